@@ -1,0 +1,12 @@
+#include "axle/actions/Action.h"
+
+namespace axle {
+
+void Action::startWithTarget(Node* target) {
+    _target = target;
+    _originalTarget = target;
+}
+
+void Action::stop() { _target = nullptr; }
+
+}  // namespace axle

@@ -1,0 +1,53 @@
+#pragma once
+// Actions change a node over time. An action runs on one target at a time; run the
+// same behaviour on two nodes by cloning. Time is handed in by step(); an action
+// that ends inside a step reports the part of the step it did not use, so a
+// sequence can hand it on to its next step.
+
+#include "axle/base/Ref.h"
+
+namespace axle {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    // Binds to the target and resets progress. Called by the action manager.
+    virtual void startWithTarget(Node* target);
+    // Unbinds; called when the action is stopped or has finished.
+    virtual void stop();
+    // Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    // Time of the last step that this action did not need (0 while running).
+    virtual float leftover() const { return 0; }
+    virtual Action* clone() const = 0;
+    // A new action doing the opposite; null where there is no sensible reverse.
+    virtual Action* reverse() const { return nullptr; }
+
+    Node* getTarget() const { return _target; }
+    // The node the action was started on (kept after stop for diagnostics; not retained).
+    Node* getOriginalTarget() const { return _originalTarget; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+protected:
+    Action() = default;
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = kInvalidTag;
+};
+
+// An action with a duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float d) { _duration = d; }
+
+protected:
+    float _duration = 0;
+};
+
+}  // namespace axle

@@ -1,0 +1,105 @@
+#include "axle/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "axle/core/Node.h"
+
+namespace axle {
+
+ActionManager::~ActionManager() { clear(); }
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return;
+    action->retain();
+    target->retain();
+    _entries.push_back({action, target, false});
+    action->startWithTarget(target);
+}
+
+void ActionManager::kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    e.action->stop();
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (Entry& e : _entries) {
+        if (e.action == action && !e.dead) {
+            kill(e);
+            break;
+        }
+    }
+    sweep();
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    for (Entry& e : _entries) {
+        if (!e.dead && e.target == target && e.action->getTag() == tag) {
+            kill(e);
+            break;
+        }
+    }
+    sweep();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+    for (Entry& e : _entries) {
+        if (!e.dead && e.target == target && e.action->getTag() == tag) kill(e);
+    }
+    sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    for (Entry& e : _entries) {
+        if (!e.dead && e.target == target) kill(e);
+    }
+    sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (const Entry& e : _entries) {
+        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action;
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [target](const Entry& e) { return !e.dead && e.target == target; }));
+}
+
+void ActionManager::update(float dt) {
+    ++_walking;
+    // Actions started during this walk are appended and first step next frame.
+    std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_entries[i].dead || !_entries[i].target->isActive()) continue;
+        Action* action = _entries[i].action;
+        action->step(dt);
+        // The entry may have been killed (or the vector grown) inside step.
+        Entry& e = _entries[i];
+        if (!e.dead && action->isDone()) kill(e);
+    }
+    --_walking;
+    sweep();
+}
+
+void ActionManager::sweep() {
+    if (_walking) return;
+    std::vector<Entry> dead;
+    auto it = std::stable_partition(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; });
+    dead.assign(it, _entries.end());
+    _entries.erase(it, _entries.end());
+    // Releasing may destroy nodes whose destructors touch the manager again.
+    for (Entry& e : dead) {
+        e.action->release();
+        e.target->release();
+    }
+}
+
+void ActionManager::clear() {
+    for (Entry& e : _entries) kill(e);
+    sweep();
+}
+
+}  // namespace axle

@@ -1,0 +1,63 @@
+#pragma once
+// Scene: the root of what is on the stage. Layer: a plain full-screen container.
+// ColorLayer: a layer with a fill colour whose opacity and colour cascade to its children.
+
+#include <functional>
+#include <vector>
+
+#include "axle/core/Node.h"
+
+namespace axle {
+
+// Something a scene steps once per frame after timers (its physics world).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void stepSystem(float dt) = 0;
+};
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+    ~Scene() override;
+
+    // Systems are owned by the scene and destroyed with it.
+    void addSystem(SceneSystem* system);
+    template <class T>
+    T* findSystem() const {
+        for (SceneSystem* s : _systems)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+    void stepSystems(float dt);
+    std::string describe() const override;
+
+public:
+    Scene() = default;
+
+private:
+    std::vector<SceneSystem*> _systems;
+};
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+public:
+    Layer() = default;
+};
+
+class ColorLayer : public Layer {
+public:
+    static ColorLayer* create();
+    static ColorLayer* create(const Color4B& color);
+    bool init() override;
+    bool initWithColor(const Color4B& color);
+
+public:
+    ColorLayer() = default;
+};
+
+}  // namespace axle

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything in the sanitizer configuration and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+jobs=$(nproc)
+cmake --preset debug -G Ninja
+cmake --build build/debug -j"$jobs"
+if [ "${CI:-}" = "true" ]; then
+  # Formatting is part of the build's contract; fail on any diff.
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+fi
+ctest --preset debug -j"$jobs"
