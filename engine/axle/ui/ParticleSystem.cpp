@@ -1,0 +1,219 @@
+#include "axle/ui/ParticleSystem.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <variant>
+
+#include "axle/platform/Log.h"
+#include "axle/scene/ResourceLocator.h"
+#include "axle/ui/TextureCache.h"
+
+namespace axle {
+namespace {
+
+using PlistValue = std::variant<double, bool, std::string, std::vector<double>>;
+using PlistDict = std::map<std::string, PlistValue>;
+
+bool readValue(const pugi::xml_node& node, PlistValue& out) {
+    std::string kind = node.name();
+    if (kind == "real" || kind == "integer") {
+        out = node.text().as_double();
+    } else if (kind == "true" || kind == "false") {
+        out = kind == "true";
+    } else if (kind == "string") {
+        out = std::string(node.text().as_string());
+    } else if (kind == "array") {
+        std::vector<double> numbers;
+        for (pugi::xml_node item : node.children()) numbers.push_back(item.text().as_double());
+        out = numbers;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The top-level dictionary of a property list: scalars, strings and arrays of numbers.
+bool readDict(const std::string& fullPath, PlistDict& dict, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_file(fullPath.c_str());
+    if (!parsed) {
+        error = std::string("not a property list (") + parsed.description() + " at byte " +
+                std::to_string(parsed.offset) + ")";
+        return false;
+    }
+    pugi::xml_node root = doc.child("plist").child("dict");
+    if (!root) {
+        error = "no top-level dictionary";
+        return false;
+    }
+    for (pugi::xml_node key = root.child("key"); key; key = key.next_sibling("key")) {
+        PlistValue value;
+        if (readValue(key.next_sibling(), value)) dict[key.text().as_string()] = value;
+    }
+    return true;
+}
+
+float number(const PlistDict& dict, const char* key, float fallback) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return fallback;
+    if (auto* d = std::get_if<double>(&it->second)) return static_cast<float>(*d);
+    return fallback;
+}
+
+std::string text(const PlistDict& dict, const char* key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return {};
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return {};
+}
+
+std::vector<double> numbers(const PlistDict& dict, const char* key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return {};
+    if (auto* v = std::get_if<std::vector<double>>(&it->second)) return *v;
+    return {};
+}
+
+Vec2 pair(const PlistDict& dict, const char* key) {
+    std::vector<double> v = numbers(dict, key);
+    return v.size() >= 2 ? Vec2(static_cast<float>(v[0]), static_cast<float>(v[1])) : Vec2();
+}
+
+Color4B colour(const PlistDict& dict, const char* key) {
+    std::vector<double> v = numbers(dict, key);
+    if (v.size() < 4) return Color4B{};
+    auto channel = [](double c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255 + 0.5); };
+    return Color4B{channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3])};
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& file) {
+    ParticleSystem* system = makeAutoreleased<ParticleSystem>();
+    if (system && !system->loadFile(file)) system->_active = false;
+    return system;
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int total) {
+    ParticleSystem* system = makeAutoreleased<ParticleSystem>();
+    if (system) system->_total = total;
+    return system;
+}
+
+bool ParticleSystem::loadFile(const std::string& file) {
+    _file = file;
+    std::string fullPath = ResourceLocator::resolve(file);
+    PlistDict dict;
+    std::string error = "file not found";
+    if (fullPath.empty() || !readDict(fullPath, dict, error)) {
+        log::write(LogPriority::Warn, log::kDefaultTag, "particle file \"" + file + "\": " + error);
+        return false;
+    }
+    _total = static_cast<int>(number(dict, "totalParticles", 0));
+    _duration = number(dict, "duration", kForever);
+    _lifetime = number(dict, "lifetime", 1);
+    _lifetimeVariance = number(dict, "lifetimeVariance", 0);
+    _emissionRate = number(dict, "emissionRate", _lifetime > 0 ? static_cast<float>(_total) / _lifetime : 0);
+    _startSize = number(dict, "startSize", 0);
+    _startSizeVariance = number(dict, "startSizeVariance", 0);
+    _endSize = number(dict, "endSize", -1);
+    _speed = number(dict, "speed", 0);
+    _speedVariance = number(dict, "speedVariance", 0);
+    _angle = number(dict, "angle", 90);
+    _angleVariance = number(dict, "angleVariance", 0);
+    _gravity = pair(dict, "gravity");
+    _positionVariance = pair(dict, "positionVariance");
+    std::string type = text(dict, "positionType");
+    _positionType = type == "relative" ? PositionType::Relative
+                    : type == "grouped" ? PositionType::Grouped
+                                        : PositionType::Free;
+    _startColor = colour(dict, "startColor");
+    _endColor = colour(dict, "endColor");
+    _texture = TextureCache::shared().addImage(text(dict, "texture"));
+    return true;
+}
+
+void ParticleSystem::reset() {
+    _active = true;
+    _elapsed = 0;
+    _emitDebt = 0;
+    _particles.clear();
+}
+
+void ParticleSystem::stop() {
+    _active = false;
+    _emitDebt = 0;
+}
+
+float ParticleSystem::spread(float variance) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    return variance * unit(_random);
+}
+
+void ParticleSystem::emitOne() {
+    Vec2 local(spread(_positionVariance.x), spread(_positionVariance.y));
+    Particle p{};
+    switch (_positionType) {
+        case PositionType::Free: p.position = convertToWorldSpace(local); break;
+        case PositionType::Relative: p.position = getNodeToParentTransform().apply(local); break;
+        case PositionType::Grouped: p.position = local; break;
+    }
+    float angle = degreesToRadians(_angle + spread(_angleVariance));
+    float speed = _speed + spread(_speedVariance);
+    p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
+    p.life = std::max(0.0f, _lifetime + spread(_lifetimeVariance));
+    p.size = std::max(0.0f, _startSize + spread(_startSizeVariance));
+    float endSize = _endSize < 0 ? p.size : _endSize;
+    p.sizeDelta = p.life > 0 ? (endSize - p.size) / p.life : 0;
+    if (p.life > 0) _particles.push_back(p);
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParticleSystem::update(float dt) {
+    for (Particle& p : _particles) {
+        p.life -= dt;
+        p.velocity += _gravity * dt;
+        p.position += p.velocity * dt;
+        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.life <= 0; });
+
+    if (_active) {
+        _emitDebt += _emissionRate * dt;
+        while (_emitDebt >= 1 && static_cast<int>(_particles.size()) < _total) {
+            emitOne();
+            _emitDebt -= 1;
+        }
+        // A full system does not save up a burst for later.
+        if (static_cast<int>(_particles.size()) >= _total) _emitDebt = std::min(_emitDebt, 1.0f);
+        _elapsed += dt;
+        if (_duration >= 0 && _elapsed >= _duration) stop();
+    }
+    if (!_active && _particles.empty() && _autoRemove && getParent()) removeFromParent();
+}
+
+std::vector<Vec2> ParticleSystem::getParticleWorldPositions() const {
+    std::vector<Vec2> out;
+    out.reserve(_particles.size());
+    for (const Particle& p : _particles) {
+        switch (_positionType) {
+            case PositionType::Free: out.push_back(p.position); break;
+            case PositionType::Relative:
+                out.push_back(getParent() ? getParent()->convertToWorldSpace(p.position) : p.position);
+                break;
+            case PositionType::Grouped: out.push_back(convertToWorldSpace(p.position)); break;
+        }
+    }
+    return out;
+}
+
+std::string ParticleSystem::describe() const { return "ParticleSystem(" + getName() + ")"; }
+
+}  // namespace axle
