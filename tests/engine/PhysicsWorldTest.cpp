@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
+#include "axle/physics/PhysicsJointPin.h"
 #include "axle/physics/PhysicsShape.h"
 
 using namespace axle;
@@ -155,4 +156,30 @@ TEST_F(PhysicsWorldJoinTest, BodyWaitsForAWorldAndLeavesWithItsNode) {
     node->removeFromParent();
     EXPECT_EQ(body->getWorld(), nullptr);
     EXPECT_TRUE(world->getBodies().empty());
+}
+
+TEST_F(PhysicsWorldTest, DebugDrawGivesWhatTheMaskAsksForInWorldPoints) {
+    world->setGravity(Vec2::zero());
+    Node* square = place(box(), Vec2(100, 100));
+    Node* ball = place(PhysicsBody::createCircle(10), Vec2(100, 100 + kBox / 2 + 9));
+    world->addJoint(PhysicsJointPin::construct(PhysicsBody::of(square), PhysicsBody::of(ball), Vec2(100, 130)));
+    stepFrames(1);
+
+    EXPECT_TRUE(world->getDebugDrawData().polygons.empty());
+    world->setDebugDrawMask(PhysicsWorld::kDebugDrawShapes);
+    PhysicsWorld::DebugDraw shapes = world->getDebugDrawData();
+    ASSERT_EQ(shapes.polygons.size(), 1u);
+    for (Vec2 corner : shapes.polygons[0]) {
+        EXPECT_NEAR(std::abs(corner.x - 100), kBox / 2, 0.5);
+        EXPECT_NEAR(std::abs(corner.y - 100), kBox / 2, 0.5);
+    }
+    ASSERT_EQ(shapes.circles.size(), 1u);
+    EXPECT_NEAR(shapes.circles[0].radius, 10, 1e-3);
+    EXPECT_TRUE(shapes.jointPoints.empty());
+    EXPECT_TRUE(shapes.contactPoints.empty());
+
+    world->setDebugDrawMask(PhysicsWorld::kDebugDrawAll);
+    PhysicsWorld::DebugDraw all = world->getDebugDrawData();
+    EXPECT_FALSE(all.jointPoints.empty());
+    EXPECT_FALSE(all.contactPoints.empty());  // the ball overlaps the box by a point
 }

@@ -209,8 +209,6 @@ void PhysicsBody::setContactTestBitmask(int bitmask) {
     for (PhysicsShape* shape : _shapes) shape->_contactTest = bitmask;
 }
 
-void PhysicsBody::onAdd(Node* owner) { Component::onAdd(owner); }
-
 void PhysicsBody::onRemove() {
     _wantedWorld = nullptr;
     refresh();

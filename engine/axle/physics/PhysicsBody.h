@@ -81,6 +81,7 @@ public:
     void setAngularDamping(float damping) { _angularDamping = damping; }
 
     // World space, points per second; angular velocity in radians per second, counter-clockwise.
+    // A non-dynamic body's velocity is its node's motion over the last frame.
     Vec2 getVelocity() const;
     void setVelocity(Vec2 velocity);
     float getAngularVelocity() const;
@@ -99,7 +100,6 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-    void onAdd(Node* owner) override;
     void onRemove() override;
     void onEnter() override;
     void onExit() override;

@@ -55,7 +55,7 @@ PhysicsShape* PhysicsShape::createSegment(Vec2 a, Vec2 b, const PhysicsMaterial&
     if (!shape) return nullptr;
     shape->_points = {a, b};
     shape->_radius = border / 2;
-    return finish(shape, shape->initShape(Kind::Segment, material));
+    return finish(shape, a != b && shape->initShape(Kind::Segment, material));
 }
 
 bool PhysicsShape::initShape(Kind kind, const PhysicsMaterial& material) {
