@@ -1,0 +1,40 @@
+#pragma once
+// The application object a game provides. A host (the desktop player, the
+// headless runner, a test) loads the game, calls its entry (which creates the
+// one Application), then drives it: context attributes, launch, frames,
+// background and foreground.
+
+#include <string>
+
+namespace axle {
+
+// Bits per channel of the drawing surface the game asks for.
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+    bool operator==(const GLContextAttrs&) const = default;
+};
+
+class Application {
+public:
+    // The symbol a host looks up in the game library and calls once, before the first frame.
+    static constexpr const char* kEntrySymbol = "axle_app_main";
+
+    virtual ~Application();
+    // The most recently created application, or null.
+    static Application* getInstance();
+
+    // Before the surface is made: the game records the attributes it wants.
+    virtual void initGLContextAttrs() {}
+    // After the engine is ready: the game sets itself up and runs its first scene.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+protected:
+    Application();
+};
+
+}  // namespace axle
