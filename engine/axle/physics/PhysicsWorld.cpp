@@ -292,29 +292,29 @@ void PhysicsWorld::attachBodiesBelow(Node* node) {
 const RefVector<EventListener>& PhysicsWorld::contactListeners() {
     if (!_stepListenersFresh) {
         _stepListenersFresh = true;
-        _stepListeners.clear();
-        for (EventListener* listener :
-             Engine::getInstance()->getEventDispatcher()->listenersInDispatchOrder(EventListener::Type::PhysicsContact))
-            _stepListeners.pushBack(listener);
+        _stepListeners =
+            Engine::getInstance()->getEventDispatcher()->listenersInDispatchOrder(EventListener::Type::PhysicsContact);
     }
     return _stepListeners;
 }
 
 bool PhysicsWorld::dispatchBegin(PhysicsContact& contact) {
     bool accept = true;
+    EventDispatcher* dispatcher = Engine::getInstance()->getEventDispatcher();
     // The list is taken once per solver step: a listener registered meanwhile waits for the next.
     for (EventListener* listener : contactListeners()) {
         auto* l = dynamic_cast<EventListenerPhysicsContact*>(listener);
-        if (!l || !l->isRegistered() || !l->isEnabled() || !l->onContactBegin) continue;
+        if (!l || !l->onContactBegin || !dispatcher->isDispatchable(l)) continue;
         if (!l->onContactBegin(contact)) accept = false;
     }
     return accept;
 }
 
 void PhysicsWorld::dispatchPostSolve(PhysicsContact& contact) {
+    EventDispatcher* dispatcher = Engine::getInstance()->getEventDispatcher();
     for (EventListener* listener : contactListeners()) {
         auto* l = dynamic_cast<EventListenerPhysicsContact*>(listener);
-        if (!l || !l->isRegistered() || !l->isEnabled() || !l->onContactPostSolve) continue;
+        if (!l || !l->onContactPostSolve || !dispatcher->isDispatchable(l)) continue;
         l->onContactPostSolve(contact);
     }
 }
