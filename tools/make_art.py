@@ -280,18 +280,18 @@ def draw_round_button(c, size, colour, icon):
 # ---------------------------------------------------------------- taxi
 
 # Taxi frame: 360 x 170 pixels, car facing left (front at x = 0), ground at the bottom.
-# Each part: (file, node, box in the frame as x0, y0, x1, y1, top-left origin).
+# Each part: (file, node, box in the frame as x0, y0, x1, y1 with a top-left origin, what it shows).
 TAXI_W, TAXI_H = 360, 170
 TAXI_PARTS = [
-    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150)),
-    ("taxi_trunk.png", "Trunk", (282, 70, 354, 94)),
-    ("taxi_trunk_rect.png", "TrunkRect", (282, 70, 354, 94)),
-    ("taxi_lid.png", "cover_2", (278, 66, 360, 98)),
-    ("taxi_wheel.png", "wheel_1", (50, 106, 114, 170)),
-    ("taxi_wheel.png", "wheel_2", (250, 106, 314, 170)),
-    ("taxi_roof_glow.png", "yellowtaxilight", (140, 0, 240, 50)),
-    ("taxi_tail_glow.png", "yellowtaxilightred_53", (330, 85, 370, 129)),
-    ("taxi_head_beam.png", "(optional headlight beam)", (-118, 74, 12, 118)),
+    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150), "taxi body with TAXI roof sign, windows, checker stripe"),
+    ("taxi_trunk.png", "Trunk", (282, 70, 354, 94), "dark trunk opening under the lid"),
+    ("taxi_trunk_rect.png", "TrunkRect", (282, 70, 354, 94), "translucent magenta box marking the trunk shape"),
+    ("taxi_lid.png", "cover_2", (278, 66, 360, 98), "trunk lid"),
+    ("taxi_wheel.png", "wheel_1", (50, 106, 114, 170), "wheel with five spokes (front)"),
+    ("taxi_wheel.png", "wheel_2", (250, 106, 314, 170), "same wheel (rear)"),
+    ("taxi_roof_glow.png", "yellowtaxilight", (140, 0, 240, 50), "yellow glow over the roof sign"),
+    ("taxi_tail_glow.png", "yellowtaxilightred_53", (330, 85, 370, 129), "red glow over the tail light"),
+    ("taxi_head_beam.png", "(optional headlight beam)", (-118, 74, 12, 118), "pale headlight beam"),
 ]
 
 
@@ -361,7 +361,7 @@ def draw_taxi(c):
     """The assembled taxi, as the scene file lays out its parts (for pictures and previews)."""
     parts = {"yellowtaxi_1": draw_taxi_body, "wheel_1": draw_taxi_wheel, "wheel_2": draw_taxi_wheel,
              "cover_2": draw_taxi_lid}
-    boxes = {node: box for _, node, box in TAXI_PARTS}
+    boxes = {node: box for _, node, box, _ in TAXI_PARTS}
     for node in ("yellowtaxi_1", "cover_2", "wheel_1", "wheel_2"):
         x0, y0, _, _ = boxes[node]
         with c.at(x0, y0):
@@ -1062,10 +1062,10 @@ def catalogue():
         "taxi_head_beam.png": lambda: one(draw_head_beam, 130, 44),
     }
     seen = set()
-    for f, node, _ in TAXI_PARTS:
+    for f, node, _, what in TAXI_PARTS:
         if f not in seen:
             seen.add(f)
-            add(t + f, makers[f](), "taxi part", node)
+            add(t + f, makers[f](), what, node)
     add(t + "taxi_sparkle.png", sparkle, "four-point sparkle, texture of taxi_light.plist", "(particle texture)")
     return out
 
@@ -1091,7 +1091,7 @@ def preview(out_dir):
     t = Canvas(520, 220, SKY_LIGHT)
     with t.at(140, 20):
         draw_taxi(t)
-        for f, node, (x0, y0, x1, y1) in TAXI_PARTS:
+        for f, node, (x0, y0, x1, y1), _ in TAXI_PARTS:
             if node in ("yellowtaxilight", "yellowtaxilightred_53"):
                 pic = {"yellowtaxilight": one(draw_glow, 100, 50, 100, 50, (255, 240, 120)),
                        "yellowtaxilightred_53": one(draw_glow, 40, 44, 40, 44, (255, 40, 40))}[node]()
