@@ -15,6 +15,8 @@ ExtensionData* ExtensionData::create(const std::string& customProperty) {
     return data;
 }
 
-ExtensionData* ExtensionData::find(const Node* node) { return node ? node->getComponent<ExtensionData>(kName) : nullptr; }
+ExtensionData* ExtensionData::find(const Node* node) {
+    return node ? node->getComponent<ExtensionData>(kName) : nullptr;
+}
 
 }  // namespace axle

@@ -4,7 +4,6 @@
 // is absent or of the wrong shape.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "axle/base/Geometry.h"

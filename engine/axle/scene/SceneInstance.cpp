@@ -16,6 +16,8 @@ SceneInstance* SceneInstance::create(const std::string& fullPath, int rootAction
     return mark;
 }
 
-SceneInstance* SceneInstance::find(const Node* node) { return node ? node->getComponent<SceneInstance>(kName) : nullptr; }
+SceneInstance* SceneInstance::find(const Node* node) {
+    return node ? node->getComponent<SceneInstance>(kName) : nullptr;
+}
 
 }  // namespace axle

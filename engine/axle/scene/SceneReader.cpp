@@ -1,16 +1,16 @@
 #include "axle/scene/SceneReader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "axle/core/Scene.h"
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 #include "axle/scene/AudioComponent.h"
 #include "axle/scene/ExtensionData.h"
@@ -18,7 +18,6 @@
 #include "axle/scene/NodeReader.h"
 #include "axle/scene/ReaderRegistry.h"
 #include "axle/scene/RecordValues.h"
-#include "axle/scene/ResourceLocator.h"
 #include "axle/scene/SceneInstance.h"
 #include "axle/scene/Timeline.h"
 #include "axle/ui/Button.h"
@@ -101,13 +100,26 @@ struct KeySpec {
 };
 
 const std::vector<KeySpec> kStandardKeys = {
-    {"class", Check::String},        {"base", Check::String},        {"name", Check::String},
-    {"tag", Check::Int},             {"actionTag", Check::Int},      {"position", Check::Vec2},
-    {"size", Check::Size},           {"anchor", Check::Vec2},        {"scale", Check::Scale},
-    {"rotation", Check::Number},     {"visible", Check::Bool},       {"opacity", Check::Byte},
-    {"color", Check::Color3},        {"zOrder", Check::Int},         {"cascadeOpacity", Check::Bool},
-    {"cascadeColor", Check::Bool},   {"customProperty", Check::String}, {"components", Check::Components},
-    {"layout", Check::Layout},       {"children", Check::Records},
+    {"class", Check::String},
+    {"base", Check::String},
+    {"name", Check::String},
+    {"tag", Check::Int},
+    {"actionTag", Check::Int},
+    {"position", Check::Vec2},
+    {"size", Check::Size},
+    {"anchor", Check::Vec2},
+    {"scale", Check::Scale},
+    {"rotation", Check::Number},
+    {"visible", Check::Bool},
+    {"opacity", Check::Byte},
+    {"color", Check::Color3},
+    {"zOrder", Check::Int},
+    {"cascadeOpacity", Check::Bool},
+    {"cascadeColor", Check::Bool},
+    {"customProperty", Check::String},
+    {"components", Check::Components},
+    {"layout", Check::Layout},
+    {"children", Check::Records},
 };
 
 const std::vector<KeySpec> kWidgetKeys = {
@@ -127,7 +139,11 @@ const std::vector<KindSpec> kKinds = {
     {"ColorLayer", Kind::ColorLayer, false, {{"fill", Check::Color4}}, {}},
     {"Sprite", Kind::Sprite, false, {{"texture", Check::String}, {"flipX", Check::Bool}, {"flipY", Check::Bool}}, {}},
     {"ImageView", Kind::ImageView, true, {{"texture", Check::String}}, {}},
-    {"Text", Kind::Text, true, {{"text", Check::String}, {"fontSize", Check::NonNegative}, {"fontName", Check::String}}, {}},
+    {"Text",
+     Kind::Text,
+     true,
+     {{"text", Check::String}, {"fontSize", Check::NonNegative}, {"fontName", Check::String}},
+     {}},
     {"Button",
      Kind::Button,
      true,
@@ -138,7 +154,11 @@ const std::vector<KindSpec> kKinds = {
       {"titleFontSize", Check::NonNegative},
       {"titleColor", Check::Color3}},
      {}},
-    {"CheckBox", Kind::CheckBox, true, {{"box", Check::String}, {"mark", Check::String}, {"selected", Check::Bool}}, {}},
+    {"CheckBox",
+     Kind::CheckBox,
+     true,
+     {{"box", Check::String}, {"mark", Check::String}, {"selected", Check::Bool}},
+     {}},
     {"Panel", Kind::Panel, true, {{"clipping", Check::Bool}, {"backgroundColor", Check::Color4}}, {}},
     {"PageView",
      Kind::PageView,
@@ -152,7 +172,10 @@ const std::vector<KindSpec> kKinds = {
     {"ScrollView",
      Kind::ScrollView,
      true,
-     {{"content", Check::Records}, {"innerSize", Check::Size}, {"direction", Check::Direction}, {"clipping", Check::Bool}},
+     {{"content", Check::Records},
+      {"innerSize", Check::Size},
+      {"direction", Check::Direction},
+      {"clipping", Check::Bool}},
      {}},
     {"Particle", Kind::Particle, false, {{"file", Check::String}, {"positionType", Check::PositionType}}, {"file"}},
     {"ClippingNode",
@@ -251,30 +274,54 @@ public:
 private:
     void value(const json& v, Check check, const std::string& place) {
         switch (check) {
-            case Check::String: expect(v.is_string(), place, "expected a string"); break;
-            case Check::Bool: expect(v.is_boolean(), place, "expected true or false"); break;
-            case Check::Int: expect(v.is_number_integer(), place, "expected a whole number"); break;
-            case Check::Number: expect(v.is_number(), place, "expected a number"); break;
-            case Check::NonNegative: expect(v.is_number() && v.get<double>() >= 0, place, "expected a number >= 0"); break;
+            case Check::String:
+                expect(v.is_string(), place, "expected a string");
+                break;
+            case Check::Bool:
+                expect(v.is_boolean(), place, "expected true or false");
+                break;
+            case Check::Int:
+                expect(v.is_number_integer(), place, "expected a whole number");
+                break;
+            case Check::Number:
+                expect(v.is_number(), place, "expected a number");
+                break;
+            case Check::NonNegative:
+                expect(v.is_number() && v.get<double>() >= 0, place, "expected a number >= 0");
+                break;
             case Check::Byte:
                 expect(v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 255, place,
                        "expected a whole number from 0 to 255");
                 break;
-            case Check::Vec2: expect(record::isVec2(v), place, "expected [x, y]"); break;
+            case Check::Vec2:
+                expect(record::isVec2(v), place, "expected [x, y]");
+                break;
             case Check::Size:
                 expect(record::isVec2(v) && v[0].get<double>() >= 0 && v[1].get<double>() >= 0, place,
                        "expected [width, height], both >= 0");
                 break;
-            case Check::Scale: expect(v.is_number() || record::isVec2(v), place, "expected a number or [x, y]"); break;
-            case Check::Color3: expect(record::isColor(v, 3), place, "expected [r, g, b], each 0 to 255"); break;
-            case Check::Color4: expect(record::isColor(v, 4), place, "expected [r, g, b, a], each 0 to 255"); break;
-            case Check::Record: node(v, place); break;
+            case Check::Scale:
+                expect(v.is_number() || record::isVec2(v), place, "expected a number or [x, y]");
+                break;
+            case Check::Color3:
+                expect(record::isColor(v, 3), place, "expected [r, g, b], each 0 to 255");
+                break;
+            case Check::Color4:
+                expect(record::isColor(v, 4), place, "expected [r, g, b, a], each 0 to 255");
+                break;
+            case Check::Record:
+                node(v, place);
+                break;
             case Check::Records:
                 expect(v.is_array(), place, "expected a list of nodes");
                 for (std::size_t i = 0; i < v.size(); ++i) node(v[i], place + "[" + std::to_string(i) + "]");
                 break;
-            case Check::Components: components(v, place); break;
-            case Check::Layout: layout(v, place); break;
+            case Check::Components:
+                components(v, place);
+                break;
+            case Check::Layout:
+                layout(v, place);
+                break;
             case Check::Direction:
                 expect(v.is_string() && (v == "vertical" || v == "horizontal" || v == "both"), place,
                        "expected \"vertical\", \"horizontal\" or \"both\"");
@@ -326,8 +373,7 @@ private:
 
 // ---- Timelines ----
 
-std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::string& fullPath,
-                                                 const Validator& check) {
+std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::string& fullPath, const Validator& check) {
     auto data = std::make_shared<TimelineData>();
     data->file = fullPath;
     if (!doc.contains("timeline")) return data;
@@ -346,12 +392,12 @@ std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::str
             std::string place = indexed(at, "animations", i);
             const json& a = list[i];
             TimelineData::Animation animation;
-            if (!a.is_object() || !record::get(a, "name", animation.name) || !record::get(a, "start", animation.start) ||
-                !record::get(a, "end", animation.end) || a.size() != 3)
+            if (!a.is_object() || !record::get(a, "name", animation.name) ||
+                !record::get(a, "start", animation.start) || !record::get(a, "end", animation.end) || a.size() != 3)
                 check.fail(place, "expected {\"name\": text, \"start\": frame, \"end\": frame}");
-            if (animation.start < 0 || animation.end < animation.start)
-                check.fail(place, "expected 0 <= start <= end");
-            if (data->findAnimation(animation.name)) check.fail(place, "a second animation " + inQuotes(animation.name));
+            if (animation.start < 0 || animation.end < animation.start) check.fail(place, "expected 0 <= start <= end");
+            if (data->findAnimation(animation.name))
+                check.fail(place, "a second animation " + inQuotes(animation.name));
             maxFrame = std::max(maxFrame, animation.end);
             data->animations.push_back(animation);
         }
@@ -384,7 +430,8 @@ std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::str
                 if (!track.keyframes.empty() && frame.frame <= track.keyframes.back().frame)
                     check.fail(kplace + ".frame", "keyframes must be in ascending frame order");
                 std::string ease = "linear";
-                if (key.contains("ease") && (!record::get(key, "ease", ease) || !TimelineData::easeFromName(ease, frame.ease)))
+                if (key.contains("ease") &&
+                    (!record::get(key, "ease", ease) || !TimelineData::easeFromName(ease, frame.ease)))
                     check.fail(kplace + ".ease", "unknown ease " + key["ease"].dump());
                 const json& v = key["value"];
                 std::string vplace = kplace + ".value";
@@ -438,8 +485,8 @@ std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::str
         if (!record::get(t, "duration", data->duration) || data->duration < 0)
             check.fail(at + ".duration", "expected a whole number of frames >= 0");
         if (data->duration < maxFrame)
-            check.fail(at + ".duration", "shorter than its last keyframe or animation end (" +
-                                             std::to_string(maxFrame) + ")");
+            check.fail(at + ".duration",
+                       "shorter than its last keyframe or animation end (" + std::to_string(maxFrame) + ")");
     }
     return data;
 }
@@ -473,7 +520,7 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 
 // The checked file, or null when no file of that name exists. `files` is the nesting chain ending with it.
 std::shared_ptr<const Document> openDocument(const std::string& requested, const std::vector<std::string>& files) {
-    std::string fullPath = ResourceLocator::resolve(SceneReader::sceneFileName(requested));
+    std::string fullPath = FileSystem::getInstance()->fullPathForFilename(SceneReader::sceneFileName(requested));
     if (fullPath.empty()) return nullptr;
     if (auto it = cache().find(fullPath); it != cache().end()) return it->second;
 
@@ -490,7 +537,8 @@ std::shared_ptr<const Document> openDocument(const std::string& requested, const
         doc->content = json::parse(text);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
-        std::size_t cut = what.find("; ");
+        // Our own place comes first; keep only the parser's account of the problem.
+        std::size_t cut = what.find(": ", what.find("column"));
         if (cut != std::string::npos) what = what.substr(cut + 2);
         throw SceneError{errorText(files, lineAndColumn(text, e.byte), "not valid JSON (" + what + ")")};
     }
@@ -590,9 +638,10 @@ private:
             fail(place, "reader " + inQuotes(readerName) + " failed: " + e.what());
         }
         if (!node) {
-            log::error("%s", errorText(_files, place,
-                                       "custom class " + inQuotes(resolved.className) + " failed to initialise; no node")
-                                 .c_str());
+            log::error("%s",
+                       errorText(_files, place,
+                                 "custom class " + inQuotes(resolved.className) + " failed to initialise; no node")
+                           .c_str());
         }
         return node;
     }
@@ -631,20 +680,34 @@ private:
 
     static Node* create(Kind kind, const json& r) {
         switch (kind) {
-            case Kind::Node: return Node::create();
-            case Kind::Layer: return Layer::create();
-            case Kind::ColorLayer: return ColorLayer::create();
-            case Kind::Sprite: return Sprite::create();
-            case Kind::ImageView: return ImageView::create();
-            case Kind::Text: return Text::create();
-            case Kind::Button: return Button::create();
-            case Kind::CheckBox: return CheckBox::create();
-            case Kind::Panel: return Layout::create();
-            case Kind::PageView: return PageView::create();
-            case Kind::ScrollView: return ScrollView::create();
-            case Kind::Particle: return ParticleSystem::create(r["file"].get<std::string>());
-            case Kind::ClippingNode: return ClippingNode::create();
-            case Kind::Instance: break;
+            case Kind::Node:
+                return Node::create();
+            case Kind::Layer:
+                return Layer::create();
+            case Kind::ColorLayer:
+                return ColorLayer::create();
+            case Kind::Sprite:
+                return Sprite::create();
+            case Kind::ImageView:
+                return ImageView::create();
+            case Kind::Text:
+                return Text::create();
+            case Kind::Button:
+                return Button::create();
+            case Kind::CheckBox:
+                return CheckBox::create();
+            case Kind::Panel:
+                return Layout::create();
+            case Kind::PageView:
+                return PageView::create();
+            case Kind::ScrollView:
+                return ScrollView::create();
+            case Kind::Particle:
+                return ParticleSystem::create(r["file"].get<std::string>());
+            case Kind::ClippingNode:
+                return ClippingNode::create();
+            case Kind::Instance:
+                break;
         }
         return nullptr;
     }
@@ -729,8 +792,9 @@ private:
                 }
                 break;
             case Kind::Particle:
-                if (auto* particles = dynamic_cast<ParticleSystem*>(node); particles && record::get(r, "positionType", text))
-                    particles->setPositionType(text == "relative" ? ParticleSystem::PositionType::Relative
+                if (auto* particles = dynamic_cast<ParticleSystem*>(node);
+                    particles && record::get(r, "positionType", text))
+                    particles->setPositionType(text == "relative"  ? ParticleSystem::PositionType::Relative
                                                : text == "grouped" ? ParticleSystem::PositionType::Grouped
                                                                    : ParticleSystem::PositionType::Free);
                 break;
@@ -740,7 +804,8 @@ private:
                     if (record::get(r, "inverted", flag)) clipping->setInverted(flag);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -820,8 +885,9 @@ private:
 std::shared_ptr<const Document> openTopDocument(const std::string& file) {
     std::shared_ptr<const Document> doc = openDocument(file, {file});
     if (!doc) {
-        throw SceneError{errorText({file}, "", "not found (looked for " + inQuotes(SceneReader::sceneFileName(file)) +
-                                                   " in the search paths)")};
+        throw SceneError{
+            errorText({file}, "",
+                      "not found (looked for " + inQuotes(SceneReader::sceneFileName(file)) + " in the search paths)")};
     }
     return doc;
 }

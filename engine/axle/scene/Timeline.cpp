@@ -162,7 +162,8 @@ void Timeline::applyTrack(const TimelineData::Track& track, double frame,
     const TimelineData::Keyframe& from = next == keys.begin() ? keys.front() : *(next - 1);
     const TimelineData::Keyframe& to = next == keys.end() || next == keys.begin() ? from : *next;
     float t = 0;
-    if (&from != &to) t = TimelineData::ease(from.ease, static_cast<float>((frame - from.frame) / (to.frame - from.frame)));
+    if (&from != &to)
+        t = TimelineData::ease(from.ease, static_cast<float>((frame - from.frame) / (to.frame - from.frame)));
     auto value = [&](int i) { return lerp(from.value[i], to.value[i], t); };
 
     for (const RefPtr<Node>& ref : nodes) {

@@ -51,18 +51,30 @@ const TimelineData::Animation* TimelineData::findAnimation(const std::string& na
 float TimelineData::ease(Ease ease, float t) {
     constexpr float kBack = 1.70158f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::Step: return t < 1 ? 0.0f : 1.0f;
-        case Ease::SineIn: return 1 - std::cos(t * kPi / 2);
-        case Ease::SineOut: return std::sin(t * kPi / 2);
-        case Ease::SineInOut: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::QuadIn: return t * t;
-        case Ease::QuadOut: return 1 - (1 - t) * (1 - t);
-        case Ease::QuadInOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::CubicIn: return t * t * t;
-        case Ease::CubicOut: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case Ease::CubicInOut: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-        case Ease::BackIn: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::Linear:
+            return t;
+        case Ease::Step:
+            return t < 1 ? 0.0f : 1.0f;
+        case Ease::SineIn:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::SineOut:
+            return std::sin(t * kPi / 2);
+        case Ease::SineInOut:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::QuadIn:
+            return t * t;
+        case Ease::QuadOut:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::QuadInOut:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::CubicIn:
+            return t * t * t;
+        case Ease::CubicOut:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::CubicInOut:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case Ease::BackIn:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::BackOut: {
             float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;
@@ -70,7 +82,8 @@ float TimelineData::ease(Ease ease, float t) {
         case Ease::ElasticOut:
             if (t <= 0 || t >= 1) return t;
             return std::pow(2.0f, -10 * t) * std::sin((t - 0.075f) * (2 * kPi) / 0.3f) + 1;
-        case Ease::BounceOut: return bounceOut(t);
+        case Ease::BounceOut:
+            return bounceOut(t);
     }
     return t;
 }
@@ -98,10 +111,14 @@ bool TimelineData::easeFromName(const std::string& name, Ease& out) {
 int TimelineData::valueWidth(Property property) {
     switch (property) {
         case Property::Position:
-        case Property::Scale: return 2;
-        case Property::Color: return 3;
-        case Property::Texture: return 0;
-        default: return 1;
+        case Property::Scale:
+            return 2;
+        case Property::Color:
+            return 3;
+        case Property::Texture:
+            return 0;
+        default:
+            return 1;
     }
 }
 

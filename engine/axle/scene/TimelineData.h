@@ -47,8 +47,8 @@ struct TimelineData {
         std::vector<Keyframe> keyframes;  // ascending frames
     };
 
-    std::string file;   // resolved path of the scene file; empty for a timeline made in code
-    int duration = 0;   // frames
+    std::string file;  // resolved path of the scene file; empty for a timeline made in code
+    int duration = 0;  // frames
     std::vector<Animation> animations;
     std::vector<Track> tracks;
 

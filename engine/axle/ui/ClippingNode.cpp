@@ -48,8 +48,8 @@ void ClippingNode::setStencil(Node* stencil) {
 }
 
 bool ClippingNode::showsPoint(const Vec2& worldPoint) const {
-    bool covered = _stencil &&
-                   stencilCovers(_stencil, getNodeToWorldTransform() * _stencil->getNodeToParentTransform(), worldPoint);
+    bool covered = _stencil && stencilCovers(_stencil, getNodeToWorldTransform() * _stencil->getNodeToParentTransform(),
+                                             worldPoint);
     return covered != _inverted;
 }
 

@@ -113,8 +113,7 @@ void PageView::finishTurn() {
 }
 
 bool PageView::wantsDrag(const Vec2& start, const Vec2& now) const {
-    return isEnabled() && isTouchEnabled() && !_pages.empty() &&
-           std::fabs(now.x - start.x) > kDragHandOverDistance;
+    return isEnabled() && isTouchEnabled() && !_pages.empty() && std::fabs(now.x - start.x) > kDragHandOverDistance;
 }
 
 void PageView::beginDrag(const Vec2& start) {

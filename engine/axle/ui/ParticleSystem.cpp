@@ -1,91 +1,44 @@
 #include "axle/ui/ParticleSystem.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <variant>
 
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
-#include "axle/scene/ResourceLocator.h"
 #include "axle/ui/TextureCache.h"
 
 namespace axle {
 namespace {
 
-using PlistValue = std::variant<double, bool, std::string, std::vector<double>>;
-using PlistDict = std::map<std::string, PlistValue>;
-
-bool readValue(const pugi::xml_node& node, PlistValue& out) {
-    std::string kind = node.name();
-    if (kind == "real" || kind == "integer") {
-        out = node.text().as_double();
-    } else if (kind == "true" || kind == "false") {
-        out = kind == "true";
-    } else if (kind == "string") {
-        out = std::string(node.text().as_string());
-    } else if (kind == "array") {
-        std::vector<double> numbers;
-        for (pugi::xml_node item : node.children()) numbers.push_back(item.text().as_double());
-        out = numbers;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The top-level dictionary of a property list: scalars, strings and arrays of numbers.
-bool readDict(const std::string& fullPath, PlistDict& dict, std::string& error) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(fullPath.c_str());
-    if (!parsed) {
-        error = std::string("not a property list (") + parsed.description() + " at byte " +
-                std::to_string(parsed.offset) + ")";
-        return false;
-    }
-    pugi::xml_node root = doc.child("plist").child("dict");
-    if (!root) {
-        error = "no top-level dictionary";
-        return false;
-    }
-    for (pugi::xml_node key = root.child("key"); key; key = key.next_sibling("key")) {
-        PlistValue value;
-        if (readValue(key.next_sibling(), value)) dict[key.text().as_string()] = value;
-    }
-    return true;
-}
-
-float number(const PlistDict& dict, const char* key, float fallback) {
+float number(const ValueMap& dict, const char* key, float fallback) {
     auto it = dict.find(key);
     if (it == dict.end()) return fallback;
-    if (auto* d = std::get_if<double>(&it->second)) return static_cast<float>(*d);
-    return fallback;
+    Value::Type type = it->second.getType();
+    return type == Value::Type::Integer || type == Value::Type::Double ? it->second.asFloat() : fallback;
 }
 
-std::string text(const PlistDict& dict, const char* key) {
+std::string text(const ValueMap& dict, const char* key) {
     auto it = dict.find(key);
-    if (it == dict.end()) return {};
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    return {};
+    return it != dict.end() && it->second.getType() == Value::Type::String ? it->second.asString() : std::string();
 }
 
-std::vector<double> numbers(const PlistDict& dict, const char* key) {
+const ValueVector& numbers(const ValueMap& dict, const char* key) {
+    static const ValueVector kNone;
     auto it = dict.find(key);
-    if (it == dict.end()) return {};
-    if (auto* v = std::get_if<std::vector<double>>(&it->second)) return *v;
-    return {};
+    return it == dict.end() ? kNone : it->second.asValueVector();
 }
 
-Vec2 pair(const PlistDict& dict, const char* key) {
-    std::vector<double> v = numbers(dict, key);
-    return v.size() >= 2 ? Vec2(static_cast<float>(v[0]), static_cast<float>(v[1])) : Vec2();
+Vec2 pair(const ValueMap& dict, const char* key) {
+    const ValueVector& v = numbers(dict, key);
+    return v.size() >= 2 ? Vec2(v[0].asFloat(), v[1].asFloat()) : Vec2();
 }
 
-Color4B colour(const PlistDict& dict, const char* key) {
-    std::vector<double> v = numbers(dict, key);
+Color4B colour(const ValueMap& dict, const char* key) {
+    const ValueVector& v = numbers(dict, key);
     if (v.size() < 4) return Color4B{};
-    auto channel = [](double c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255 + 0.5); };
+    auto channel = [](const Value& c) {
+        return static_cast<std::uint8_t>(std::clamp(c.asDouble(), 0.0, 1.0) * 255 + 0.5);
+    };
     return Color4B{channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3])};
 }
 
@@ -105,13 +58,14 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int total) {
 
 bool ParticleSystem::loadFile(const std::string& file) {
     _file = file;
-    std::string fullPath = ResourceLocator::resolve(file);
-    PlistDict dict;
-    std::string error = "file not found";
-    if (fullPath.empty() || !readDict(fullPath, dict, error)) {
-        log::write(LogPriority::Warn, log::kDefaultTag, "particle file \"" + file + "\": " + error);
+    FileSystem* files = FileSystem::getInstance();
+    if (!files->isFileExist(file)) {
+        log::write(LogPriority::Warn, log::kDefaultTag, "particle file \"" + file + "\" not found");
         return false;
     }
+    // A malformed file is reported by the reader and leaves the map empty.
+    ValueMap dict = files->readValueMapFromFile(file);
+    if (dict.empty()) return false;
     _total = static_cast<int>(number(dict, "totalParticles", 0));
     _duration = number(dict, "duration", kForever);
     _lifetime = number(dict, "lifetime", 1);
@@ -127,7 +81,7 @@ bool ParticleSystem::loadFile(const std::string& file) {
     _gravity = pair(dict, "gravity");
     _positionVariance = pair(dict, "positionVariance");
     std::string type = text(dict, "positionType");
-    _positionType = type == "relative" ? PositionType::Relative
+    _positionType = type == "relative"  ? PositionType::Relative
                     : type == "grouped" ? PositionType::Grouped
                                         : PositionType::Free;
     _startColor = colour(dict, "startColor");
@@ -157,9 +111,15 @@ void ParticleSystem::emitOne() {
     Vec2 local(spread(_positionVariance.x), spread(_positionVariance.y));
     Particle p{};
     switch (_positionType) {
-        case PositionType::Free: p.position = convertToWorldSpace(local); break;
-        case PositionType::Relative: p.position = getNodeToParentTransform().apply(local); break;
-        case PositionType::Grouped: p.position = local; break;
+        case PositionType::Free:
+            p.position = convertToWorldSpace(local);
+            break;
+        case PositionType::Relative:
+            p.position = getNodeToParentTransform().apply(local);
+            break;
+        case PositionType::Grouped:
+            p.position = local;
+            break;
     }
     float angle = degreesToRadians(_angle + spread(_angleVariance));
     float speed = _speed + spread(_speedVariance);
@@ -204,11 +164,15 @@ std::vector<Vec2> ParticleSystem::getParticleWorldPositions() const {
     out.reserve(_particles.size());
     for (const Particle& p : _particles) {
         switch (_positionType) {
-            case PositionType::Free: out.push_back(p.position); break;
+            case PositionType::Free:
+                out.push_back(p.position);
+                break;
             case PositionType::Relative:
                 out.push_back(getParent() ? getParent()->convertToWorldSpace(p.position) : p.position);
                 break;
-            case PositionType::Grouped: out.push_back(convertToWorldSpace(p.position)); break;
+            case PositionType::Grouped:
+                out.push_back(convertToWorldSpace(p.position));
+                break;
         }
     }
     return out;

@@ -59,9 +59,12 @@ bool ScrollView::wantsDrag(const Vec2& start, const Vec2& now) const {
     if (!isEnabled() || !isTouchEnabled()) return false;
     float dx = std::fabs(now.x - start.x), dy = std::fabs(now.y - start.y);
     switch (_direction) {
-        case Direction::Vertical: return dy > kDragHandOverDistance;
-        case Direction::Horizontal: return dx > kDragHandOverDistance;
-        case Direction::Both: return std::max(dx, dy) > kDragHandOverDistance;
+        case Direction::Vertical:
+            return dy > kDragHandOverDistance;
+        case Direction::Horizontal:
+            return dx > kDragHandOverDistance;
+        case Direction::Both:
+            return std::max(dx, dy) > kDragHandOverDistance;
     }
     return false;
 }

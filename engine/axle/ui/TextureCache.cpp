@@ -3,8 +3,8 @@
 #include <array>
 #include <fstream>
 
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
-#include "axle/scene/ResourceLocator.h"
 
 namespace axle {
 namespace {
@@ -34,7 +34,7 @@ TextureCache& TextureCache::shared() {
 Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     if (Texture* existing = getTexture(path)) return existing;
-    std::string fullPath = ResourceLocator::resolve(path);
+    std::string fullPath = FileSystem::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) log::write(LogPriority::Warn, log::kDefaultTag, "picture not found: " + path);
     auto* texture = new Texture(path, fullPath, fullPath.empty() ? Size() : readImageSize(fullPath));
     _textures[path] = texture;

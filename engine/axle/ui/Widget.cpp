@@ -44,7 +44,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 
 bool Widget::isShownByClippingAncestors(const Vec2& worldPoint) const {
     for (const Node* p = getParent(); p; p = p->getParent()) {
-        if (auto* widget = dynamic_cast<const Widget*>(p); widget && widget->clipsChildren() && !widget->hitTest(worldPoint))
+        if (auto* widget = dynamic_cast<const Widget*>(p);
+            widget && widget->clipsChildren() && !widget->hitTest(worldPoint))
             return false;
         if (auto* clipping = dynamic_cast<const ClippingNode*>(p); clipping && !clipping->showsPoint(worldPoint))
             return false;
