@@ -63,6 +63,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    bool movesWhenRunAgain() const override { return true; }
     // A fresh timeline over the same data: not playing, no call-back.
     Timeline* clone() const override;
 
@@ -81,7 +82,7 @@ private:
     double _frame = 0;
     int _start = 0, _end = 0;
     bool _playing = false, _paused = false, _loop = false;
-    bool _running = false;  // has a live entry in the action manager
+    bool _running = false;  // started and not stopped
     unsigned _generation = 0;
 };
 
