@@ -111,10 +111,6 @@ void Timeline::unbind() {
     old.clear();
 }
 
-std::size_t Timeline::boundNodeCount(std::size_t trackIndex) const {
-    return trackIndex < _bound.size() ? _bound[trackIndex].size() : 0;
-}
-
 void Timeline::step(float dt) {
     if (!_running || !_playing || _paused) return;
     RefPtr<Timeline> keep(this);

@@ -56,9 +56,6 @@ public:
     void setLastFrameCallback(std::function<void()> callback) { _lastFrameCallback = std::move(callback); }
     void clearLastFrameCallback() { _lastFrameCallback = nullptr; }
 
-    // How many nodes the track at `trackIndex` is bound to now (tests, diagnostics).
-    std::size_t boundNodeCount(std::size_t trackIndex) const;
-
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
