@@ -88,10 +88,18 @@ TEST_F(PageViewTest, ReleaseTurnsWhenTheDragPassesTheThreshold) {
     }
 }
 
-TEST_F(PageViewTest, ScrollToPageTurnsOverTimeAndReportsAtTheEnd) {
-    pages->scrollToPage(2);
-    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
-    stepSeconds(0.1f);
+TEST_F(PageViewTest, ArrowButtonTurnsThePageOverTimeAndTheTurnIsReportedAtTheEnd) {
+    Button* right = Button::create();
+    right->setContentSize(Size(60, 60));
+    right->setPosition(1000, 300);
+    right->addTouchEventListener([this](Ref*, Type type) {
+        if (type == Type::Ended) pages->scrollToPage(pages->getCurrentPageIndex() + 1);
+    });
+    pages->getParent()->addChild(right);
+
+    tap(Vec2(1030, 330));
+    tap(Vec2(1030, 330));
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);  // the index moves at once, so quick presses add up
     EXPECT_EQ(turns, 0);
     EXPECT_TRUE(pages->isTurning());
     stepSeconds(0.3f);

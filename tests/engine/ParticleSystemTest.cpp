@@ -26,7 +26,8 @@ TEST_F(ParticleSystemTest, ReadsItsFileAndEmitsAtTotalOverLifetime) {
     EXPECT_FLOAT_EQ(smoke->getEmissionRate(), 25);
     EXPECT_FLOAT_EQ(smoke->getStartSize(), 32);
     ASSERT_NE(smoke->getTexture(), nullptr);
-    EXPECT_EQ(smoke->getTexture()->getPath(), "Pictures/dot.png");
+    EXPECT_EQ(smoke->getTexture()->getPath(), "Particles/smoke.png");  // beside the file
+    EXPECT_EQ(smoke->getStartColor().a, 128);
 
     stepSeconds(1);
     EXPECT_NEAR(static_cast<double>(smoke->getParticleCount()), 25, 1);

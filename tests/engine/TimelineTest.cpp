@@ -143,6 +143,7 @@ TEST_F(TimelineTest, RunOnSeveralNodesInTurnFollowsTheLastAtNormalSpeed) {
     expectAt(mover, 0, 0);
     EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TimelineTest, OneTimelineSharedByTwoNodesRunsOnEachInTurn) {

@@ -27,6 +27,9 @@ public:
     // The file's root node with its whole tree, autoreleased; null on error.
     // Custom classes are built by their registered readers while the tree is built,
     // so a reader registered by a node's initialisation serves that node's children.
+    // Nested instances have their own timelines running from the start, which keeps
+    // them alive until removed with clean-up: call cleanup() on a tree that is
+    // dropped without ever being put in the scene.
     static Node* createNodeWithFile(const std::string& file);
     // A fresh timeline of the file (empty when the file has none), autoreleased; null on error.
     static Timeline* createTimeline(const std::string& file);

@@ -5,8 +5,6 @@
 #include <new>
 #include <unordered_map>
 
-#include "axle/actions/ActionManager.h"
-#include "axle/core/Engine.h"
 #include "axle/scene/SceneInstance.h"
 #include "axle/ui/Sprite.h"
 
@@ -85,11 +83,6 @@ void Timeline::startRange(int start, int end, bool loop, bool allTracks) {
 }
 
 void Timeline::startWithTarget(Node* target) {
-    if (_running) {
-        // Already running somewhere: the older entry goes, and with it the old binding.
-        RefPtr<Timeline> keep(this);
-        Engine::getInstance()->getActionManager()->removeAction(this);
-    }
     Action::startWithTarget(target);
     _running = true;
     ++_generation;
@@ -116,10 +109,6 @@ void Timeline::unbind() {
     auto old = std::move(_bound);
     _bound.assign(_data->tracks.size(), {});
     old.clear();
-}
-
-std::size_t Timeline::boundNodeCount(std::size_t trackIndex) const {
-    return trackIndex < _bound.size() ? _bound[trackIndex].size() : 0;
 }
 
 void Timeline::step(float dt) {

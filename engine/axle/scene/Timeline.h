@@ -56,13 +56,11 @@ public:
     void setLastFrameCallback(std::function<void()> callback) { _lastFrameCallback = std::move(callback); }
     void clearLastFrameCallback() { _lastFrameCallback = nullptr; }
 
-    // How many nodes the track at `trackIndex` is bound to now (tests, diagnostics).
-    std::size_t boundNodeCount(std::size_t trackIndex) const;
-
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    bool movesWhenRunAgain() const override { return true; }
     // A fresh timeline over the same data: not playing, no call-back.
     Timeline* clone() const override;
 
@@ -81,7 +79,7 @@ private:
     double _frame = 0;
     int _start = 0, _end = 0;
     bool _playing = false, _paused = false, _loop = false;
-    bool _running = false;  // has a live entry in the action manager
+    bool _running = false;  // started and not stopped
     unsigned _generation = 0;
 };
 

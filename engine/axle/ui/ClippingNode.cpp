@@ -40,7 +40,7 @@ void ClippingNode::setStencil(Node* stencil) {
     _stencil = stencil;
     if (_stencil) {
         _stencil->retain();
-        if (isRunning()) {
+        if (isRunning() && !_stencil->isRunning()) {
             _stencil->onEnter();
             _stencil->onEnterTransitionDidFinish();
         }
@@ -55,7 +55,7 @@ bool ClippingNode::showsPoint(const Vec2& worldPoint) const {
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (_stencil) _stencil->onEnter();
+    if (_stencil && !_stencil->isRunning()) _stencil->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {

@@ -22,24 +22,18 @@ std::string text(const ValueMap& dict, const char* key) {
     return it != dict.end() && it->second.getType() == Value::Type::String ? it->second.asString() : std::string();
 }
 
-const ValueVector& numbers(const ValueMap& dict, const char* key) {
-    static const ValueVector kNone;
-    auto it = dict.find(key);
-    return it == dict.end() ? kNone : it->second.asValueVector();
-}
-
-Vec2 pair(const ValueMap& dict, const char* key) {
-    const ValueVector& v = numbers(dict, key);
-    return v.size() >= 2 ? Vec2(v[0].asFloat(), v[1].asFloat()) : Vec2();
-}
-
-Color4B colour(const ValueMap& dict, const char* key) {
-    const ValueVector& v = numbers(dict, key);
-    if (v.size() < 4) return Color4B{};
-    auto channel = [](const Value& c) {
-        return static_cast<std::uint8_t>(std::clamp(c.asDouble(), 0.0, 1.0) * 255 + 0.5);
+Color4B colour(const ValueMap& dict, const std::string& prefix) {
+    auto channel = [&](const char* name) {
+        return static_cast<std::uint8_t>(std::clamp(number(dict, (prefix + name).c_str(), 1), 0.0f, 1.0f) * 255 + 0.5f);
     };
-    return Color4B{channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3])};
+    return Color4B{channel("Red"), channel("Green"), channel("Blue"), channel("Alpha")};
+}
+
+// A picture named beside the property list.
+std::string besideFile(const std::string& file, const std::string& picture) {
+    if (picture.empty()) return {};
+    std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? picture : file.substr(0, slash + 1) + picture;
 }
 
 }  // namespace
@@ -66,27 +60,25 @@ bool ParticleSystem::loadFile(const std::string& file) {
     // A malformed file is reported by the reader and leaves the map empty.
     ValueMap dict = files->readValueMapFromFile(file);
     if (dict.empty()) return false;
-    _total = static_cast<int>(number(dict, "totalParticles", 0));
+    _total = static_cast<int>(number(dict, "maxParticles", 0));
     _duration = number(dict, "duration", kForever);
-    _lifetime = number(dict, "lifetime", 1);
-    _lifetimeVariance = number(dict, "lifetimeVariance", 0);
+    _lifetime = number(dict, "particleLifespan", 1);
+    _lifetimeVariance = number(dict, "particleLifespanVariance", 0);
     _emissionRate = number(dict, "emissionRate", _lifetime > 0 ? static_cast<float>(_total) / _lifetime : 0);
-    _startSize = number(dict, "startSize", 0);
-    _startSizeVariance = number(dict, "startSizeVariance", 0);
-    _endSize = number(dict, "endSize", -1);
+    _startSize = number(dict, "startParticleSize", 0);
+    _startSizeVariance = number(dict, "startParticleSizeVariance", 0);
+    _endSize = number(dict, "finishParticleSize", -1);
     _speed = number(dict, "speed", 0);
     _speedVariance = number(dict, "speedVariance", 0);
     _angle = number(dict, "angle", 90);
     _angleVariance = number(dict, "angleVariance", 0);
-    _gravity = pair(dict, "gravity");
-    _positionVariance = pair(dict, "positionVariance");
-    std::string type = text(dict, "positionType");
-    _positionType = type == "relative"  ? PositionType::Relative
-                    : type == "grouped" ? PositionType::Grouped
-                                        : PositionType::Free;
+    _gravity = Vec2(number(dict, "gravityx", 0), number(dict, "gravityy", 0));
+    _positionVariance = Vec2(number(dict, "sourcePositionVariancex", 0), number(dict, "sourcePositionVariancey", 0));
+    int type = static_cast<int>(number(dict, "positionType", 0));
+    _positionType = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
     _startColor = colour(dict, "startColor");
-    _endColor = colour(dict, "endColor");
-    _texture = TextureCache::shared().addImage(text(dict, "texture"));
+    _endColor = colour(dict, "finishColor");
+    _texture = TextureCache::shared().addImage(besideFile(file, text(dict, "textureFileName")));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A particle emitter, simulated every frame while on the stage (drawing comes
-// with a renderer). Settings come from a property-list particle file; see
-// docs/scene-format.md for its keys. The emission rate defaults to total
+// with a renderer). Settings come from a property-list particle file, with the
+// keys listed in docs/content-art.md. The emission rate defaults to total
 // particles / lifetime. Random spread is deterministic per system.
 //
 // Position types: free particles keep their place in the world when the

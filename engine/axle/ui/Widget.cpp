@@ -74,6 +74,12 @@ Widget* Widget::findDragContainerFor(const Vec2& start, const Vec2& now) const {
     return nullptr;
 }
 
+Widget* Widget::dragContainer() const {
+    for (Node* p = getParent(); p; p = p->getParent())
+        if (p == _dragTakenBy) return _dragTakenBy;
+    return nullptr;
+}
+
 bool Widget::onTouchBegan(Touch* touch) {
     if (_pressed || _dragTakenBy || !acceptsTouchAt(touch->getLocation())) return false;
     _pressed = true;
@@ -85,7 +91,7 @@ bool Widget::onTouchBegan(Touch* touch) {
 void Widget::onTouchMoved(Touch* touch) {
     RefPtr<Widget> keep(this);
     if (_dragTakenBy) {
-        _dragTakenBy->continueDrag(touch->getLocation());
+        if (Widget* container = dragContainer()) container->continueDrag(touch->getLocation());
         return;
     }
     if (!_pressed) return;
@@ -105,9 +111,9 @@ void Widget::onTouchMoved(Touch* touch) {
 void Widget::onTouchEnded(Touch* touch) {
     RefPtr<Widget> keep(this);
     if (_dragTakenBy) {
-        RefPtr<Widget> container = std::move(_dragTakenBy);
-        _dragTakenBy.reset();
-        container->endDrag(touch->getLocation());
+        RefPtr<Widget> container = dragContainer();
+        _dragTakenBy = nullptr;
+        if (container) container->endDrag(touch->getLocation());
         return;
     }
     if (!_pressed) return;
@@ -126,9 +132,9 @@ void Widget::onTouchEnded(Touch* touch) {
 void Widget::onTouchCancelled(Touch* touch) {
     RefPtr<Widget> keep(this);
     if (_dragTakenBy) {
-        RefPtr<Widget> container = std::move(_dragTakenBy);
-        _dragTakenBy.reset();
-        container->endDrag(touch->getLocation());
+        RefPtr<Widget> container = dragContainer();
+        _dragTakenBy = nullptr;
+        if (container) container->endDrag(touch->getLocation());
         return;
     }
     if (!_pressed) return;

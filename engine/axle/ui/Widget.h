@@ -84,10 +84,12 @@ protected:
 
 private:
     void registerListener();
+    // The container that took the current drag, while it is still an ancestor.
+    Widget* dragContainer() const;
 
     TouchCallback _touchCallback;
     EventListenerTouchOneByOne* _listener = nullptr;  // retained while set
-    RefPtr<Widget> _dragTakenBy;
+    Widget* _dragTakenBy = nullptr;  // an ancestor; not retained, to keep parent and child from owning each other
     bool _enabled = true;
     bool _touchEnabled = false;
     bool _bright = true;
