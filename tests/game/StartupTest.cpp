@@ -20,6 +20,12 @@ using axle::ResolutionPolicy;
 
 class StartupTest : public vroomly::testing::GameTest {
 protected:
+    // The shipped content, without search paths: start-up appends its own.
+    void SetUp() override {
+        GameTest::SetUp();
+        axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
+    }
+
     // Everything start-up does that a service, the log, the audio engine or the settings
     // see, in one list; the engine's set-up is read when the first reader is registered.
     std::vector<std::string> launchAndRecord(GameApplication& app) {
@@ -83,10 +89,17 @@ TEST_F(StartupTest, LaunchRunsItsStepsInOrder) {
         "setting timeFromLastAds=" + std::to_string(launch - 30),
         "log Custom Class: BalloonLayer",
         "log Reader Name: BalloonLayerReader",
+        "log Custom Class: SettingsLayer",
+        "log Reader Name: SettingsLayerReader",
+        "log Custom Class: MoreGamesBtn",
+        "log Reader Name: MoreGamesBtnReader",
+        "log Custom Class: CalculatorLayer",
+        "log Reader Name: CalculatorLayerReader",
         "music play MenuScene/background1.mp3",
-        "event runScene|StartScene| new|0",
+        "event runScene|MenuScene| new|0",
         "service ga.dispatch",
-        "flurry runScene StartScene  new",
+        "flurry runScene MenuScene  new",
+        "screen MenuScene",
         "screen StartApp",
     };
     EXPECT_EQ(launchAndRecord(app), expected);
