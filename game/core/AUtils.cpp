@@ -46,10 +46,13 @@ void AUtils::btnAnimation(axle::Ref* sender, axle::Widget::TouchEventType type, 
         case axle::Widget::TouchEventType::Began:
             button->runAction(axle::EaseSineOut::create(axle::ScaleTo::create(0.07f, 1.2f)));
             break;
-        case axle::Widget::TouchEventType::Moved: break;
+        case axle::Widget::TouchEventType::Moved:
+            break;
         case axle::Widget::TouchEventType::Ended:
             button->runAction(axle::Sequence::create(first, springBack(), second));
             break;
-        case axle::Widget::TouchEventType::Cancelled: button->runAction(springBack()); break;
+        case axle::Widget::TouchEventType::Cancelled:
+            button->runAction(springBack());
+            break;
     }
 }
