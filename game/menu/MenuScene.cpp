@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
 
@@ -25,8 +26,12 @@ struct Level {
 // The names openSceneByName knows, in the order it compares them. A level adds its
 // create function here once it is built; until then its name opens nothing.
 constexpr Level kLevels[] = {
-    {"TaxiScene", nullptr},       {"DemolitionScene", nullptr},   {"FireScene", nullptr},
-    {"IcecreamScene", nullptr},   {"ConstructionScene", nullptr}, {"JamScene", nullptr},
+    {"TaxiScene", &TaxiScene::createScene},
+    {"DemolitionScene", nullptr},
+    {"FireScene", nullptr},
+    {"IcecreamScene", nullptr},
+    {"ConstructionScene", nullptr},
+    {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
 };
 

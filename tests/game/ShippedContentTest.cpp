@@ -27,9 +27,12 @@ void ShippedContentTest::run(axle::Scene* scene) {
 }
 
 AScene* ShippedContentTest::runningLevel() const {
+    // Levels with physics put their ground beside the layer.
     axle::Scene* scene = engine()->getRunningScene();
-    if (!scene || scene->getChildrenCount() == 0) return nullptr;
-    return dynamic_cast<AScene*>(scene->getChildren()[0]);
+    if (!scene) return nullptr;
+    for (axle::Node* child : scene->getChildren())
+        if (auto* level = dynamic_cast<AScene*>(child)) return level;
+    return nullptr;
 }
 
 std::string ShippedContentTest::runningSceneName() const {

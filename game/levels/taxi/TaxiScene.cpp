@@ -1,0 +1,363 @@
+#include "levels/taxi/TaxiScene.h"
+
+#include <string>
+
+#include "axle/actions/CallFunc.h"
+#include "axle/actions/DelayTime.h"
+#include "axle/actions/Sequence.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
+#include "axle/physics/EventListenerPhysicsContact.h"
+#include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsJointPin.h"
+#include "axle/physics/PhysicsShape.h"
+#include "axle/physics/PhysicsWorld.h"
+#include "axle/platform/Log.h"
+#include "axle/scene/AudioComponent.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/scene/ReaderRegistry.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/scene/Timeline.h"
+#include "axle/ui/ParticleSystem.h"
+#include "core/AUtils.h"
+#include "levels/taxi/Suitcase.h"
+#include "levels/taxi/SuitcaseReader.h"
+#include "shell/APhysics.h"
+#include "shell/StarsPanelLayer.h"
+#include "shell/SunCloudLayer.h"
+
+namespace {
+
+constexpr float kGravity = -3000;
+// The ground edge leaves this much of the screen's bottom below the apron's line.
+constexpr float kGroundInset = 58;
+constexpr float kEdgeBorder = 3;
+constexpr float kDragForcePerMass = 50000;
+constexpr float kArrowHintSeconds = 5;
+constexpr int kLidOpenStart = 0, kLidOpenEnd = 40, kLidCloseEnd = 80;
+constexpr int kWheelTurnStart = 100, kWheelTurnEnd = 160;
+
+// Plays sound `name` of `node`: its child `name` and that child's audio component `name`.
+// The level starts its sounds whatever the game-wide sound switch says.
+void playSound(axle::Node* node, const std::string& name) {
+    if (!node) return;
+    axle::Node* holder = node->getChildByName(name);
+    if (!holder) return;
+    if (auto* audio = holder->getComponent<axle::AudioComponent>(name)) audio->playEffect();
+}
+
+// A fresh timeline of `file` run on `node`, or null when either is missing.
+axle::Timeline* runTimeline(axle::Node* node, const char* file) {
+    if (!node) return nullptr;
+    axle::Timeline* timeline = axle::SceneReader::createTimeline(file);
+    if (timeline) node->runAction(timeline);
+    return timeline;
+}
+
+void flipVisibility(axle::Node* node) {
+    if (node) node->setVisible(!node->isVisible());
+}
+
+}  // namespace
+
+axle::Scene* TaxiScene::createScene() {
+    axle::Scene* scene = axle::Scene::create();
+    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
+    world->setGravity(axle::Vec2(0, kGravity));
+    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
+
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    axle::PhysicsBody* edge = axle::PhysicsBody::createEdgeBox(axle::Size(visible.width, visible.height - kGroundInset),
+                                                               axle::PhysicsMaterial(), kEdgeBorder);
+    edge->setCategoryBitmask(1);
+    edge->setCollisionBitmask(1);
+    edge->setContactTestBitmask(1);
+    axle::Node* edgeNode = axle::Node::create();
+    edgeNode->setName("edgeNode");
+    edgeNode->setPosition(visible.width * 0.5f, visible.height * 0.5f + kGroundInset);
+    edgeNode->addComponent(edge);
+    scene->addChild(edgeNode);
+
+    if (TaxiScene* layer = axle::makeAutoreleased<TaxiScene>()) {
+        scene->addChild(layer);
+        layer->_physicsScene = scene;
+    }
+    return scene;
+}
+
+bool TaxiScene::init() {
+    if (!AScene::init()) return false;
+    axle::ReaderRegistry::registerReader(SuitcaseReader::kReaderName, &SuitcaseReader::getInstance);
+    if (!loadSceneFile(kSceneFile)) return false;
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    _sceneNode->setContentSize(visible);
+    _loadedSuitcases = 0;
+
+    _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
+    if (_starsPanel) _starsPanel->setContentSize(visible);
+    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) sky->setContentSize(visible);
+
+    _state = kIntro;
+    _planeAtGate = 1;
+    if (axle::Node* rightPin = _sceneNode->getChildByName("RightPinNode")) _taxi = rightPin->getChildByName("Taxi");
+    if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
+
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    axle::LayoutPass::apply(_sceneNode);
+    return true;
+}
+
+void TaxiScene::onEnter() {
+    AScene::onEnter();
+    if (_starsPanel) _starsPanel->resetStars(kSuitcasesToLoad);
+    playCarStartAnimation();
+    initEvents();
+}
+
+void TaxiScene::initEvents() {
+    auto* listener = axle::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
+    // Not in the level's story: a drag the system cancels would otherwise leave every
+    // later touch refused.
+    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+axle::PhysicsWorld* TaxiScene::physicsWorld() const {
+    return axle::PhysicsWorld::of(_physicsScene ? static_cast<const axle::Node*>(_physicsScene) : this);
+}
+
+// ---- The intro: the plane lands, the suitcases fall, the taxi arrives ----
+
+void TaxiScene::playCarStartAnimation() {
+    if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
+        shadow->play("MoveInPlane", false);
+    if (axle::Timeline* plane = runTimeline(_sceneNode->getChildByName("Plane"), kSceneFile)) {
+        plane->setLastFrameCallback([this] { onPlaneLanded(); });
+        plane->play("MoveInPlane", false);
+    }
+}
+
+void TaxiScene::onPlaneLanded() {
+    axle::Timeline* fall = axle::SceneReader::createTimeline(kSceneFile);
+    axle::PhysicsWorld* world = physicsWorld();
+    if (axle::Node* rightPin = _sceneNode->getChildByName("RightPinNode")) {
+        axle::RefVector<axle::Node> children = rightPin->getChildren();
+        for (axle::Node* child : children) {
+            if (child->getName() != "Suitcase") continue;
+            if (fall) child->runAction(fall);
+            APhysics::enablePhysics(world, child, axle::PhysicsMaterial(), true, true, false, 10, 1, 2, 1, 1);
+        }
+    }
+    if (fall) fall->play("SuitcaseFall", false);
+
+    playSound(_taxi, "taxiCar");
+    turnWheels();
+    if (axle::Timeline* drive = runTimeline(_taxi, kSceneFile)) {
+        drive->setLastFrameCallback([this] { onCarArrived(); });
+        drive->play("MoveInCar", false);
+    }
+}
+
+void TaxiScene::turnWheels() {
+    const char* wheels[] = {"wheel_1", "wheel_2"};
+    for (int i = 0; i < 2; ++i) {
+        axle::Timeline* turn = runTimeline(_taxi ? _taxi->getChildByName(wheels[i]) : nullptr, kTaxiFile);
+        if (turn) turn->playFrames(kWheelTurnStart, kWheelTurnEnd, true);
+        _wheelTimelines[i] = turn;
+    }
+}
+
+void TaxiScene::stopWheels() {
+    for (auto& turn : _wheelTimelines)
+        if (turn) turn->pause();
+}
+
+void TaxiScene::onCarArrived() {
+    stopWheels();
+    axle::Node* lid = _taxi ? _taxi->getChildByName("cover_2") : nullptr;
+    if (axle::Timeline* open = runTimeline(lid, kTaxiFile)) {
+        open->setLastFrameCallback([this, lid, open] { onTrunkOpened(lid, open); });
+        open->playFrames(kLidOpenStart, kLidOpenEnd, false);
+    }
+}
+
+void TaxiScene::onTrunkOpened(axle::Node* lid, axle::Timeline* lidTimeline) {
+    if (_state == kInteractive) return;
+    lid->stopAction(lidTimeline);
+    axle::log::debug("test actionCover");
+    initCarPhysicalBody();
+    enableCollisions();
+    setAllTapEnabled();
+    showArrowHint();
+}
+
+void TaxiScene::showArrowHint() {
+    axle::Node* arrow = _sceneNode->getChildByName("arrow");
+    if (!arrow) return;
+    arrow->setVisible(true);
+    axle::Timeline* hint = runTimeline(arrow, kArrowFile);
+    if (hint) hint->playFrom(0, true);
+    axle::RefPtr<axle::Timeline> keep(hint);
+    runAction(axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds), axle::CallFunc::create([arrow, keep] {
+                                         if (keep) keep->pause();
+                                         arrow->setVisible(false);
+                                     })));
+}
+
+void TaxiScene::initCarPhysicalBody() {
+    if (!_taxi) return;
+    APhysics::enablePhysics(physicsWorld(), _taxi, axle::PhysicsMaterial(0.1f, 0.1f, 0.1f), false, false, false, 0, 0,
+                            1, 1, 1);
+
+    axle::Node* trunk = _taxi->getChildByName("Trunk");
+    axle::Node* rect = trunk ? trunk->getChildByName("TrunkRect") : nullptr;
+    if (!rect) return;
+    axle::PhysicsBody* body = axle::PhysicsBody::create();
+    trunk->addComponent(body);
+    if (axle::PhysicsShape* shape = APhysics::convertSpriteToShape(trunk, rect, axle::PhysicsMaterial(), 1, 2, 2))
+        body->addShape(shape, true);
+    body->setMass(1000);
+    body->setContactTestBitmask(1);
+    body->setCollisionBitmask(2);
+    body->setCategoryBitmask(2);
+    body->setDynamic(false);
+    rect->setVisible(false);
+}
+
+void TaxiScene::enableCollisions() {
+    auto* listener = axle::EventListenerPhysicsContact::create();
+    listener->onContactBegin = [this](axle::PhysicsContact& contact) { return onContactBegin(contact); };
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool TaxiScene::onContactBegin(axle::PhysicsContact& contact) {
+    axle::log::debug("contact");
+    axle::PhysicsShape* shape = contact.getShapeA();
+    if (!dynamic_cast<Suitcase*>(shape->getNode())) shape = contact.getShapeB();
+    auto* suitcase = dynamic_cast<Suitcase*>(shape->getNode());
+    if (!suitcase || !suitcase->isVisible()) return true;
+
+    playSound(suitcase, "hedgehogOut");
+    if (_starsPanel) _starsPanel->lightNextStar();
+    ++_loadedSuitcases;
+    shape->getBody()->setCollisionBitmask(0);
+    suitcase->setVisible(false);
+    if (_loadedSuitcases > kSuitcasesToLoad - 1) {
+        _state = kEnding;
+        runEndAnimation();
+    }
+    return true;
+}
+
+void TaxiScene::setAllTapEnabled() {
+    _state = kInteractive;
+    if (auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer")) sky->setTapEnabled();
+}
+
+// ---- Touches ----
+
+bool TaxiScene::onTouchBegan(axle::Touch* touch) {
+    if (_state != kInteractive) return false;
+    const axle::Vec2 location = touch->getLocation();
+    planeTouchEvent(location);
+    carTouchEvent(location);
+
+    axle::PhysicsWorld* world = physicsWorld();
+    if (!world) return false;
+    axle::PhysicsBody* suitcase = nullptr;
+    for (axle::PhysicsShape* shape : world->getShapesAtPoint(location)) {
+        axle::Node* node = shape->getNode();
+        if (node && node->getName() == "Suitcase") {
+            suitcase = shape->getBody();
+            break;
+        }
+    }
+    if (!suitcase) return false;
+
+    _state = kDragging;
+    axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
+    anchorBody->setMass(axle::kPhysicsInfinity);
+    anchorBody->setMoment(axle::kPhysicsInfinity);
+    anchorBody->setDynamic(false);
+    axle::Node* anchor = axle::Node::create();
+    anchor->setName("mouse");
+    anchor->addComponent(anchorBody);
+    anchor->setPosition(convertToNodeSpace(location));
+    addChild(anchor);
+    if (axle::PhysicsJointPin* pin = axle::PhysicsJointPin::construct(anchorBody, suitcase, location)) {
+        pin->setMaxForce(suitcase->getMass() * kDragForcePerMass);
+        world->addJoint(pin);
+    }
+    _dragAnchors[touch->getId()] = anchor;
+    return true;
+}
+
+void TaxiScene::onTouchMoved(axle::Touch* touch) {
+    auto found = _dragAnchors.find(touch->getId());
+    if (found != _dragAnchors.end()) found->second->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void TaxiScene::onTouchEnded(axle::Touch* touch) {
+    auto found = _dragAnchors.find(touch->getId());
+    if (found != _dragAnchors.end()) {
+        found->second->removeFromParent();
+        _dragAnchors.erase(found);
+    }
+    _state = kInteractive;
+}
+
+void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
+    axle::Node* plane = _sceneNode->getChildByName("Plane");
+    if (!plane || !_planeAtGate) return;
+    if (!plane->getBoundingBox().containsPoint(plane->getParent()->convertToNodeSpace(location))) return;
+
+    playSound(_sceneNode, "plane01");
+    if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
+        shadow->play("MoveOutPlane", false);
+    _planeAtGate = 0;
+    axle::Timeline* flight = runTimeline(plane, kSceneFile);
+    if (!flight) return;
+    flight->setLastFrameCallback([this, plane, flight] {
+        if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
+            shadow->play("MoveInPlane", false);
+        flight->setLastFrameCallback([this] { _planeAtGate = 1; });
+        plane->runAction(flight);
+        flight->play("MoveInPlane", false);
+    });
+    flight->play("MoveOutPlane", false);
+}
+
+void TaxiScene::carTouchEvent(const axle::Vec2& location) {
+    if (!_taxi) return;
+    axle::Node* body = _taxi->getChildByName("yellowtaxi_1");
+    if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
+    playSound(_taxi, "click");
+    flipVisibility(_taxi->getChildByName("yellowtaxilight"));
+    flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
+    flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
+}
+
+// ---- The end: the trunk closes and the taxi drives away ----
+
+void TaxiScene::runEndAnimation() {
+    axle::Timeline* close = runTimeline(_taxi ? _taxi->getChildByName("cover_2") : nullptr, kTaxiFile);
+    if (!close) return;
+    close->setLastFrameCallback([this] {
+        playSound(_taxi, "taxiCar");
+        turnWheels();
+        if (axle::Timeline* drive = runTimeline(_taxi, kSceneFile)) {
+            drive->setLastFrameCallback([this] {
+                onLevelEnded();
+                stopWheels();
+            });
+            drive->play("MoveOutCar", false);
+        }
+    });
+    close->playFrames(kLidOpenEnd, kLidCloseEnd, false);
+}

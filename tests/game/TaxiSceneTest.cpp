@@ -1,0 +1,260 @@
+#include <string>
+#include <vector>
+
+#include "TaxiTest.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/physics/PhysicsBody.h"
+#include "core/AUtils.h"
+#include "levels/taxi/Suitcase.h"
+#include "levels/taxi/TaxiScene.h"
+
+namespace {
+
+using axle::Vec2;
+using vroomly::testing::TaxiTest;
+
+constexpr const char* kPlaneSound = "TaxiScene/plane01.wav";
+constexpr const char* kClickSound = "TaxiScene/click.wav";
+constexpr const char* kLoadedSound = "TaxiScene/hedgehogOut.wav";
+// MoveOutPlane and MoveInPlane.
+constexpr int kPlaneTripFrames = 160 + 180;
+
+class TaxiSceneTest : public TaxiTest {
+protected:
+    bool lightsOn() const { return find("RightPinNode/Taxi/yellowtaxilight")->isVisible(); }
+    bool dragging() const { return level()->getChildByName("mouse") != nullptr; }
+    Vec2 planeCentre() const { return centreOf(find("Plane")); }
+    Vec2 taxiCentre() const { return centreOf(find("RightPinNode/Taxi/yellowtaxi_1")); }
+};
+
+TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothing) {
+    TaxiScene* taxi = startLevel();
+    ASSERT_NE(taxi, nullptr);
+    // The plane is parked and the taxi is on its way, then parked with the lid opening.
+    for (int frame : {260, 370, kIntroFrames - 15}) {
+        SCOPED_TRACE(frame);
+        stepFrames(frame - static_cast<int>(engine()->getTotalFrames()));
+        Suitcase* suitcase = suitcases().front();
+        Vec2 before = centreOf(suitcase);
+        for (Vec2 at : {planeCentre(), taxiCentre(), before}) tap(at);
+        EXPECT_EQ(taxi->getState(), TaxiScene::kIntro);
+        EXPECT_TRUE(taxi->isPlaneAtGate());
+        EXPECT_FALSE(lightsOn());
+        EXPECT_NEAR(centreOf(suitcase).distance(before), 0, 1);
+    }
+    EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    stepFrames(10);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+}
+
+TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
+    startLevelWithTrunkOpen();
+    std::vector<Suitcase*> all = suitcases();
+    ASSERT_EQ(all.size(), 5u);
+    std::vector<Vec2> landed;
+    for (Suitcase* suitcase : all) {
+        landed.push_back(centreOf(suitcase));
+        // Upright, as they fell out of the hold.
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f);
+        EXPECT_NEAR(suitcase->getRotation(), 0, 2);
+        EXPECT_TRUE(suitcase->isVisible());
+    }
+    stepSeconds(3);
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_NEAR(centreOf(all[i]).distance(landed[i]), 0, 1) << i;
+
+    drag(landed[0], {Vec2(landed[0].x, 300), Vec2(600, 300)});
+    stepSeconds(2);
+    Vec2 dropped = centreOf(all[0]);
+    EXPECT_NEAR(dropped.x, 600, 30);
+    EXPECT_NEAR(bottomOf(all[0]), kGround, 1.5f);
+    stepSeconds(2);
+    EXPECT_NEAR(centreOf(all[0]).distance(dropped), 0, 1);
+    EXPECT_EQ(litStars(), 0);
+}
+
+TEST_F(TaxiSceneTest, OnlyTheTrunkOpeningCountsNotTheRoofNorTheTaxisSide) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    std::vector<Suitcase*> all = suitcases();
+
+    dropOnRoof(all[0]);
+    stepSeconds(2);
+    Vec2 onRoof = centreOf(all[0]);
+    EXPECT_NEAR(bottomOf(all[0]), kRoof, 3) << "rests on the cabin roof";
+    EXPECT_NEAR(onRoof.x, kAboveRoof.x, 30);
+
+    // Pushed at the taxi's rear below the opening, it stops at the bodywork.
+    Vec2 from = centreOf(all[4]);
+    drag(from, {Vec2(from.x, kCarryHeight), Vec2(1100, kCarryHeight), Vec2(1100, 140), Vec2(kTrunk.x, 140)});
+    EXPECT_GT(all[4]->getPositionX(), 1060);
+    stepSeconds(2);
+    EXPECT_NEAR(centreOf(all[0]).distance(onRoof), 0, 1) << "still on the roof";
+    EXPECT_EQ(litStars(), 0);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
+    EXPECT_TRUE(all[0]->isVisible() && all[4]->isVisible());
+
+    loadIntoTrunk(all[1]);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    EXPECT_EQ(litStars(), 1);
+    EXPECT_FALSE(all[1]->isVisible());
+    EXPECT_EQ(plays(kLoadedSound), 1);
+}
+
+TEST_F(TaxiSceneTest, LoadedSuitcaseIsIgnoredByTheTrunkAndPassesThroughEverything) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    Suitcase* loaded = suitcases()[2];
+    loadIntoTrunk(loaded);
+    ASSERT_EQ(taxi->getLoadedSuitcases(), 1);
+    EXPECT_EQ(axle::PhysicsBody::of(loaded)->getCollisionBitmask(), 0);
+    stepSeconds(1);
+    EXPECT_LT(loaded->getPositionY(), 0) << "fell through the taxi and the ground";
+
+    // Dropped through the open trunk again, it is reported and ignored.
+    int contacts = 0;
+    for (const auto& line : logLines()) contacts += line.text == "contact";
+    loaded->setPosition(kTrunk + Vec2(0, 80));
+    axle::PhysicsBody::of(loaded)->setVelocity(Vec2(0, 0));
+    stepSeconds(1);
+    int contactsAfter = 0;
+    for (const auto& line : logLines()) contactsAfter += line.text == "contact";
+    EXPECT_GT(contactsAfter, contacts);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    EXPECT_EQ(litStars(), 1);
+    EXPECT_EQ(plays(kLoadedSound), 1);
+}
+
+TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    std::vector<Suitcase*> all = suitcases();
+    for (int i = 0; i < 4; ++i) loadIntoTrunk(all[i]);
+    stepSeconds(1);
+    EXPECT_EQ(litStars(), 4);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    EXPECT_NEAR(taxi->getTaxi()->getPositionX(), 700, 0.5f);
+
+    Vec2 from = centreOf(all[4]);
+    touchDown(from);
+    for (Vec2 to : {Vec2(from.x, kCarryHeight), Vec2(kTrunk.x, kCarryHeight), kTrunk}) {
+        Vec2 at = from;
+        for (int i = 1; i <= 40; ++i) {
+            touchMove(at + (to - at) * (i / 40.0f));
+            stepFrames(1);
+        }
+        from = to;
+    }
+    EXPECT_EQ(taxi->getState(), TaxiScene::kEnding);
+    touchUp(kTrunk);
+    stepFrames(1);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive) << "taps keep working while the taxi leaves";
+    EXPECT_EQ(litStars(), 5);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 5);
+
+    // The lid closes (40 frames), then the taxi drives off to the left (3 s) and the balloons start.
+    EXPECT_TRUE(serviceLines("screen").empty() || serviceLines("screen").back() != "screen BalloonsStart");
+    stepFrames(40 + 180);
+    EXPECT_LT(taxi->getTaxi()->getPositionX(), -360);
+    EXPECT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
+    EXPECT_EQ(plays("TaxiScene/taxiCar.wav"), 2);
+}
+
+TEST_F(TaxiSceneTest, PlaneTapSendsItAwayOnceAndItAnswersAgainWhenBack) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    Vec2 parked = planeCentre();
+    tap(parked);
+    EXPECT_FALSE(taxi->isPlaneAtGate());
+    EXPECT_EQ(plays(kPlaneSound), 1);
+
+    stepFrames(60);
+    tap(parked);
+    tap(planeCentre());
+    EXPECT_EQ(plays(kPlaneSound), 1);
+
+    stepFrames(kPlaneTripFrames - 60);
+    EXPECT_TRUE(taxi->isPlaneAtGate());
+    EXPECT_NEAR(planeCentre().distance(parked), 0, 0.5f);
+    tap(parked);
+    EXPECT_EQ(plays(kPlaneSound), 2);
+}
+
+TEST_F(TaxiSceneTest, TaxiTapSwitchesItsLightsAndItsSparkle) {
+    startLevelWithTrunkOpen();
+    axle::Node* sparkle = find("RightPinNode/Taxi/taxi_light");
+    axle::Node* tail = find("RightPinNode/Taxi/yellowtaxilightred_53");
+    for (bool on : {true, false, true}) {
+        tap(taxiCentre());
+        EXPECT_EQ(lightsOn(), on);
+        EXPECT_EQ(tail->isVisible(), on);
+        EXPECT_EQ(sparkle->isVisible(), on);
+    }
+    EXPECT_EQ(plays(kClickSound), 3);
+}
+
+TEST_F(TaxiSceneTest, TouchOnASuitcaseOnTheTaxiBothSwitchesTheLightsAndGrabsIt) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    Suitcase* suitcase = suitcases()[0];
+    dropOnRoof(suitcase);
+    stepSeconds(1);
+    Vec2 on = centreOf(suitcase);
+    ASSERT_TRUE(AUtils::convertNodeToWorldSpaceRect(find("RightPinNode/Taxi/yellowtaxi_1")).containsPoint(on));
+
+    touchDown(on);
+    stepFrames(1);
+    EXPECT_TRUE(lightsOn());
+    EXPECT_EQ(taxi->getState(), TaxiScene::kDragging);
+    EXPECT_TRUE(dragging());
+    touchUp(on);
+    stepFrames(1);
+    EXPECT_FALSE(dragging());
+}
+
+TEST_F(TaxiSceneTest, SecondFingerDuringADragNeitherGrabsNorTaps) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    std::vector<Suitcase*> all = suitcases();
+    Vec2 held = centreOf(all[0]);
+    Vec2 other = centreOf(all[3]);
+    touchDown(held, 0);
+    stepFrames(1);
+    for (Vec2 at : {other, planeCentre(), taxiCentre()}) {
+        touchDown(at, 1);
+        stepFrames(1);
+        touchMove(at + Vec2(0, 150), 1);
+        stepFrames(10);
+        touchUp(at + Vec2(0, 150), 1);
+        stepFrames(1);
+    }
+    EXPECT_NEAR(centreOf(all[3]).distance(other), 0, 1);
+    EXPECT_TRUE(taxi->isPlaneAtGate());
+    EXPECT_FALSE(lightsOn());
+    EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kDragging);
+
+    touchUp(held, 0);
+    stepFrames(1);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+}
+
+TEST_F(TaxiSceneTest, CancelledDragEndsLikeALiftedOne) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    Suitcase* suitcase = suitcases()[1];
+    for (bool wholeApp : {false, true}) {
+        SCOPED_TRACE(wholeApp ? "app sent to the background" : "finger cancelled");
+        Vec2 from = centreOf(suitcase);
+        touchDown(from);
+        stepFrames(1);
+        touchMove(from + Vec2(0, 100));
+        stepFrames(10);
+        ASSERT_EQ(taxi->getState(), TaxiScene::kDragging);
+        if (wholeApp)
+            engine()->getEventDispatcher()->cancelAllTouches();
+        else
+            engine()->getEventDispatcher()->touchCancelled(0, from + Vec2(0, 100));
+        stepFrames(1);
+        EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+        EXPECT_FALSE(dragging());
+        stepSeconds(1);
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f) << "let go, it falls back";
+    }
+    loadIntoTrunk(suitcase);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The taxi level on the shipped content, with the readers start-up registers, and a
+// finger that can drag suitcases about. Places are in world points on a 1136x640 screen.
+
+#include <string>
+#include <vector>
+
+#include "ShippedContentTest.h"
+#include "axle/base/Geometry.h"
+
+class Suitcase;
+class TaxiScene;
+
+namespace vroomly::testing {
+
+class TaxiTest : public ShippedContentTest {
+protected:
+    // Where the parked taxi's trunk opening is, and a spot above the middle of its roof.
+    static constexpr axle::Vec2 kTrunk{1018, 200};
+    static constexpr axle::Vec2 kAboveRoof{892, 330};
+    // Suitcases are carried this high, clear of anything on the roof.
+    static constexpr float kCarryHeight = 440;
+    // The top of the ground edge and of the taxi's cabin roof.
+    static constexpr float kGround = 88.5f;
+    static constexpr float kRoof = 87 + 134;
+    // Time from the start to the trunk being open (plane 3 s, taxi 3 s, lid 40 frames).
+    static constexpr int kIntroFrames = 180 + 180 + 40;
+
+    void SetUp() override;
+
+    // Runs a fresh level; the intro starts.
+    TaxiScene* startLevel();
+    // startLevel, then frames until the trunk is open (the level takes touches).
+    TaxiScene* startLevelWithTrunkOpen();
+    TaxiScene* level() const;
+
+    // The suitcases in file order.
+    std::vector<Suitcase*> suitcases() const;
+
+    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted.
+    void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
+    // Lifts the suitcase over the taxi and lowers it into the trunk.
+    void loadIntoTrunk(Suitcase* suitcase);
+    // Lifts the suitcase over the taxi's roof and lets it drop there.
+    void dropOnRoof(Suitcase* suitcase);
+
+    // The lowest point of the suitcase's box in world points: where it stands.
+    static float bottomOf(const Suitcase* suitcase);
+
+    int litStars() const;
+    // Times the sound file was started since the test began.
+    int plays(const std::string& file) const;
+};
+
+}  // namespace vroomly::testing
