@@ -1,0 +1,138 @@
+// A small game for the player's tests, loaded by the player like the real one:
+// a scene of named nodes whose touches write log lines, a button that opens a
+// second scene, a service call and a sound, and a random number at launch.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "axle/audio/AudioEngine.h"
+#include "axle/core/Engine.h"
+#include "axle/core/Scene.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
+#include "axle/platform/Application.h"
+#include "axle/platform/Log.h"
+#include "axle/platform/ServiceLog.h"
+
+namespace {
+
+using namespace axle;
+
+void say(const std::string& text) { log::write(LogPriority::Debug, "test", text); }
+
+std::string at(Vec2 p) { return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)); }
+
+ColorLayer* box(Node* parent, const std::string& name, Rect rect, Color4B colour) {
+    ColorLayer* layer = ColorLayer::create(colour);
+    layer->setName(name);
+    layer->setContentSize(rect.size);
+    layer->setPosition(rect.origin);
+    parent->addChild(layer);
+    return layer;
+}
+
+// Calls back with the phase ("began", "moved", "ended") of touches that start on the node.
+void listen(Node* node, std::function<void(const char*, Touch*)> onTouch) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [node, onTouch](Touch* touch) {
+        Vec2 local = node->convertToNodeSpace(touch->getLocation());
+        const Size& size = node->getContentSize();
+        if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return false;
+        onTouch("began", touch);
+        return true;
+    };
+    listener->onTouchMoved = [onTouch](Touch* touch) { onTouch("moved", touch); };
+    listener->onTouchEnded = [onTouch](Touch* touch) { onTouch("ended", touch); };
+    Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+Scene* secondScene() {
+    Scene* scene = Scene::create();
+    scene->setName("SecondScene");
+    box(scene, "Background", Rect(0, 0, 1136, 640), Color4B{40, 160, 80, 255});
+    return scene;
+}
+
+Scene* firstScene() {
+    Scene* scene = Scene::create();
+    scene->setName("TestScene");
+    box(scene, "Background", Rect(0, 0, 1136, 640), Color4B{30, 110, 190, 255});
+
+    Node* buttons = Node::create();
+    buttons->setName("Buttons");
+    scene->addChild(buttons);
+    for (int i = 0; i < 3; ++i) {
+        ColorLayer* button =
+            box(buttons, "Button", Rect(200.0f + 300.0f * i, 250, 120, 120), Color4B{250, 200, 40, 255});
+        button->setVisible(i != 1);
+        listen(button, [i](const char* phase, Touch*) {
+            if (std::string(phase) != "ended") return;
+            say("tapped Button " + std::to_string(i));
+            AudioEngine::getInstance()->playEffect("sounds/tap.wav");
+        });
+    }
+
+    ColorLayer* next = box(scene, "Next", Rect(950, 40, 150, 80), Color4B{230, 60, 60, 255});
+    listen(next, [](const char* phase, Touch*) {
+        if (std::string(phase) == "ended") Engine::getInstance()->replaceScene(secondScene());
+    });
+
+    ColorLayer* pad = box(scene, "Pad", Rect(50, 430, 300, 150), Color4B{255, 255, 255, 200});
+    listen(pad, [](const char* phase, Touch* touch) {
+        say(std::string("pad ") + phase + " " + std::to_string(touch->getId()) + " " + at(touch->getLocation()));
+    });
+
+    Node* cluster = Node::create();
+    cluster->setName("Cluster");
+    cluster->setPosition(500, 480);
+    scene->addChild(cluster);
+    box(cluster, "A", Rect(0, 0, 40, 40), Color4B{0, 0, 0, 255});
+    box(cluster, "B", Rect(100, 0, 40, 40), Color4B{0, 0, 0, 255});
+    box(cluster, "C", Rect(400, 0, 40, 40), Color4B{0, 0, 0, 255})->setVisible(false);
+
+    Node* group = Node::create();
+    group->setName("Group");
+    group->setPosition(10, 10);
+    scene->addChild(group);
+    Node* empty = Node::create();
+    empty->setName("Empty");
+    empty->setPosition(50, 60);
+    empty->setScale(0.5f, 2.0f);
+    empty->setRotation(30);
+    empty->setOpacity(128);
+    group->addChild(empty);
+    return scene;
+}
+
+class TestApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Engine* engine = Engine::getInstance();
+        if (!engine->getView()) engine->setView(View::create("Test", Rect(0, 0, 1136, 640)));
+        engine->getView()->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+        // Libraries that print to stdout must not reach an event log written there.
+        std::printf("noise on stdout\n");
+        std::fflush(stdout);
+        ServiceLog::emit({"screen", {{"name", std::string("TestStart")}}});
+        say("random " + std::to_string(lrand48()));
+        engine->runWithScene(firstScene());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        Engine::getInstance()->stopAnimation();
+        say("background");
+    }
+    void applicationWillEnterForeground() override {
+        Engine::getInstance()->startAnimation();
+        say("foreground");
+    }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void axle_app_main() { new TestApplication(); }
