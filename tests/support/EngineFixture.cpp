@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axle/audio/AudioEngine.h"
 #include "axle/base/Ref.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Clock.h"
@@ -10,6 +11,7 @@ namespace axle::testing {
 
 void EngineTest::SetUp() {
     Engine::reset();
+    AudioEngine::reset();
     AutoreleasePool::shared().drain();
     Clock::setMode(Clock::Mode::Simulated);
     Clock::set(1'800'000'000.0);
@@ -19,6 +21,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     Engine::reset();
+    AudioEngine::reset();
     AutoreleasePool::shared().drain();
     log::removeRecorder(_recorder);
     log::setEchoToStderr(true);

@@ -10,14 +10,20 @@
 
 namespace axle {
 
+// One call as observers and the recording backend see it. Music calls carry the
+// file last asked to play; effect calls by id carry the id only.
 struct AudioCall {
     enum class Kind { Music, Effect };
     Kind kind;
-    std::string action;  // "preload", "play", "stop", "pause", "resume", "volume"
+    // "preload", "play", "stop", "pause", "resume", "volume"; effects also
+    // "pauseAll", "resumeAll", "stopAll".
+    std::string action;
     std::string file;
     unsigned id = 0;
-    float volume = 1.0f;
+    float volume = 1.0f;  // the volume set, or an effect's gain
     bool loop = false;
+    float pitch = 1.0f;
+    float pan = 0.0f;
 };
 
 class AudioBackend {
@@ -33,6 +39,7 @@ public:
     virtual void preloadEffect(const std::string& file) = 0;
     // Returns the new effect's id (>0), or 0 when the sound cannot play.
     virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    // Unknown, ended and 0 ids are ignored.
     virtual void stopEffect(unsigned id) = 0;
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;
@@ -44,10 +51,11 @@ public:
     virtual void update(float dt) { (void)dt; }
 };
 
+// A process-wide singleton; the pointer stays valid for the whole process, reset() included.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
-    // Replaces the backend (the recording backend is the default).
+    // Replaces the backend; null puts a fresh recording backend back (the default).
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend* getBackend() const { return _backend.get(); }
 
@@ -74,19 +82,22 @@ public:
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return _effectsVolume; }
 
+    // Observers are called after the backend, in the order they were added; one may
+    // add or remove observers (itself included) while being called.
     using Observer = std::function<void(const AudioCall&)>;
     int addObserver(Observer observer);
     void removeObserver(int id);
 
     // Called once per frame by the engine.
     void update(float dt);
-    // Back to a fresh recording backend and default state (tests).
+    // Back to a fresh recording backend and default state, observers dropped (tests).
     static void reset();
 
 private:
     AudioEngine();
     void notify(const AudioCall& call);
     std::unique_ptr<AudioBackend> _backend;
+    std::string _musicFile;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     bool _willPlay = false;

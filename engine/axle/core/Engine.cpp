@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "axle/actions/ActionManager.h"
+#include "axle/audio/AudioEngine.h"
 #include "axle/core/Scene.h"
 #include "axle/core/Scheduler.h"
 #include "axle/input/EventDispatcher.h"
@@ -149,6 +150,7 @@ void Engine::step(float dt) {
     if (_pending) swapScenes();
     _actions->update(dt);
     _scheduler->update(dt);
+    AudioEngine::getInstance()->update(dt);
     if (_running) {
         RefPtr<Scene> scene = _running;
         scene->stepSystems(dt);
