@@ -10,7 +10,9 @@
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
 #include "axle/platform/Log.h"
+#include "axle/platform/Platform.h"
 #include "axle/platform/ServiceLog.h"
+#include "axle/platform/Settings.h"
 
 namespace vroomly::player {
 namespace {
@@ -21,17 +23,16 @@ ordered_json toJson(const axle::ServiceCall::Value& value) {
     return std::visit([](const auto& v) { return ordered_json(v); }, value);
 }
 
+// Settings report values as text: booleans and integers are shown as JSON values.
+ordered_json settingValue(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    ordered_json number = ordered_json::parse(text, nullptr, false);
+    return number.is_number_integer() ? number : ordered_json(text);
+}
+
 // Volumes are floats; three decimals keep the log readable and stable.
 double rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
-
-void writeAudio(EventLog& log, const axle::AudioCall& call) {
-    if (call.kind == axle::AudioCall::Kind::Music) {
-        log.write("music", {{"action", call.action}, {"file", call.file}, {"volume", rounded(call.volume)}});
-        return;
-    }
-    if (call.action == "play" || call.action == "stop" || call.action == "pause" || call.action == "resume")
-        log.write("sound", {{"action", call.action}, {"file", call.file}, {"id", call.id}});
-}
 
 }  // namespace
 
@@ -70,34 +71,56 @@ void EventLog::write(const std::string& type, const ordered_json& fields) {
 
 void EventLog::flush() { std::fflush(_file); }
 
+void EventLog::writeAudio(const axle::AudioCall& call) {
+    if (call.kind == axle::AudioCall::Kind::Music) {
+        float volume = axle::AudioEngine::getInstance()->getBackgroundMusicVolume();
+        write("music", {{"action", call.action}, {"file", call.file}, {"volume", rounded(volume)}});
+        return;
+    }
+    if (call.action == "play") _effectFiles[call.id] = call.file;
+    if (call.action == "play" || call.action == "stop" || call.action == "pause" || call.action == "resume") {
+        auto known = _effectFiles.find(call.id);
+        write("sound", {{"action", call.action},
+                        {"file", known != _effectFiles.end() ? known->second : call.file},
+                        {"id", call.id}});
+    } else if (call.action == "pauseAll" || call.action == "resumeAll" || call.action == "stopAll") {
+        // Every effect at once: no file and no id.
+        write("sound", {{"action", call.action.substr(0, call.action.size() - 3)}, {"file", nullptr}, {"id", nullptr}});
+    }
+}
+
 void EventLog::attach() {
     if (_attached) return;
     _attached = true;
     axle::Engine::getInstance()->setSceneEnterHook([this](axle::Scene* scene) {
         write("scene", {{"name", scene->getName()}});
     });
-    _logRecorders.push_back(axle::log::addRecorder([this](const axle::LogLine& line) {
+    _logRecorder = axle::log::addRecorder([this](const axle::LogLine& line) {
         write("log", {{"tag", line.tag}, {"text", line.text}});
-    }));
-    _audioObservers.push_back(axle::AudioEngine::getInstance()->addObserver(
-        [this](const axle::AudioCall& call) { writeAudio(*this, call); }));
-    _serviceObservers.push_back(axle::ServiceLog::addObserver([this](const axle::ServiceCall& call) {
+    });
+    _audioObserver =
+        axle::AudioEngine::getInstance()->addObserver([this](const axle::AudioCall& call) { writeAudio(call); });
+    _settingsObserver =
+        axle::Settings::getInstance()->addObserver([this](const std::string& key, const std::string& value) {
+            write("setting", {{"key", key}, {"value", settingValue(value)}});
+        });
+    _urlObserver = axle::Platform::addURLObserver([this](const std::string& url) { write("url", {{"url", url}}); });
+    _serviceObserver = axle::ServiceLog::addObserver([this](const axle::ServiceCall& call) {
         ordered_json fields = ordered_json::object();
         for (const auto& [key, value] : call.fields) fields[key] = toJson(value);
         write(call.type, fields);
-    }));
+    });
 }
 
 void EventLog::detach() {
     if (!_attached) return;
     _attached = false;
     if (axle::Engine* engine = axle::Engine::current()) engine->setSceneEnterHook(nullptr);
-    for (int id : _logRecorders) axle::log::removeRecorder(id);
-    for (int id : _audioObservers) axle::AudioEngine::getInstance()->removeObserver(id);
-    for (int id : _serviceObservers) axle::ServiceLog::removeObserver(id);
-    _logRecorders.clear();
-    _audioObservers.clear();
-    _serviceObservers.clear();
+    axle::log::removeRecorder(_logRecorder);
+    axle::AudioEngine::getInstance()->removeObserver(_audioObserver);
+    axle::Settings::getInstance()->removeObserver(_settingsObserver);
+    axle::Platform::removeURLObserver(_urlObserver);
+    axle::ServiceLog::removeObserver(_serviceObserver);
 }
 
 }  // namespace vroomly::player

@@ -5,10 +5,14 @@
 // stored settings, opened addresses and log lines.
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+
+namespace axle {
+struct AudioCall;
+}
 
 namespace vroomly::player {
 
@@ -35,9 +39,13 @@ public:
 
 private:
     explicit EventLog(std::FILE* file) : _file(file) {}
+    void writeAudio(const axle::AudioCall& call);
+
     std::FILE* _file;
     double _time = 0;
-    std::vector<int> _logRecorders, _audioObservers, _serviceObservers;
+    // Stops and pauses name the effect by id: the log shows the file it was started with.
+    std::map<unsigned, std::string> _effectFiles;
+    int _logRecorder = 0, _audioObserver = 0, _settingsObserver = 0, _urlObserver = 0, _serviceObserver = 0;
     bool _attached = false;
 };
 

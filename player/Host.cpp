@@ -9,17 +9,28 @@
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Application.h"
 #include "axle/platform/Clock.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Platform.h"
+#include "axle/platform/Random.h"
+#include "axle/platform/Settings.h"
 
 namespace vroomly::player {
 
 Host::~Host() { shutdown(); }
 
-bool Host::configure(const Options& options, std::string& error) {
+void Host::configure(const Options& options) {
     axle::Clock::setMode(options.headless ? axle::Clock::Mode::Simulated : axle::Clock::Mode::Real);
     if (options.epoch) axle::Clock::set(*options.epoch);
-    if (options.seed) srand48(static_cast<long>(*options.seed));
-    (void)error;
-    return true;
+    if (options.seed) axle::Random::setSeed(*options.seed);
+    axle::FileSystem::getInstance()->setResourceRoot(options.content);
+    axle::Settings::getInstance()->setPath(options.settings);
+    if (options.lang.empty()) {
+        axle::Platform::useSystemLanguage();
+    } else {
+        axle::Platform::setLanguage(options.lang == "ru" ? axle::LanguageType::Russian : axle::LanguageType::English);
+    }
+    // Only a player with a desktop in front of it opens addresses for real.
+    axle::Platform::setDesktopOpenerEnabled(!options.headless);
 }
 
 bool Host::load(const std::string& library, std::string& error) {
@@ -78,6 +89,7 @@ void Host::shutdown() {
     axle::Engine::reset();
     _application = nullptr;
     _launched = false;
+    axle::Platform::waitForOpeners();
 }
 
 std::string defaultGameLibrary() {

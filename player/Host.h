@@ -16,8 +16,10 @@ public:
     ~Host();
 
     // Gives the engine what the command line says, before the game is loaded: the
-    // clock, the seed, the content, the settings file and the language.
-    static bool configure(const Options& options, std::string& error);
+    // clock (simulated headless, from --epoch), the seed of every random source, the
+    // content as resource root, the settings file, the language, and whether opened
+    // addresses reach the desktop (window only).
+    static void configure(const Options& options);
 
     // Loads the library and calls its entry; false with `error` set when the library,
     // its entry or the application the entry should create is missing.

@@ -37,7 +37,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--lang", [](Options& o, const std::string& v) { return (o.lang = v) == "en" || v == "ru"; }},
         {"--seed",
          [](Options& o, const std::string& v) {
-             std::uint64_t seed = 0;
+             unsigned seed = 0;
              if (!parseNumber(v, seed)) return false;
              o.seed = seed;
              return true;
@@ -128,9 +128,9 @@ std::string usage(const std::string& program) {
            "\n"
            "  --headless          no window, no audio device: frames at 1/60 s, as fast as possible\n"
            "  --content DIR       game content (default: the bundled content)\n"
-           "  --settings FILE     stored settings (default: $XDG_DATA_HOME/vroomly/settings.xml)\n"
+           "  --settings FILE     stored settings (default: $XDG_DATA_HOME/vroomly/settings.json)\n"
            "  --lang en|ru        device language (default: from the environment)\n"
-           "  --seed N            makes every source of chance repeatable\n"
+           "  --seed N            makes every source of chance repeatable (0 to 4294967295)\n"
            "  --size WxH          window / frame size in pixels (default: 1136x640)\n"
            "  --script FILE       input script to replay (headless)\n"
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
@@ -145,17 +145,6 @@ std::string usage(const std::string& program) {
            "3 a script target that matches nothing or a scene that never came.\n";
 }
 
-std::string languageFromEnvironment() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        std::string v = value;
-        if (v == "C" || v == "POSIX" || v.starts_with("C.")) continue;
-        return v.starts_with("ru") ? "ru" : "en";
-    }
-    return "en";
-}
-
 std::string defaultSettingsPath() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -165,7 +154,7 @@ std::string defaultSettingsPath() {
     } else {
         base = ".";
     }
-    return base + "/vroomly/settings.xml";
+    return base + "/vroomly/settings.json";
 }
 
 }  // namespace vroomly::player

@@ -16,7 +16,7 @@ struct Options {
     std::string content;   // empty: the bundled content
     std::string settings;  // empty: the user's data folder
     std::string lang;      // "en" or "ru"; empty: from the environment
-    std::optional<std::uint64_t> seed;
+    std::optional<unsigned> seed;
     int width = 1136;
     int height = 640;
     std::string script;
@@ -35,9 +35,7 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usage(const std::string& program);
 
-// "ru" when the locale variables name Russian, otherwise "en".
-std::string languageFromEnvironment();
-// $XDG_DATA_HOME/vroomly/settings.xml, or ~/.local/share/vroomly/settings.xml.
+// $XDG_DATA_HOME/vroomly/settings.json, or ~/.local/share/vroomly/settings.json.
 std::string defaultSettingsPath();
 
 }  // namespace vroomly::player

@@ -13,6 +13,7 @@
 #include "Script.h"
 #include "Window.h"
 #include "axle/audio/AudioEngine.h"
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 
 #ifndef VROOMLY_CONTENT_DIR
@@ -36,27 +37,12 @@ bool readFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-// A file the game asks for, looked up in the content folder; "" when absent.
-Renderer::Resolver contentResolver(const std::string& content) {
-    return [content](const std::string& path) -> std::string {
-        std::error_code ec;
-        if (path.empty()) return {};
-        if (std::filesystem::path(path).is_absolute()) return std::filesystem::is_regular_file(path, ec) ? path : "";
-        for (const char* folder : {"", "res"}) {
-            std::filesystem::path candidate = std::filesystem::path(content) / folder / path;
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-        }
-        return {};
-    };
-}
-
 }  // namespace
 
 int runPlayer(const Options& given) {
     Options options = given;
     if (options.content.empty()) options.content = VROOMLY_CONTENT_DIR;
     if (options.settings.empty()) options.settings = defaultSettingsPath();
-    if (options.lang.empty()) options.lang = languageFromEnvironment();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
 
@@ -91,13 +77,15 @@ int runPlayer(const Options& given) {
         if (options.headless) axle::log::setEchoToStderr(false);
     }
 
-    std::string error;
-    if (!Host::configure(options, error)) return complain(error, kExitUsage);
-    Renderer::Resolver resolve = contentResolver(options.content);
+    Host::configure(options);
+    Renderer::Resolver resolve = [](const std::string& path) {
+        return axle::FileSystem::getInstance()->fullPathForFilename(path);
+    };
     if (log) log->attach();
 
     if (!std::filesystem::is_regular_file(options.game, ec))
         return complain("game library '" + options.game + "' not found", kExitUsage);
+    std::string error;
     Host host;
     if (!host.load(options.game, error)) return complain(error, kExitFailed);
     axle::GLContextAttrs attrs = host.requestContextAttributes();

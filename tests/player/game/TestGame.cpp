@@ -16,6 +16,7 @@
 #include "axle/input/Touch.h"
 #include "axle/platform/Application.h"
 #include "axle/platform/Log.h"
+#include "axle/platform/Random.h"
 #include "axle/platform/ServiceLog.h"
 
 namespace {
@@ -119,7 +120,8 @@ public:
         std::printf("noise on stdout\n");
         std::fflush(stdout);
         ServiceLog::emit({"screen", {{"name", std::string("TestStart")}}});
-        say("random " + std::to_string(lrand48()));
+        say("random " + std::to_string(Random::lrand48()) + " " + std::to_string(Random::engine()()) + " " +
+            std::to_string(Random::deviceSeed()));
         engine->runWithScene(firstScene());
         return true;
     }
