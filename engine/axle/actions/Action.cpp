@@ -5,6 +5,7 @@ namespace axle {
 void Action::startWithTarget(Node* target) {
     _target = target;
     _originalTarget = target;
+    ++_runs;
 }
 
 void Action::stop() { _target = nullptr; }

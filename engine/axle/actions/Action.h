@@ -23,8 +23,9 @@ public:
     virtual bool isDone() const = 0;
     // Time of the last step that this action did not need (0 while running).
     virtual float leftover() const { return 0; }
+    // A fresh, unstarted, autoreleased copy (the tag is not copied).
     virtual Action* clone() const = 0;
-    // A new action doing the opposite; null where there is no sensible reverse.
+    // A new autoreleased action doing the opposite; null where there is no sensible reverse.
     virtual Action* reverse() const { return nullptr; }
 
     Node* getTarget() const { return _target; }
@@ -35,9 +36,23 @@ public:
 
 protected:
     Action() = default;
+    // Hands a new action to the autorelease pool: the body of every create().
+    template <class T>
+    static T* adopt(T* action) {
+        action->autorelease();
+        return action;
+    }
+    // Composites take runCount() before stepping a child and ask interrupted() after it:
+    // a call-back inside may have stopped or restarted this very action.
+    unsigned runCount() const { return _runs; }
+    bool interrupted(unsigned run) const { return run != _runs || !_target; }
+
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
+
+private:
+    unsigned _runs = 0;
 };
 
 // An action with a duration in seconds.

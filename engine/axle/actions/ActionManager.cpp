@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "axle/core/Node.h"
+#include "axle/platform/Log.h"
 
 namespace axle {
 
@@ -10,6 +11,14 @@ ActionManager::~ActionManager() { clear(); }
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
+    for (const Entry& e : _entries) {
+        if (e.action == action && !e.dead) {
+            // Restarting it here would corrupt the run already in progress.
+            log::error("runAction: the action is already running on %s; run a clone() of it instead",
+                       e.target->describe().c_str());
+            return;
+        }
+    }
     action->retain();
     target->retain();
     _entries.push_back({action, target, false});
@@ -64,8 +73,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [target](const Entry& e) { return !e.dead && e.target == target; }));
+    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(),
+                                                  [target](const Entry& e) { return !e.dead && e.target == target; }));
 }
 
 void ActionManager::update(float dt) {

@@ -3,6 +3,7 @@
 // target that is not active (off the stage or paused) waits. The manager retains
 // each running action and its target; finished actions are dropped in the frame
 // they finish. Actions may start and stop actions (their own included) while running.
+// An action already running (on any target) is refused with a log line: clone it.
 
 #include <cstddef>
 #include <vector>

@@ -1,13 +1,13 @@
 #pragma once
 // Listeners receive events from the dispatcher. A listener bound to a node has
 // scene-graph priority (front-most node first) and is skipped while the node is
-// off the stage, paused, or its listeners are paused; one with a fixed priority
-// is called in priority order (lower first) before (negative) or after (positive)
-// the scene-graph listeners.
+// off the stage or paused, or while the listener is paused or disabled; one with a
+// fixed priority is called in priority order (lower first) before (negative) or
+// after (positive) the scene-graph listeners.
 
 #include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "axle/base/Ref.h"
 
@@ -22,6 +22,9 @@ public:
     Type getType() const { return _type; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled) { _enabled = enabled; }
+    // Paused through the dispatcher's pause/resume for the node it is bound to.
+    bool isPaused() const { return _paused; }
+    // The node it is bound to (scene-graph priority); null for fixed priority or once removed.
     Node* getNode() const { return _node; }
     int getFixedPriority() const { return _fixedPriority; }
     bool isRegistered() const { return _registered; }
@@ -34,14 +37,16 @@ private:
     Type _type;
     bool _enabled = true;
     bool _registered = false;
-    bool _removed = false;
+    bool _paused = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
+    // Registration stamp: orders ties and keeps a listener added mid-dispatch out of that dispatch.
     unsigned long _serial = 0;
 };
 
 // Touches delivered one at a time. onTouchBegan decides whether the listener
-// claims the touch; only claimed touches reach the other callbacks.
+// claims the touch (no handler: never claims); only claimed touches reach the
+// other callbacks. The Touch pointer stays valid while the finger is down.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
