@@ -72,7 +72,7 @@ PlayerRun PlayerSandbox::run(std::vector<std::string> args, const std::vector<st
                              const std::string& eventsFile) const {
     std::vector<std::string> argv = {VROOMLY_PLAYER_EXE,   "--game",        VROOMLY_TEST_GAME,
                                      "--content",          path("content"), "--settings",
-                                     path("settings.xml"), "--screenshots", path("shots")};
+                                     path("settings.json"), "--screenshots", path("shots")};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());

@@ -72,8 +72,22 @@ TEST(PlayerRunTest, ReplaysAScriptIntoTheEventLog) {
                                         "pad moved 3 210,505", "pad ended 3 210,505", "background", "foreground"}));
     auto sounds = run.ofType("sound");
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0]["action"], "play");
-    EXPECT_EQ(sounds[0]["file"], "sounds/tap.wav");
+    EXPECT_EQ(sounds[1]["action"], "play");
+    EXPECT_EQ(sounds[1]["file"], "sounds/tap.wav");
+    EXPECT_EQ(sounds[1]["id"], 2);
+    auto music = run.ofType("music");
+    ASSERT_EQ(music.size(), 2u);
+    EXPECT_EQ(music[1]["action"], "play");
+    EXPECT_EQ(music[1]["file"], "music/theme.mp3");
+    EXPECT_EQ(music[1]["volume"], 0.5);
+    auto settings = run.ofType("setting");
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[1]["key"], "lastButton");
+    EXPECT_EQ(settings[1]["value"], 0);
+    // Tapping Next while in the background did nothing: one address, opened once.
+    auto urls = run.ofType("url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0]["url"], "https://example.org/next");
 
     // A tap is two frames: down, then up. Time goes on in the background.
     auto timeOf = [&](const std::string& text) {

@@ -1,6 +1,7 @@
 // A small game for the player's tests, loaded by the player like the real one:
 // a scene of named nodes whose touches write log lines, a button that opens a
-// second scene, a service call and a sound, and a random number at launch.
+// second scene and an address, a service call, music, sounds and stored settings,
+// and random numbers at launch.
 
 #include <cmath>
 #include <cstdio>
@@ -16,8 +17,10 @@
 #include "axle/input/Touch.h"
 #include "axle/platform/Application.h"
 #include "axle/platform/Log.h"
+#include "axle/platform/Platform.h"
 #include "axle/platform/Random.h"
 #include "axle/platform/ServiceLog.h"
+#include "axle/platform/Settings.h"
 
 namespace {
 
@@ -75,12 +78,15 @@ Scene* firstScene() {
             if (std::string(phase) != "ended") return;
             say("tapped Button " + std::to_string(i));
             AudioEngine::getInstance()->playEffect("sounds/tap.wav");
+            Settings::getInstance()->setInteger("lastButton", i);
         });
     }
 
     ColorLayer* next = box(scene, "Next", Rect(950, 40, 150, 80), Color4B{230, 60, 60, 255});
     listen(next, [](const char* phase, Touch*) {
-        if (std::string(phase) == "ended") Engine::getInstance()->replaceScene(secondScene());
+        if (std::string(phase) != "ended") return;
+        Platform::openURL("https://example.org/next");
+        Engine::getInstance()->replaceScene(secondScene());
     });
 
     ColorLayer* pad = box(scene, "Pad", Rect(50, 430, 300, 150), Color4B{255, 255, 255, 200});
@@ -122,6 +128,8 @@ public:
         ServiceLog::emit({"screen", {{"name", std::string("TestStart")}}});
         say("random " + std::to_string(Random::lrand48()) + " " + std::to_string(Random::engine()()) + " " +
             std::to_string(Random::deviceSeed()));
+        AudioEngine::getInstance()->setBackgroundMusicVolume(0.5f);
+        AudioEngine::getInstance()->playBackgroundMusic("music/theme.mp3");
         engine->runWithScene(firstScene());
         return true;
     }
