@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -146,15 +147,13 @@ std::string usage(const std::string& program) {
 }
 
 std::string defaultSettingsPath() {
-    std::string base;
+    std::filesystem::path base = ".";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
+        base = std::filesystem::path(home) / ".local" / "share";
     }
-    return base + "/vroomly/settings.json";
+    return (base / "vroomly" / "settings.json").string();
 }
 
 }  // namespace vroomly::player

@@ -70,8 +70,8 @@ PlayerRun PlayerSandbox::runScript(const std::string& script, std::vector<std::s
 
 PlayerRun PlayerSandbox::run(std::vector<std::string> args, const std::vector<std::string>& env,
                              const std::string& eventsFile) const {
-    std::vector<std::string> argv = {VROOMLY_PLAYER_EXE,   "--game",        VROOMLY_TEST_GAME,
-                                     "--content",          path("content"), "--settings",
+    std::vector<std::string> argv = {VROOMLY_PLAYER_EXE,    "--game",        VROOMLY_TEST_GAME,
+                                     "--content",           path("content"), "--settings",
                                      path("settings.json"), "--screenshots", path("shots")};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
