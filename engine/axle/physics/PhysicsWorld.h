@@ -1,0 +1,131 @@
+#pragma once
+// A scene's physics world: the solver space, its bodies (node components) and joints.
+//
+// Each frame, after timers, the scene steps it: bodies whose node or an ancestor moved
+// are brought to their nodes; `substeps` solver steps of dt/substeps run, with contact
+// callbacks inside; then every dynamic body writes its pose back to its node.
+//
+// Pairing of two shapes: they collide when each one's category shares a bit with the
+// other's collision mask and no begin listener refused them; their contact is reported
+// (begin, then post-solve every step while they collide) when each one's category shares
+// a bit with the other's contact-test mask, also when the masks keep them from colliding.
+// Masks are read at every solver step, so a change acts at once on pairs already touching.
+// Pairs of two non-dynamic bodies are never reported and never collide.
+//
+// Inside a step (callbacks, node moves during write-back), changes the solver cannot take
+// — enabling, disabling, adding or removing bodies, shapes and joints — are queued and
+// applied right after the solver step that is running.
+
+#include <functional>
+#include <vector>
+
+#include "axle/base/Geometry.h"
+#include "axle/base/Ref.h"
+#include "axle/core/Scene.h"
+#include "axle/input/EventListener.h"
+
+struct cpSpace;
+
+namespace axle {
+
+class PhysicsBody;
+class PhysicsContact;
+class PhysicsJoint;
+class PhysicsShape;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    enum DebugDrawBits {
+        kDebugDrawNone = 0,
+        kDebugDrawShapes = 1,
+        kDebugDrawJoints = 2,
+        kDebugDrawContacts = 4,
+        kDebugDrawAll = 7
+    };
+
+    // Outlines in world points for a renderer.
+    struct DebugDraw {
+        struct Circle {
+            Vec2 center;
+            float radius = 0;
+            float angle = 0;  // radians, counter-clockwise; the renderer may mark it with a spoke
+        };
+        struct Segment {
+            Vec2 a, b;
+            float radius = 0;
+        };
+        std::vector<std::vector<Vec2>> polygons;
+        std::vector<Circle> circles;
+        std::vector<Segment> segments;
+        std::vector<Segment> jointLines;
+        std::vector<Vec2> jointPoints;
+        std::vector<Vec2> contactPoints;
+    };
+
+    // The scene's world, made and added to the scene (which owns it) when it has none.
+    // Bodies of nodes already on the stage in that scene join it.
+    static PhysicsWorld* attachTo(Scene* scene);
+    // The world of the scene `node` is in, or null.
+    static PhysicsWorld* of(const Node* node);
+    ~PhysicsWorld() override;
+
+    Scene* getScene() const { return _scene; }
+    // Points per second squared; (0, -980) by default.
+    Vec2 getGravity() const;
+    void setGravity(Vec2 gravity);
+    // Solver steps per frame, each of dt / substeps; 1 by default.
+    int getSubsteps() const { return _substeps; }
+    void setSubsteps(int substeps) { _substeps = substeps < 1 ? 1 : substeps; }
+    int getDebugDrawMask() const { return _debugDrawMask; }
+    void setDebugDrawMask(int mask) { _debugDrawMask = mask; }
+    // What the debug draw mask asks for, as the solver has it now. Walks every shape: debug only.
+    DebugDraw getDebugDrawData() const;
+
+    // The world retains added joints until they are removed (or lose a body).
+    void addJoint(PhysicsJoint* joint);
+    void removeJoint(PhysicsJoint* joint);
+    void removeAllJoints();
+    const RefVector<PhysicsJoint>& getJoints() const { return _joints; }
+
+    // Bodies whose node is in this world's scene, enabled or not.
+    const std::vector<PhysicsBody*>& getBodies() const { return _bodies; }
+    // Shapes of enabled bodies that contain `worldPoint`. Pointers valid until shapes change.
+    std::vector<PhysicsShape*> getShapesAtPoint(Vec2 worldPoint) const;
+
+    // True inside a step: structural changes are being queued.
+    bool isLocked() const { return _locked; }
+    void stepSystem(float dt) override;
+
+private:
+    friend class PhysicsBody;
+
+    explicit PhysicsWorld(Scene* scene);
+    void defer(std::function<void()> change);
+    void applyDeferred();
+    void adoptBody(PhysicsBody* body);
+    void forgetBody(PhysicsBody* body);
+    void bodyEnteredSpace(PhysicsBody* body);
+    void bodyLeavingSpace(PhysicsBody* body);
+    void activateJoint(PhysicsJoint* joint);
+    void deactivateJoint(PhysicsJoint* joint);
+    void attachBodiesBelow(Node* node);
+
+    friend struct PhysicsSolverCallbacks;
+    bool takesPart(const PhysicsShape* shape) const;
+    const RefVector<EventListener>& contactListeners();
+    bool dispatchBegin(PhysicsContact& contact);
+    void dispatchPostSolve(PhysicsContact& contact);
+
+    Scene* _scene;
+    cpSpace* _space;
+    int _substeps = 1;
+    int _debugDrawMask = kDebugDrawNone;
+    bool _locked = false;
+    std::vector<PhysicsBody*> _bodies;
+    RefVector<PhysicsJoint> _joints;
+    std::vector<std::function<void()>> _deferred;
+    RefVector<EventListener> _stepListeners;
+    bool _stepListenersFresh = false;
+};
+
+}  // namespace axle
