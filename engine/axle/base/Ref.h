@@ -62,11 +62,18 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(_p, o._p); return *this; }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(_p, o._p);
+        return *this;
+    }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     T& operator*() const { return *_p; }
@@ -83,7 +90,9 @@ template <class T>
 class RefVector {
 public:
     RefVector() = default;
-    RefVector(const RefVector& o) : _items(o._items) { for (T* p : _items) p->retain(); }
+    RefVector(const RefVector& o) : _items(o._items) {
+        for (T* p : _items) p->retain();
+    }
     RefVector& operator=(const RefVector& o) {
         RefVector copy(o);
         std::swap(_items, copy._items);
@@ -91,12 +100,22 @@ public:
     }
     ~RefVector() { clear(); }
 
-    void pushBack(T* p) { p->retain(); _items.push_back(p); }
-    void insert(std::size_t index, T* p) { p->retain(); _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(index), p); }
+    void pushBack(T* p) {
+        p->retain();
+        _items.push_back(p);
+    }
+    void insert(std::size_t index, T* p) {
+        p->retain();
+        _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(index), p);
+    }
     // Removes the first occurrence; returns whether it was there.
     bool eraseObject(T* p) {
         for (auto it = _items.begin(); it != _items.end(); ++it) {
-            if (*it == p) { _items.erase(it); p->release(); return true; }
+            if (*it == p) {
+                _items.erase(it);
+                p->release();
+                return true;
+            }
         }
         return false;
     }
@@ -111,11 +130,13 @@ public:
         for (T* p : old) p->release();
     }
     bool contains(const T* p) const {
-        for (T* q : _items) if (q == p) return true;
+        for (T* q : _items)
+            if (q == p) return true;
         return false;
     }
     std::ptrdiff_t indexOf(const T* p) const {
-        for (std::size_t i = 0; i < _items.size(); ++i) if (_items[i] == p) return static_cast<std::ptrdiff_t>(i);
+        for (std::size_t i = 0; i < _items.size(); ++i)
+            if (_items[i] == p) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
     T* at(std::size_t i) const { return _items.at(i); }

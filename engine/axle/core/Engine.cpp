@@ -43,9 +43,14 @@ void View::applyPolicy() {
     _scaleY = _frameSize.height / _requestedDesign.height;
     _designSize = _requestedDesign;
     switch (_policy) {
-        case ResolutionPolicy::ExactFit: break;
-        case ResolutionPolicy::NoBorder: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
-        case ResolutionPolicy::ShowAll: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
+        case ResolutionPolicy::ExactFit:
+            break;
+        case ResolutionPolicy::NoBorder:
+            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::ShowAll:
+            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+            break;
         case ResolutionPolicy::FixedHeight:
             _scaleX = _scaleY;
             _designSize.width = _frameSize.width / _scaleX;
@@ -77,8 +82,7 @@ Engine* gEngine = nullptr;
 const Size kDefaultWinSize(1136, 640);
 }  // namespace
 
-Engine::Engine()
-    : _scheduler(new Scheduler()), _actions(new ActionManager()), _dispatcher(new EventDispatcher()) {}
+Engine::Engine() : _scheduler(new Scheduler()), _actions(new ActionManager()), _dispatcher(new EventDispatcher()) {}
 
 Engine::~Engine() {
     if (_running) {

@@ -166,7 +166,8 @@ void Node::insertChild(Node* child, int z) {
     child->_orderOfArrival = ++gArrivalCounter;
     // Children stay sorted by z; a newcomer goes after every sibling of equal z.
     auto& raw = _children.raw();
-    auto pos = std::upper_bound(raw.begin(), raw.end(), z, [](int value, const Node* n) { return value < n->_localZOrder; });
+    auto pos =
+        std::upper_bound(raw.begin(), raw.end(), z, [](int value, const Node* n) { return value < n->_localZOrder; });
     _children.insert(static_cast<std::size_t>(pos - raw.begin()), child);
 }
 
@@ -342,9 +343,7 @@ void Node::stopAction(Action* action) { Engine::getInstance()->getActionManager(
 
 void Node::stopActionByTag(int tag) { Engine::getInstance()->getActionManager()->removeActionByTag(tag, this); }
 
-void Node::stopAllActionsByTag(int tag) {
-    Engine::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
-}
+void Node::stopAllActionsByTag(int tag) { Engine::getInstance()->getActionManager()->removeAllActionsByTag(tag, this); }
 
 void Node::stopAllActions() { Engine::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 

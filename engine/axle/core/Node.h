@@ -122,7 +122,9 @@ public:
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
     template <class T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -141,7 +143,9 @@ public:
     bool addComponent(Component* component);
     Component* getComponent(const std::string& name) const;
     template <class T>
-    T* getComponent(const std::string& name) const { return dynamic_cast<T*>(getComponent(name)); }
+    T* getComponent(const std::string& name) const {
+        return dynamic_cast<T*>(getComponent(name));
+    }
     bool removeComponent(const std::string& name);
     const RefVector<Component>& getComponents() const { return _components; }
 

@@ -20,11 +20,16 @@ State& state() {
 
 char priorityLetter(LogPriority p) {
     switch (p) {
-        case LogPriority::Verbose: return 'V';
-        case LogPriority::Debug: return 'D';
-        case LogPriority::Info: return 'I';
-        case LogPriority::Warn: return 'W';
-        case LogPriority::Error: return 'E';
+        case LogPriority::Verbose:
+            return 'V';
+        case LogPriority::Debug:
+            return 'D';
+        case LogPriority::Info:
+            return 'I';
+        case LogPriority::Warn:
+            return 'W';
+        case LogPriority::Error:
+            return 'E';
     }
     return '?';
 }
@@ -51,11 +56,11 @@ void write(LogPriority priority, const std::string& tag, const std::string& text
     for (auto& [id, recorder] : recorders) recorder(line);
 }
 
-#define AXLE_LOG_FORMATTED(priority)                        \
-    va_list args;                                           \
-    va_start(args, format);                                 \
-    std::string text = vformat(format, args);               \
-    va_end(args);                                           \
+#define AXLE_LOG_FORMATTED(priority)          \
+    va_list args;                             \
+    va_start(args, format);                   \
+    std::string text = vformat(format, args); \
+    va_end(args);                             \
     write(priority, kDefaultTag, text)
 
 void debug(const char* format, ...) { AXLE_LOG_FORMATTED(LogPriority::Debug); }
