@@ -27,6 +27,9 @@ public:
     virtual Action* clone() const = 0;
     // A new autoreleased action doing the opposite; null where there is no sensible reverse.
     virtual Action* reverse() const { return nullptr; }
+    // Whether running it while it runs moves it to the new target (ending the old run)
+    // instead of being refused. Timelines do: they follow their last target.
+    virtual bool movesWhenRunAgain() const { return false; }
 
     Node* getTarget() const { return _target; }
     // The node the action was started on (kept after stop for diagnostics; not retained).

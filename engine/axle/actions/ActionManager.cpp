@@ -11,8 +11,12 @@ ActionManager::~ActionManager() { clear(); }
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    for (const Entry& e : _entries) {
+    for (Entry& e : _entries) {
         if (e.action == action && !e.dead) {
+            if (action->movesWhenRunAgain()) {
+                kill(e);
+                break;
+            }
             // Restarting it here would corrupt the run already in progress.
             log::error("runAction: the action is already running on %s; run a clone() of it instead",
                        e.target->describe().c_str());

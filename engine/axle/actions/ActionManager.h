@@ -4,6 +4,7 @@
 // each running action and its target; finished actions are dropped in the frame
 // they finish. Actions may start and stop actions (their own included) while running.
 // An action already running (on any target) is refused with a log line: clone it.
+// Actions that move when run again (timelines) end their old run instead.
 
 #include <cstddef>
 #include <vector>

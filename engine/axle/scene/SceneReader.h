@@ -1,0 +1,40 @@
+#pragma once
+// Loads scene files: a node tree and its timeline, in the JSON format of
+// docs/scene-format.md.
+//
+// Names: the game asks for files by the names it has always used
+// ("TaxiScene.csb", "GameMenuLayer/Star.csb"). A trailing ".csb" is replaced by
+// ".json" and the result is looked up through the resource search paths; any
+// other name is looked up as given.
+//
+// Each file is read and checked once and kept for the life of the process
+// (clearCache() forgets them). A file that cannot be read, is not valid JSON,
+// breaks the format, or nests a missing file or itself gives one error line in
+// the log naming the file and the place, and no node.
+
+#include <string>
+
+namespace axle {
+
+class Node;
+class Timeline;
+
+class SceneReader {
+public:
+    // The file name a requested name maps to ("A/B.csb" -> "A/B.json").
+    static std::string sceneFileName(const std::string& requested);
+
+    // The file's root node with its whole tree, autoreleased; null on error.
+    // Custom classes are built by their registered readers while the tree is built,
+    // so a reader registered by a node's initialisation serves that node's children.
+    // Nested instances have their own timelines running from the start, which keeps
+    // them alive until removed with clean-up: call cleanup() on a tree that is
+    // dropped without ever being put in the scene.
+    static Node* createNodeWithFile(const std::string& file);
+    // A fresh timeline of the file (empty when the file has none), autoreleased; null on error.
+    static Timeline* createTimeline(const std::string& file);
+
+    static void clearCache();
+};
+
+}  // namespace axle

@@ -1,0 +1,148 @@
+#include "axle/ui/Widget.h"
+
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
+#include "axle/ui/ClippingNode.h"
+
+namespace axle {
+
+Widget* Widget::create() { return makeAutoreleased<Widget>(); }
+
+bool Widget::init() { return Node::init(); }
+
+Widget::~Widget() {
+    if (_listener) _listener->release();
+}
+
+void Widget::setTouchEnabled(bool enabled) {
+    _touchEnabled = enabled;
+    if (enabled && !_listener) registerListener();
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    _swallowTouches = swallow;
+    if (_listener) _listener->setSwallowTouches(swallow);
+}
+
+void Widget::registerListener() {
+    _listener = EventListenerTouchOneByOne::create();
+    _listener->retain();
+    _listener->setSwallowTouches(_swallowTouches);
+    _listener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
+    _listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
+    _listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
+    _listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
+    Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool Widget::isShownByClippingAncestors(const Vec2& worldPoint) const {
+    for (const Node* p = getParent(); p; p = p->getParent()) {
+        if (auto* widget = dynamic_cast<const Widget*>(p);
+            widget && widget->clipsChildren() && !widget->hitTest(worldPoint))
+            return false;
+        if (auto* clipping = dynamic_cast<const ClippingNode*>(p); clipping && !clipping->showsPoint(worldPoint))
+            return false;
+    }
+    return true;
+}
+
+bool Widget::acceptsTouchAt(const Vec2& worldPoint) const {
+    return _enabled && _touchEnabled && isVisibleInTree() && hitTest(worldPoint) &&
+           isShownByClippingAncestors(worldPoint);
+}
+
+void Widget::dispatchTouchEvent(TouchEventType type) {
+    if (!_touchCallback) return;
+    // The handler may remove this widget or replace its own handler.
+    RefPtr<Widget> keep(this);
+    TouchCallback callback = _touchCallback;
+    callback(this, type);
+}
+
+Widget* Widget::findDragContainerFor(const Vec2& start, const Vec2& now) const {
+    for (Node* p = getParent(); p; p = p->getParent()) {
+        auto* widget = dynamic_cast<Widget*>(p);
+        if (widget && widget->wantsDrag(start, now)) return widget;
+    }
+    return nullptr;
+}
+
+Widget* Widget::dragContainer() const {
+    for (Node* p = getParent(); p; p = p->getParent())
+        if (p == _dragTakenBy) return _dragTakenBy;
+    return nullptr;
+}
+
+bool Widget::onTouchBegan(Touch* touch) {
+    if (_pressed || _dragTakenBy || !acceptsTouchAt(touch->getLocation())) return false;
+    _pressed = true;
+    _highlighted = true;
+    dispatchTouchEvent(TouchEventType::Began);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch) {
+    RefPtr<Widget> keep(this);
+    if (_dragTakenBy) {
+        if (Widget* container = dragContainer()) container->continueDrag(touch->getLocation());
+        return;
+    }
+    if (!_pressed) return;
+    if (Widget* container = findDragContainerFor(touch->getStartLocation(), touch->getLocation())) {
+        _dragTakenBy = container;
+        _pressed = false;
+        _highlighted = false;
+        container->beginDrag(touch->getStartLocation());
+        container->continueDrag(touch->getLocation());
+        dispatchTouchEvent(TouchEventType::Cancelled);
+        return;
+    }
+    _highlighted = hitTest(touch->getLocation()) && isShownByClippingAncestors(touch->getLocation());
+    dispatchTouchEvent(TouchEventType::Moved);
+}
+
+void Widget::onTouchEnded(Touch* touch) {
+    RefPtr<Widget> keep(this);
+    if (_dragTakenBy) {
+        RefPtr<Widget> container = dragContainer();
+        _dragTakenBy = nullptr;
+        if (container) container->endDrag(touch->getLocation());
+        return;
+    }
+    if (!_pressed) return;
+    _pressed = false;
+    _highlighted = false;
+    bool inside = _enabled && isVisibleInTree() && hitTest(touch->getLocation()) &&
+                  isShownByClippingAncestors(touch->getLocation());
+    if (inside) {
+        dispatchTouchEvent(TouchEventType::Ended);
+        onReleasedInside();
+    } else {
+        dispatchTouchEvent(TouchEventType::Cancelled);
+    }
+}
+
+void Widget::onTouchCancelled(Touch* touch) {
+    RefPtr<Widget> keep(this);
+    if (_dragTakenBy) {
+        RefPtr<Widget> container = dragContainer();
+        _dragTakenBy = nullptr;
+        if (container) container->endDrag(touch->getLocation());
+        return;
+    }
+    if (!_pressed) return;
+    _pressed = false;
+    _highlighted = false;
+    dispatchTouchEvent(TouchEventType::Cancelled);
+}
+
+std::string Widget::describe() const { return "Widget(" + getName() + ")"; }
+
+}  // namespace axle

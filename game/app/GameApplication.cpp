@@ -1,0 +1,76 @@
+#include "app/GameApplication.h"
+
+#include "app/AnalyticsHelper.h"
+#include "app/ChartBoostHelper.h"
+#include "app/NativeInterface.h"
+#include "app/StartScene.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/core/Engine.h"
+#include "axle/platform/Clock.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Settings.h"
+#include "core/ACustomObjectReader.h"
+#include "core/AScene.h"
+#include "shell/GameMenuLayer.h"
+#include "shell/StarsPanelLayer.h"
+#include "shell/SunCloudLayer.h"
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::initGLContextAttrs() {
+    axle::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+axle::Scene* GameApplication::createFirstScene() { return StartScene::createScene(); }
+
+bool GameApplication::applicationDidFinishLaunching() {
+    ChartBoostHelper::init();
+    AnalyticsHelper::init();
+    ComAudioEffectWrapper::init();
+
+    axle::Engine* engine = axle::Engine::getInstance();
+    if (!engine->getView())
+        engine->setView(axle::View::create("Vroomly", axle::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f));
+    engine->getView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, axle::ResolutionPolicy::FixedHeight);
+    engine->setDisplayStats(false);
+    engine->setAnimationInterval(1.0f / 60);
+
+    axle::FileSystem::getInstance()->addSearchPath("res");
+    axle::FileSystem::getInstance()->addSearchPath("res/FireScene");
+
+    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
+    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
+    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
+
+    auto* audio = axle::AudioEngine::getInstance();
+    audio->preloadBackgroundMusic(AScene::kBackgroundMusic);
+    audio->setBackgroundMusicVolume(1.0f);
+
+    // Launch time minus 30 s: the first full-screen ad can come 31 s after launch at the earliest.
+    axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
+                                              static_cast<int>(axle::Clock::nowSeconds() - 30));
+
+    engine->runWithScene(createFirstScene());
+    AnalyticsHelper::logScreen("StartApp");
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    axle::Engine::getInstance()->stopAnimation();
+    ComAudioEffectWrapper::onEnterBackground();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    axle::Engine::getInstance()->startAnimation();
+    ComAudioEffectWrapper::onExitBackground();
+}

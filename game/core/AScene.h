@@ -1,0 +1,59 @@
+#pragma once
+// The base of the menu and of every level: a layer holding the root node of the
+// scene's editor file. On entering the stage it (re)starts the menu music (paused
+// while sound is off), reports "runScene" as " new" or "restart" and finds and
+// resets its balloon layer; on leaving it reports "Time On Scene" and becomes the
+// previous scene. onLevelEnded() starts the balloon celebration.
+//
+// A derived scene: create function `return AScene::wrapInScene<MyScene>();`;
+// init() calls AScene::init() first, registers its readers, then loadSceneFile()
+// (or setSceneNode()); onEnter() calls the base first, onExit() last.
+
+#include <cstdint>
+#include <string>
+
+#include "axle/base/Ref.h"
+#include "axle/core/Scene.h"
+
+class BalloonLayer;
+
+class AScene : public axle::Layer {
+public:
+    static constexpr const char* kBackgroundMusic = "MenuScene/background1.mp3";
+
+    // The scene node name of the scene that last left the stage; "" until one has. Process-wide.
+    static inline std::string _prevSceneName;
+
+    AScene();
+    ~AScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // The scene node's name ("" before it is set).
+    std::string getSceneName() const;
+    // The level-end hook: starts the balloon layer's celebration, if the scene has one.
+    void onLevelEnded();
+
+    axle::Node* getSceneNode() const { return _sceneNode; }
+    BalloonLayer* getBalloonLayer() const { return _balloonLayer; }
+
+    // A fresh engine scene holding a new T as its only child; when T fails to
+    // initialise the scene is empty.
+    template <class T>
+    static axle::Scene* wrapInScene() {
+        axle::Scene* scene = axle::Scene::create();
+        if (T* layer = axle::makeAutoreleased<T>()) scene->addChild(layer);
+        return scene;
+    }
+
+protected:
+    // Loads the editor file and makes its root the scene node; false when it cannot be loaded.
+    bool loadSceneFile(const std::string& file);
+    // Makes `node` the scene node and adds it as a child (once, before entering the stage).
+    void setSceneNode(axle::Node* node);
+
+    axle::Node* _sceneNode = nullptr;
+    BalloonLayer* _balloonLayer = nullptr;
+    std::int64_t _enterTime = 0;
+};

@@ -1,0 +1,58 @@
+#include "core/AUtils.h"
+
+#include "axle/actions/ActionInstant.h"
+#include "axle/actions/EaseElasticOut.h"
+#include "axle/actions/EaseSineOut.h"
+#include "axle/actions/ScaleTo.h"
+#include "axle/actions/Sequence.h"
+#include "axle/core/Node.h"
+#include "axle/platform/Platform.h"
+#include "axle/scene/ExtensionData.h"
+
+namespace {
+
+axle::ActionInterval* springBack() { return axle::EaseElasticOut::create(axle::ScaleTo::create(0.8f, 1.0f)); }
+
+}  // namespace
+
+std::string AUtils::getLocalisationString() {
+    return axle::Platform::getCurrentLanguage() == axle::LanguageType::Russian ? "RU" : "EN";
+}
+
+std::string AUtils::getLocalisationString(const std::string& base) { return base + getLocalisationString(); }
+
+std::string AUtils::getPlatformString() { return "Android"; }
+
+axle::Rect AUtils::convertNodeToWorldSpaceRect(const axle::Node* node) {
+    axle::Rect box = node->getBoundingBox();
+    const axle::Node* parent = node->getParent();
+    if (!parent) return box;
+    axle::Vec2 origin = parent->convertToWorldSpace(box.origin);
+    axle::Vec2 corner =
+        parent->convertToWorldSpace(axle::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return axle::Rect(origin, axle::Size(corner.x - origin.x, corner.y - origin.y));
+}
+
+std::string AUtils::readUserData(const axle::Node* node) {
+    const axle::ExtensionData* data = axle::ExtensionData::find(node);
+    return data ? data->getCustomProperty() : std::string();
+}
+
+void AUtils::btnAnimation(axle::Ref* sender, axle::Widget::TouchEventType type, axle::ActionInstant* first,
+                          axle::ActionInstant* second) {
+    auto* button = dynamic_cast<axle::Node*>(sender);
+    if (!button) return;
+    switch (type) {
+        case axle::Widget::TouchEventType::Began:
+            button->runAction(axle::EaseSineOut::create(axle::ScaleTo::create(0.07f, 1.2f)));
+            break;
+        case axle::Widget::TouchEventType::Moved:
+            break;
+        case axle::Widget::TouchEventType::Ended:
+            button->runAction(axle::Sequence::create(first, springBack(), second));
+            break;
+        case axle::Widget::TouchEventType::Cancelled:
+            button->runAction(springBack());
+            break;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers the scenes share: the language suffix of localised children, the
+// platform name, the press animation of menu buttons, a node's world rectangle and
+// its editor custom property. Static only.
+
+#include <string>
+
+#include "axle/base/Geometry.h"
+#include "axle/ui/Widget.h"
+
+namespace axle {
+class ActionInstant;
+class Node;
+class Ref;
+}  // namespace axle
+
+class AUtils {
+public:
+    AUtils() = delete;
+
+    // "RU" when the device language is Russian, else "EN".
+    static std::string getLocalisationString();
+    // `base` followed by the suffix above: the name of the child to show.
+    static std::string getLocalisationString(const std::string& base);
+    // "Android": the key of the link table.
+    static std::string getPlatformString();
+
+    // The bounding box in the parent's space, both corners taken to world space; the
+    // box itself when the node has no parent.
+    static axle::Rect convertNodeToWorldSpaceRect(const axle::Node* node);
+    // The editor custom property of the node ("" when it carries none).
+    static std::string readUserData(const axle::Node* node);
+
+    // The press animation run on `sender` (a button): began grows it to 1.2; ended runs
+    // `first`, springs back to 1.0 and runs `second`; cancelled only springs back.
+    // Both actions must be given.
+    static void btnAnimation(axle::Ref* sender, axle::Widget::TouchEventType type, axle::ActionInstant* first,
+                             axle::ActionInstant* second);
+};

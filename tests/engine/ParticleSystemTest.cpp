@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestFixture.h"
+#include "axle/ui/ParticleSystem.h"
+
+using namespace axle;
+using axle::testing::SceneTest;
+
+namespace {
+
+// Particles/smoke.plist: 50 particles living 2 s, no speed, no gravity, free.
+class ParticleSystemTest : public SceneTest {
+protected:
+    ParticleSystem* smokeOnStage() {
+        ParticleSystem* smoke = ParticleSystem::create("Particles/smoke.plist");
+        runScene()->addChild(smoke);
+        return smoke;
+    }
+};
+
+}  // namespace
+
+TEST_F(ParticleSystemTest, ReadsItsFileAndEmitsAtTotalOverLifetime) {
+    ParticleSystem* smoke = smokeOnStage();
+    EXPECT_EQ(smoke->getTotalParticles(), 50);
+    EXPECT_FLOAT_EQ(smoke->getEmissionRate(), 25);
+    EXPECT_FLOAT_EQ(smoke->getStartSize(), 32);
+    ASSERT_NE(smoke->getTexture(), nullptr);
+    EXPECT_EQ(smoke->getTexture()->getPath(), "Particles/smoke.png");  // beside the file
+    EXPECT_EQ(smoke->getStartColor().a, 128);
+
+    stepSeconds(1);
+    EXPECT_NEAR(static_cast<double>(smoke->getParticleCount()), 25, 1);
+    stepSeconds(3);
+    EXPECT_NEAR(static_cast<double>(smoke->getParticleCount()), 50, 1);
+}
+
+TEST_F(ParticleSystemTest, StoppingOrZeroRateLetsLiveParticlesFinish) {
+    for (bool viaRate : {false, true}) {
+        ParticleSystem* smoke = smokeOnStage();
+        stepSeconds(1);
+        std::size_t live = smoke->getParticleCount();
+        if (viaRate)
+            smoke->setEmissionRate(0);
+        else
+            smoke->stop();
+        stepSeconds(0.5f);
+        EXPECT_EQ(smoke->getParticleCount(), live) << viaRate;
+        stepSeconds(1.6f);
+        EXPECT_EQ(smoke->getParticleCount(), 0u) << viaRate;
+        EXPECT_EQ(smoke->isActive(), viaRate);
+    }
+}
+
+TEST_F(ParticleSystemTest, ResetClearsAndStartsAgain) {
+    ParticleSystem* smoke = smokeOnStage();
+    stepSeconds(1);
+    smoke->stop();
+    smoke->reset();
+    EXPECT_TRUE(smoke->isActive());
+    EXPECT_EQ(smoke->getParticleCount(), 0u);
+    stepSeconds(0.5f);
+    EXPECT_NEAR(static_cast<double>(smoke->getParticleCount()), 12, 1);
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayPutWhenTheEmitterMovesGroupedOnesFollow) {
+    for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Grouped}) {
+        ParticleSystem* smoke = smokeOnStage();
+        smoke->setPositionType(type);
+        smoke->setPosition(100, 100);
+        stepSeconds(0.5f);
+        smoke->stop();
+        smoke->setPosition(300, 100);
+        stepFrames(1);
+        std::vector<Vec2> where = smoke->getParticleWorldPositions();
+        ASSERT_FALSE(where.empty());
+        float expectedX = type == ParticleSystem::PositionType::Free ? 100.f : 300.f;
+        for (const Vec2& p : where) EXPECT_FLOAT_EQ(p.x, expectedX);
+    }
+}
+
+TEST_F(ParticleSystemTest, MissingFileGivesAnInertSystemAndAWarning) {
+    ParticleSystem* none = ParticleSystem::create("Particles/none.plist");
+    ASSERT_NE(none, nullptr);
+    runScene()->addChild(none);
+    stepSeconds(1);
+    EXPECT_EQ(none->getParticleCount(), 0u);
+    EXPECT_FALSE(none->isActive());
+    EXPECT_TRUE(logged("particle file \"Particles/none.plist\" not found"));
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "SceneTestFixture.h"
+#include "TempDir.h"
+#include "axle/scene/Timeline.h"
+
+using namespace axle;
+using axle::testing::SceneTest;
+using axle::testing::TempDir;
+
+using SceneReaderErrorsTest = SceneTest;
+
+TEST_F(SceneReaderErrorsTest, MalformedFileGivesOneErrorNamingFileAndPlaceAndNoNode) {
+    struct Case {
+        std::map<std::string, std::string> files;
+        const char* load;
+        const char* error;
+        bool timelineFails;  // the timeline part is read without building nodes
+    };
+    const std::string node = R"({"root": {"name": "R", "children": [%s]}})";
+    auto withChild = [&](const std::string& child) {
+        std::string text = node;
+        return text.replace(text.find("%s"), 2, child);
+    };
+    const Case cases[] = {
+        {{}, "Nope.csb", "scene file \"Nope.csb\": not found (looked for \"Nope.json\" in the search paths)", true},
+        {{{"Bad.json", "{\n  \"root\": {\"name\": \"x\",}\n}"}},
+         "Bad.csb",
+         "scene file \"Bad.csb\": line 2, column 24: not valid JSON (syntax error while parsing object key - "
+         "unexpected '}'; expected string literal)",
+         true},
+        {{{"Empty.json", "{}"}}, "Empty.csb", "scene file \"Empty.csb\": no \"root\" node", true},
+        {{{"Scale.json", withChild(R"({"name": "A", "scale": "big"})")}},
+         "Scale.csb",
+         "scene file \"Scale.csb\": root.children[0].scale: expected a number or [x, y]",
+         true},
+        {{{"Opacity.json", withChild(R"({"opacity": 300})")}},
+         "Opacity.csb",
+         "scene file \"Opacity.csb\": root.children[0].opacity: expected a whole number from 0 to 255",
+         true},
+        {{{"Kind.json", withChild(R"({"class": "Sprit"})")}},
+         "Kind.csb",
+         "scene file \"Kind.csb\": root.children[0].class: unknown kind \"Sprit\" (a custom class names its engine "
+         "kind with \"base\")",
+         true},
+        {{{"Base.json", R"({"root": {"class": "Fire", "base": "Nod"}})"}},
+         "Base.csb",
+         "scene file \"Base.csb\": root.base: unknown kind \"Nod\"",
+         true},
+        {{{"Key.json", R"({"root": {"class": "Sprite", "colour": [1, 2, 3]}})"}},
+         "Key.csb",
+         "scene file \"Key.csb\": root.colour: unknown key for a Sprite",
+         true},
+        {{{"Audio.json", R"({"root": {"components": [{"type": "audio", "name": "x"}]}})"}},
+         "Audio.csb",
+         "scene file \"Audio.csb\": root.components[0]: an audio component needs \"file\"",
+         true},
+        {{{"Frames.json",
+           R"({"root": {}, "timeline": {"tracks": [{"actionTag": 1, "property": "rotation",
+               "keyframes": [{"frame": 10, "value": 0}, {"frame": 5, "value": 1}]}]}})"}},
+         "Frames.csb",
+         "scene file \"Frames.csb\": timeline.tracks[0].keyframes[1].frame: keyframes must be in ascending frame order",
+         true},
+        {{{"Outer.json", withChild(R"({"class": "Instance", "file": "Gone.csb"})")}},
+         "Outer.csb",
+         "scene file \"Outer.csb\": root.children[0].file: nested file \"Gone.csb\" not found (looked for "
+         "\"Gone.json\")",
+         false},
+        {{{"Self.json", withChild(R"({"class": "Instance", "file": "Self.csb"})")}},
+         "Self.csb",
+         "scene file \"Self.csb\": root.children[0].file: \"Self.csb\" nests itself",
+         false},
+        {{{"A.json", withChild(R"({"class": "Instance", "file": "B.csb"})")},
+          {"B.json", withChild(R"({"class": "Instance", "file": "A.csb"})")}},
+         "A.csb",
+         "scene file \"B.csb\" (nested in \"A.csb\"): root.children[0].file: \"A.csb\" nests itself",
+         false},
+        {{{"Host.json", withChild(R"({"class": "Instance", "file": "Inner.csb"})")},
+          {"Inner.json", R"({"root": {"rotation": "left"}})"}},
+         "Host.csb",
+         "scene file \"Inner.csb\" (nested in \"Host.csb\"): root.rotation: expected a number",
+         false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const auto& [name, text] : c.files) dir.write(name, text);
+        useResourceRoot(dir.path().string());
+        std::size_t before = errors().size();
+
+        EXPECT_EQ(SceneReader::createNodeWithFile(c.load), nullptr) << c.load;
+        ASSERT_EQ(errors().size(), before + 1) << c.load;
+        EXPECT_EQ(errors().back(), c.error);
+        if (c.timelineFails) {
+            EXPECT_EQ(SceneReader::createTimeline(c.load), nullptr) << c.load;
+        }
+    }
+    stepFrames(1);  // the partly built trees go with the frame's pool
+}

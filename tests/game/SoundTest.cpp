@@ -1,0 +1,285 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameTest.h"
+#include "TestScene.h"
+#include "app/GameApplication.h"
+#include "audio/AComAudioManager.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/platform/Settings.h"
+#include "axle/scene/AudioComponent.h"
+
+namespace {
+
+using State = axle::RecordingAudioBackend::State;
+using vroomly::testing::TestScene;
+
+// A node holding the children a scene file gives sounds: child X with audio component X.
+axle::Node* soundBoard() {
+    axle::Node* board = axle::Node::create();
+    auto add = [board](const std::string& child, const char* component, const std::string& file) {
+        axle::Node* node = axle::Node::create();
+        node->setName(child);
+        if (component) node->addComponent(axle::AudioComponent::create(component, file));
+        board->addChild(node);
+    };
+    add("Horn", "Horn", "sfx/horn.mp3");
+    add("Siren", "Siren", "sfx/siren.mp3");
+    add("Silent", nullptr, "");
+    add("Misnamed", "Other", "sfx/other.mp3");
+    add("", "", "sfx/nameless.mp3");
+    return board;
+}
+
+class SoundTest : public vroomly::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        board = soundBoard();
+    }
+    std::size_t effectCalls(const std::string& action) const {
+        std::size_t n = 0;
+        for (const axle::AudioCall& call : audio().calls())
+            if (call.kind == axle::AudioCall::Kind::Effect && call.action == action) ++n;
+        return n;
+    }
+
+    axle::RefPtr<axle::Node> board;
+};
+
+TEST_F(SoundTest, WrapperBindsToTheChildsComponentOfTheSameName) {
+    struct Case {
+        const char* name;
+        bool bound;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"Horn", true}, {"Silent", false}, {"Misnamed", false}, {"Nowhere", false}}) {
+        SCOPED_TRACE(c.name);
+        ComAudioEffectWrapper wrapper = ComAudioEffectWrapper::audioByName(board.get(), c.name, true);
+        EXPECT_EQ(wrapper.isBound(), c.bound);
+        EXPECT_EQ(wrapper.getSoundId(), 0u);
+        wrapper.play();
+        EXPECT_EQ(wrapper.getSoundId() != 0, c.bound);
+    }
+    auto* horn = board->getChildByName("Horn")->getComponent<axle::AudioComponent>("Horn");
+    ComAudioEffectWrapper once = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
+    EXPECT_FALSE(horn->isLoop());
+    ComAudioEffectWrapper looping = ComAudioEffectWrapper::audioByName(board.get(), "Horn", true);
+    EXPECT_TRUE(horn->isLoop());
+}
+
+TEST_F(SoundTest, PlayStartsOnceAndPlayOnceRestarts) {
+    ComAudioEffectWrapper siren = ComAudioEffectWrapper::audioByName(board.get(), "Siren", true);
+    siren.play();
+    unsigned first = siren.getSoundId();
+    siren.playNoRestart();
+    EXPECT_EQ(siren.getSoundId(), first);
+    EXPECT_EQ(effectCalls("play"), 1u);
+
+    ComAudioEffectWrapper horn = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
+    horn.playOnce();
+    unsigned a = horn.getSoundId();
+    horn.playOnce();
+    unsigned b = horn.getSoundId();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(audio().state(a), State::Stopped);
+    EXPECT_EQ(audio().state(b), State::Playing);
+
+    std::size_t stops = effectCalls("stop");
+    ComAudioEffectWrapper idle = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
+    idle.stop();
+    EXPECT_EQ(effectCalls("stop"), stops);
+}
+
+TEST_F(SoundTest, AnEndedSoundStaysRememberedUntilStopped) {
+    ComAudioEffectWrapper horn = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
+    horn.play();
+    unsigned id = horn.getSoundId();
+    stepSeconds(1.1f);
+    ASSERT_EQ(audio().state(id), State::Stopped);
+    horn.play();
+    EXPECT_EQ(horn.getSoundId(), id);
+    horn.stop();
+    EXPECT_EQ(horn.getSoundId(), 0u);
+    horn.play();
+    EXPECT_EQ(audio().state(horn.getSoundId()), State::Playing);
+}
+
+TEST_F(SoundTest, NothingStartsWhileSoundIsOff) {
+    ComAudioEffectWrapper::disableSound();
+    ComAudioEffectWrapper horn = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
+    horn.playOnce();
+    horn.play();
+    horn.playNoRestart();
+    EXPECT_EQ(horn.getSoundId(), 0u);
+    AComAudioManager manager;
+    manager.LoadEffectFromNode(board.get(), "Horn");
+    std::size_t plays = effectCalls("play");
+    manager.PlayEffect("Horn", false);
+    EXPECT_EQ(effectCalls("play"), plays);
+}
+
+TEST_F(SoundTest, MovingHandsTheSoundOverAndStopsNothing) {
+    ComAudioEffectWrapper siren = ComAudioEffectWrapper::audioByName(board.get(), "Siren", true);
+    siren.play();
+    unsigned sirenId = siren.getSoundId();
+    ComAudioEffectWrapper holder(std::move(siren));
+    EXPECT_FALSE(siren.isBound());
+    EXPECT_EQ(siren.getSoundId(), 0u);
+    EXPECT_EQ(holder.getSoundId(), sirenId);
+
+    ComAudioEffectWrapper horn = ComAudioEffectWrapper::audioByName(board.get(), "Horn", true);
+    horn.play();
+    holder = std::move(horn);
+    EXPECT_EQ(audio().state(sirenId), State::Playing);
+    EXPECT_NE(holder.getSoundId(), sirenId);
+}
+
+// A level node that plays a looping sound from the moment it enters the stage.
+class SirenNode : public axle::Node {
+public:
+    void onEnter() override {
+        Node::onEnter();
+        _siren = ComAudioEffectWrapper::audioByName(this, "Siren", true);
+        _siren.play();
+        id = _siren.getSoundId();
+    }
+    static inline unsigned id = 0;
+
+private:
+    ComAudioEffectWrapper _siren;
+};
+
+TEST_F(SoundTest, DestroyingASceneStopsTheLoopingSoundsOfItsWrappers) {
+    auto* truck = axle::makeAutoreleased<SirenNode>();
+    axle::Node* child = axle::Node::create();
+    child->setName("Siren");
+    child->addComponent(axle::AudioComponent::create("Siren", "sfx/siren.mp3"));
+    truck->addChild(child);
+    engine()->runWithScene(TestScene::createScene("FireScene", truck));
+    stepSeconds(2);
+    ASSERT_EQ(audio().state(SirenNode::id), State::Playing);
+
+    engine()->replaceScene(TestScene::createScene("MenuScene"));
+    stepFrames(1);
+    EXPECT_EQ(audio().state(SirenNode::id), State::Stopped);
+}
+
+TEST_F(SoundTest, SwitchSurvivesARelaunchOnlyWhenTheAppWentToTheBackground) {
+    struct Case {
+        bool storedOff, switchedOff, background, startsOff;
+    };
+    const std::vector<Case> cases{
+        {false, true, true, true},
+        {false, true, false, false},
+        {true, false, false, true},
+        {true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + (c.storedOff ? "off" : "on") + ", switched " +
+                     (c.switchedOff ? "off" : "on") + (c.background ? ", background" : ", killed"));
+        axle::Settings::getInstance()->setBool("isSoundDisabled", c.storedOff);
+        {
+            GameApplication app;
+            app.applicationDidFinishLaunching();
+            c.switchedOff ? ComAudioEffectWrapper::disableSound() : ComAudioEffectWrapper::enableSound();
+            if (c.background) app.applicationDidEnterBackground();
+        }
+        relaunch();
+        GameApplication app;
+        app.applicationDidFinishLaunching();
+        EXPECT_EQ(ComAudioEffectWrapper::isSoundDisabled(), c.startsOff);
+        EXPECT_EQ(audio().musicState(), c.startsOff ? State::Paused : State::Playing);
+    }
+}
+
+TEST_F(SoundTest, ManagerWarmsEachEffectUpAndFindsTheFirstOfAName) {
+    AComAudioManager manager;
+    manager.LoadEffectFromNode(board.get(), "Horn");
+    manager.LoadEffectFromNode(board.get(), "Horn");
+    ASSERT_EQ(manager.getEffects().size(), 2u);
+    const std::vector<std::string> calls{"preload sfx/horn.mp3", "play sfx/horn.mp3", "stop"};
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const axle::AudioCall& call = audio().calls()[i];
+        seen.push_back(call.action + (call.file.empty() ? "" : " " + call.file));
+    }
+    EXPECT_EQ(seen, calls);
+    AudioEffectEntry* horn = manager.getEffectByName("Horn");
+    EXPECT_EQ(horn, manager.getEffects()[0].get());
+    EXPECT_EQ(horn->file, "sfx/horn.mp3");
+    EXPECT_EQ(horn->soundId, audio().calls()[1].id);
+    EXPECT_EQ(audio().state(horn->soundId), State::Stopped);
+
+    manager.PlayEffect("Horn", true);
+    EXPECT_EQ(audio().state(horn->soundId), State::Playing);
+    EXPECT_TRUE(audio().calls().back().loop);
+    manager.StopEffect("Horn");
+    EXPECT_EQ(audio().state(horn->soundId), State::Stopped);
+
+    manager.PlayEffect("Nowhere", false);
+    manager.StopEffect("Nowhere");
+    EXPECT_EQ(manager.getEffectByName("Nowhere"), nullptr);
+}
+
+TEST_F(SoundTest, ManagerNeverFindsTheEmptyName) {
+    AComAudioManager manager;
+    manager.LoadEffectFromNode(board.get(), "");
+    EXPECT_EQ(manager.getEffects().size(), 1u);
+    EXPECT_EQ(manager.getEffectByName(""), nullptr);
+}
+
+TEST_F(SoundTest, ManagerDoesNothingWhenSoundEnabledIsStoredFalse) {
+    axle::Settings::getInstance()->setBool("SoundEnabled", false);
+    axle::AudioEngine::getInstance()->playBackgroundMusic("MenuScene/background1.mp3");
+    audio().clearCalls();
+    {
+        AComAudioManager manager;
+        EXPECT_FALSE(manager.isEnabled());
+        manager.LoadEffectFromNode(board.get(), "Horn");
+        manager.PlayEffect("Horn", false);
+        manager.StopAllEffect();
+        manager.PauseBackGround();
+        engine()->getEventDispatcher()->dispatchCustomEvent("ButtonSoundOff");
+        EXPECT_TRUE(manager.getEffects().empty());
+        EXPECT_EQ(manager.getEffectByName("Horn"), nullptr);
+        EXPECT_TRUE(audio().calls().empty());
+    }
+    EXPECT_EQ(audio().musicState(), State::Playing);
+}
+
+TEST_F(SoundTest, ManagerListensForTheFourEventsUntilItGoes) {
+    auto* music = axle::AudioEngine::getInstance();
+    music->playBackgroundMusic("MenuScene/background1.mp3");
+    unsigned effect = music->playEffect("sfx/loop.mp3", true);
+    auto* manager = new AComAudioManager();
+    auto* events = engine()->getEventDispatcher();
+    const std::vector<std::pair<const char*, State>> cases{
+        {"ApplicationDidEnterBackground", State::Paused},
+        {"ApplicationWillEnterForeground", State::Playing},
+        {"ButtonSoundOff", State::Paused},
+        {"ButtonSoundOn", State::Playing},
+    };
+    for (const auto& [event, state] : cases) {
+        events->dispatchCustomEvent(event);
+        EXPECT_EQ(audio().musicState(), state) << event;
+    }
+    music->stopBackgroundMusic();
+    events->dispatchCustomEvent("ButtonSoundOn");
+    EXPECT_EQ(audio().musicState(), State::Stopped) << "music that was stopped is not resumed";
+
+    // Going removes every listener of the four names, someone else's too.
+    int heardByOthers = 0;
+    events->addCustomEventListener("ButtonSoundOff", [&](axle::EventCustom*) { ++heardByOthers; });
+    music->playBackgroundMusic("MenuScene/background1.mp3");
+    delete manager;
+    EXPECT_EQ(audio().state(effect), State::Stopped);
+    events->dispatchCustomEvent("ButtonSoundOff");
+    EXPECT_EQ(audio().musicState(), State::Playing);
+    EXPECT_EQ(heardByOthers, 0);
+}
+
+}  // namespace
