@@ -60,7 +60,8 @@ const std::string& FontCache::systemFontFile() {
     return file;
 }
 
-FontCache::FontCache() { _ttf = TTF_WasInit() > 0 || TTF_Init() == 0; }
+// TTF_Init and TTF_Quit count: each cache holds the library for its own fonts.
+FontCache::FontCache() { _ttf = TTF_Init() == 0; }
 
 FontCache::~FontCache() {
     for (auto& [key, entry] : _texts)
@@ -105,6 +106,24 @@ FontCache::Rendered FontCache::render(SDL_Renderer* renderer, const std::string&
     }
     _texts.emplace(key, entry);
     return entry.rendered;
+}
+
+SDL_Point FontCache::measure(const std::string& text, int pixelSize, const std::string& fontFile) {
+    TTF_Font* f = _ttf && pixelSize > 0 ? font(fontFile, pixelSize) : nullptr;
+    if (!f) return {0, 0};
+    SDL_Point size{0, 0};
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
+        size.x = std::max(size.x, w);
+        size.y += TTF_FontLineSkip(f);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return size;
 }
 
 void FontCache::endFrame() {

@@ -28,6 +28,8 @@ public:
     // The texture stays valid until endFrame() drops it.
     Rendered render(SDL_Renderer* renderer, const std::string& text, int pixelSize, const std::string& fontFile = {},
                     int wrapWidth = 0);
+    // The size of `text` set at `pixelSize`, one line per '\n'; zero without a font.
+    SDL_Point measure(const std::string& text, int pixelSize, const std::string& fontFile = {});
     // Drops strings that have not been drawn for a while.
     void endFrame();
 

@@ -14,6 +14,9 @@
 #include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Clock.h"
+#include "axle/ui/CheckBox.h"
+#include "axle/ui/Text.h"
+#include "axle/ui/Widget.h"
 
 namespace vroomly::player {
 namespace {
@@ -40,9 +43,12 @@ ordered_json describe(const axle::Node* node) {
     }
     out["name"] = node->getName();
     out["visible"] = node->isVisibleInTree();
-    out["text"] = nullptr;
-    out["enabled"] = nullptr;
-    out["selected"] = nullptr;
+    auto* text = dynamic_cast<const axle::Text*>(node);
+    auto* widget = dynamic_cast<const axle::Widget*>(node);
+    auto* box = dynamic_cast<const axle::CheckBox*>(node);
+    out["text"] = text ? ordered_json(text->getString()) : ordered_json(nullptr);
+    out["enabled"] = widget ? ordered_json(widget->isEnabled()) : ordered_json(nullptr);
+    out["selected"] = box ? ordered_json(box->isSelected()) : ordered_json(nullptr);
     out["opacity"] = node->getOpacity();
     out["scale"] = {rounded(node->getScaleX()), rounded(node->getScaleY())};
     out["rotation"] = rounded(node->getRotation());

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "EventLog.h"
@@ -10,6 +11,7 @@
 #include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Log.h"
+#include "axle/ui/Text.h"
 
 namespace vroomly::player {
 namespace {
@@ -45,11 +47,23 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         return nullptr;
     }
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
+    // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
+    if (!FontCache::systemFontFile().empty()) {
+        window->_measureFonts = std::make_unique<FontCache>();
+        FontCache* fonts = window->_measureFonts.get();
+        Renderer::Resolver resolve = setup.resolve;
+        axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
+            SDL_Point measured = fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
+            return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
+        });
+    }
     return window;
 }
 
 Window::~Window() {
     if (axle::Engine* e = axle::Engine::current()) e->setRenderer(nullptr);
+    if (_measureFonts) axle::Text::setMeasurer(nullptr);
+    _measureFonts.reset();
     _renderer.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_window) SDL_DestroyWindow(_window);

@@ -56,6 +56,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FontCache> _measureFonts;
     std::map<SDL_FingerID, int> _fingers;
     bool _mouseDown = false;
     bool _quit = false;

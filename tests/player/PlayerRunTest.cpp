@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,6 +18,15 @@ namespace {
 json readOf(const PlayerRun& run, std::size_t index) {
     auto reads = run.ofType("read");
     return index < reads.size() ? reads[index] : json();
+}
+
+// A 32 x 32 magenta picture in the sandbox's content, for the test game's "Picture".
+void writeMagentaPicture(const PlayerSandbox& sandbox) {
+    std::filesystem::create_directories(sandbox.path("content/pictures"));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+    IMG_SavePNG(surface, sandbox.path("content/pictures/magenta.png").c_str());
+    SDL_FreeSurface(surface);
 }
 
 SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
@@ -183,6 +193,7 @@ TEST(PlayerRunTest, KeepsTheEventLogOnStdoutClean) {
 
 TEST(PlayerRunTest, SavesScreenshotsOfTheFrame) {
     PlayerSandbox sandbox;
+    writeMagentaPicture(sandbox);
     PlayerRun run = sandbox.runScript("screenshot first.png\ntap Next\nwait 0.1\nscreenshot later/second.png\n",
                                       {"--size", "800x450"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -203,15 +214,45 @@ TEST(PlayerRunTest, SavesScreenshotsOfTheFrame) {
         EXPECT_EQ(corner.b, shot.background.b) << shot.file;
         SDL_FreeSurface(image);
     }
-    // The first frame shows the yellow buttons on the blue: design (260, 310) of 1136x640 at 800x450.
-    SDL_Surface* loaded = IMG_Load(sandbox.path("shots/first.png").c_str());
+}
+
+TEST(PlayerRunTest, DrawsWhatTheSceneHolds) {
+    PlayerSandbox sandbox;
+    writeMagentaPicture(sandbox);
+    ASSERT_EQ(sandbox.runScript("screenshot frame.png\n").exitCode, 0);
+    SDL_Surface* loaded = IMG_Load(sandbox.path("shots/frame.png").c_str());
+    ASSERT_NE(loaded, nullptr);
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Color button = pixelAt(image, 260 * 800 / 1136, 450 - 310 * 450 / 640);
-    EXPECT_EQ(button.r, 250);
-    EXPECT_EQ(button.g, 200);
-    EXPECT_EQ(button.b, 40);
-    SDL_FreeSurface(image);
     SDL_FreeSurface(loaded);
+    auto at = [&](int x, int y) {  // design points, origin bottom-left
+        SDL_Color c = pixelAt(image, x, 639 - y);
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    const std::vector<int> blue{30, 110, 190};
+    EXPECT_EQ(at(260, 310), (std::vector<int>{250, 200, 40})) << "a colour layer";
+    EXPECT_EQ(at(530, 310), blue) << "a hidden one";
+    EXPECT_EQ(at(716, 466), (std::vector<int>{255, 0, 255})) << "a picture from the content";
+    EXPECT_NE(at(1000, 530), blue) << "a placeholder for a missing picture";
+    EXPECT_EQ(at(650, 150), (std::vector<int>{220, 0, 0})) << "inside the stencil";
+    EXPECT_EQ(at(750, 150), blue) << "clipped away";
+    int lettering = 0;
+    for (int x = 400; x < 570; ++x)
+        for (int y = 600; y < 650 && y < 640; ++y) lettering += at(x, y) != blue;
+    EXPECT_GT(lettering, 100) << "text";
+    SDL_FreeSurface(image);
+}
+
+TEST(PlayerRunTest, ReadsWidgetsAndTexts) {
+    PlayerSandbox sandbox;
+    PlayerRun run = sandbox.runScript("read Title\nread Sound\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    json title = readOf(run, 0), sound = readOf(run, 1);
+    EXPECT_EQ(title["text"], "Vroomly");
+    EXPECT_EQ(title["enabled"], true);
+    EXPECT_EQ(title["selected"], nullptr);
+    EXPECT_EQ(sound["text"], nullptr);
+    EXPECT_EQ(sound["enabled"], false);
+    EXPECT_EQ(sound["selected"], true);
 }
 
 TEST(PlayerRunTest, ReplaysTheSameWithTheSameSeed) {

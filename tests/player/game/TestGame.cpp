@@ -1,5 +1,6 @@
 // A small game for the player's tests, loaded by the player like the real one:
-// a scene of named nodes whose touches write log lines, a button that opens a
+// a scene of named nodes (colour layers, pictures, text, a check box, clipping)
+// whose touches write log lines, a button that opens a
 // second scene and an address, a service call, music, sounds and stored settings,
 // and random numbers at launch.
 
@@ -21,6 +22,10 @@
 #include "axle/platform/Random.h"
 #include "axle/platform/ServiceLog.h"
 #include "axle/platform/Settings.h"
+#include "axle/ui/CheckBox.h"
+#include "axle/ui/ClippingNode.h"
+#include "axle/ui/Sprite.h"
+#include "axle/ui/Text.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ ColorLayer* box(Node* parent, const std::string& name, Rect rect, Color4B colour
     layer->setName(name);
     layer->setContentSize(rect.size);
     layer->setPosition(rect.origin);
-    parent->addChild(layer);
+    if (parent) parent->addChild(layer);
     return layer;
 }
 
@@ -101,6 +106,35 @@ Scene* firstScene() {
     box(cluster, "A", Rect(0, 0, 40, 40), Color4B{0, 0, 0, 255});
     box(cluster, "B", Rect(100, 0, 40, 40), Color4B{0, 0, 0, 255});
     box(cluster, "C", Rect(400, 0, 40, 40), Color4B{0, 0, 0, 255})->setVisible(false);
+
+    // Pictures: one the test puts in the content folder, one that is missing.
+    Sprite* picture = Sprite::create("pictures/magenta.png");
+    picture->setName("Picture");
+    picture->setPosition(700, 450);
+    scene->addChild(picture);
+    Sprite* missing = Sprite::create("pictures/taxi.png");
+    missing->setName("Missing");
+    missing->setAnchorPoint(Vec2(0.5f, 0.5f));
+    missing->setContentSize(Size(160, 100));
+    missing->setPosition(1000, 530);
+    scene->addChild(missing);
+
+    Text* title = Text::create("Vroomly", "", 40);
+    title->setName("Title");
+    title->setPosition(400, 600);
+    scene->addChild(title);
+    CheckBox* sound = CheckBox::create();
+    sound->setName("Sound");
+    sound->setSelected(true);
+    sound->setEnabled(false);
+    scene->addChild(sound);
+
+    // Shows its red child only where the stencil is: the left half.
+    ClippingNode* window = ClippingNode::create(box(nullptr, "Stencil", Rect(0, 0, 100, 100), Color4B{0, 0, 0, 255}));
+    window->setName("Window");
+    window->setPosition(600, 100);
+    scene->addChild(window);
+    box(window, "Inside", Rect(0, 0, 200, 100), Color4B{220, 0, 0, 255});
 
     Node* group = Node::create();
     group->setName("Group");
