@@ -78,7 +78,8 @@ SDL_Texture* makeDot(SDL_Renderer* renderer) {
     if (!surface) return nullptr;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
             float fade = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             auto alpha = static_cast<Uint32>(std::lround(std::min(1.0f, fade * 1.6f) * 255));
             static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = (alpha << 24) | 0xFFFFFF;
@@ -343,7 +344,8 @@ void Renderer::drawPhysics(axle::Scene* scene) {
         constexpr int kSides = 24;
         for (int i = 0; i < kSides; ++i) {
             float a = circle.angle + 2 * axle::kPi * static_cast<float>(i) / kSides;
-            ring.emplace_back(circle.center.x + circle.radius * std::cos(a), circle.center.y + circle.radius * std::sin(a));
+            ring.emplace_back(circle.center.x + circle.radius * std::cos(a),
+                              circle.center.y + circle.radius * std::sin(a));
         }
         polyline(ring, true, shape);
         polyline({circle.center, ring.front()}, false, shape);

@@ -76,8 +76,8 @@ private:
                          std::uint8_t opacity);
     // Draws a string centred in `box` (node space), `points` being the font size;
     // labels shrink to fit a box narrower than they are.
-    void drawString(const axle::AffineTransform& toPixels, const axle::Rect& box, const std::string& text,
-                    float points, SDL_Color color, const std::string& fontFile = {}, bool shrinkToFit = true);
+    void drawString(const axle::AffineTransform& toPixels, const axle::Rect& box, const std::string& text, float points,
+                    SDL_Color color, const std::string& fontFile = {}, bool shrinkToFit = true);
     const Texture& texture(const std::string& path);
 
     SDL_Renderer* _sdl;

@@ -53,7 +53,8 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         FontCache* fonts = window->_measureFonts.get();
         Renderer::Resolver resolve = setup.resolve;
         axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
-            SDL_Point measured = fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
+            SDL_Point measured =
+                fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
             return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
         });
     }

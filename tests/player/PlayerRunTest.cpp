@@ -177,7 +177,8 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
 
 TEST(PlayerRunTest, KeepsTheEventLogOnStdoutClean) {
     PlayerSandbox sandbox;
-    sandbox.writeFile("input.script", "tap Buttons/Button\n");
+    // The second scene makes the first physics space: Chipmunk's banner goes to stdout then.
+    sandbox.writeFile("input.script", "tap Buttons/Button\ntap Next\nwait-scene SecondScene\nwait 0.1\n");
     PlayerRun run = sandbox.run({"--headless", "--script", sandbox.path("input.script"), "--events", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::istringstream out(run.out);
@@ -189,6 +190,7 @@ TEST(PlayerRunTest, KeepsTheEventLogOnStdoutClean) {
     }
     EXPECT_GT(count, 2);
     EXPECT_NE(run.err.find("noise on stdout"), std::string::npos);
+    EXPECT_NE(run.err.find("Initializing cpSpace"), std::string::npos);
 }
 
 TEST(PlayerRunTest, SavesScreenshotsOfTheFrame) {
@@ -239,6 +241,25 @@ TEST(PlayerRunTest, DrawsWhatTheSceneHolds) {
     for (int x = 400; x < 570; ++x)
         for (int y = 600; y < 650 && y < 640; ++y) lettering += at(x, y) != blue;
     EXPECT_GT(lettering, 100) << "text";
+    SDL_FreeSurface(image);
+}
+
+TEST(PlayerRunTest, DrawsParticlesAndPhysicsOutlines) {
+    PlayerSandbox sandbox;
+    ASSERT_EQ(sandbox.runScript("tap Next\nwait-scene SecondScene\nwait 0.2\nscreenshot second.png\n").exitCode, 0);
+    SDL_Surface* loaded = IMG_Load(sandbox.path("shots/second.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto near = [&](int x, int y, auto&& test) {  // design points, a few pixels of slack
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (test(pixelAt(image, x + dx, 639 - y - dy))) return true;
+        return false;
+    };
+    EXPECT_TRUE(near(800, 320, [](SDL_Color c) { return c.r > 200 && c.b > 200; })) << "particles";
+    EXPECT_TRUE(near(200, 300, [](SDL_Color c) { return c.r == 80 && c.g == 255 && c.b == 120; })) << "outline";
+    EXPECT_FALSE(near(300, 300, [](SDL_Color c) { return c.r == 80 && c.g == 255 && c.b == 120; })) << "inside";
     SDL_FreeSurface(image);
 }
 

@@ -1,7 +1,7 @@
 // A small game for the player's tests, loaded by the player like the real one:
 // a scene of named nodes (colour layers, pictures, text, a check box, clipping)
-// whose touches write log lines, a button that opens a
-// second scene and an address, a service call, music, sounds and stored settings,
+// whose touches write log lines, a button that opens a second scene (particles,
+// physics outlines) and an address, a service call, music, sounds and stored settings,
 // and random numbers at launch.
 
 #include <cmath>
@@ -16,6 +16,8 @@
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
+#include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/Application.h"
 #include "axle/platform/Log.h"
 #include "axle/platform/Platform.h"
@@ -24,6 +26,7 @@
 #include "axle/platform/Settings.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/ClippingNode.h"
+#include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
 
@@ -64,6 +67,24 @@ Scene* secondScene() {
     Scene* scene = Scene::create();
     scene->setName("SecondScene");
     box(scene, "Background", Rect(0, 0, 1136, 640), Color4B{40, 160, 80, 255});
+
+    // A still emitter: its particles gather where it stands.
+    ParticleSystem* sparks = ParticleSystem::createWithTotalParticles(50);
+    sparks->setName("Sparks");
+    sparks->setEmissionRate(100);
+    sparks->setLifetime(10);
+    sparks->setStartSize(30);
+    sparks->setPosition(800, 320);
+    scene->addChild(sparks);
+
+    PhysicsWorld::attachTo(scene)->setDebugDrawMask(PhysicsWorld::kDebugDrawAll);
+    Node* crate = Node::create();
+    crate->setName("Crate");
+    crate->setPosition(300, 300);
+    PhysicsBody* body = PhysicsBody::createBox(Size(200, 100));
+    body->setDynamic(false);
+    crate->addComponent(body);
+    scene->addChild(crate);
     return scene;
 }
 
