@@ -70,9 +70,11 @@ PlayerRun PlayerSandbox::runScript(const std::string& script, std::vector<std::s
 
 PlayerRun PlayerSandbox::run(std::vector<std::string> args, const std::vector<std::string>& env,
                              const std::string& eventsFile) const {
-    std::vector<std::string> argv = {VROOMLY_PLAYER_EXE,    "--game",        VROOMLY_TEST_GAME,
-                                     "--content",           path("content"), "--settings",
-                                     path("settings.json"), "--screenshots", path("shots")};
+    std::vector<std::string> argv = launcher;
+    const std::vector<std::string> player = {VROOMLY_PLAYER_EXE,    "--game",        VROOMLY_TEST_GAME,
+                                             "--content",           path("content"), "--settings",
+                                             path("settings.json"), "--screenshots", path("shots")};
+    argv.insert(argv.end(), player.begin(), player.end());
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
@@ -91,7 +93,7 @@ PlayerRun PlayerSandbox::run(std::vector<std::string> args, const std::vector<st
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     PlayerRun result;
-    if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
+    if (posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

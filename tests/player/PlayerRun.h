@@ -23,6 +23,8 @@ public:
     PlayerSandbox();
     ~PlayerSandbox();
     const std::string& dir() const { return _dir; }
+    // A program the player runs under (xvfb-run), with its arguments; looked up on PATH.
+    std::vector<std::string> launcher;
     std::string path(const std::string& name) const { return _dir + "/" + name; }
     void writeFile(const std::string& name, const std::string& text) const;
 

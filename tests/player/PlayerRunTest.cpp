@@ -306,4 +306,18 @@ TEST(PlayerRunTest, OpensAWindowOnTheOffscreenDriver) {
     EXPECT_EQ(run.testLines().back(), "background");
 }
 
+TEST(PlayerRunTest, OpensAWindowOnAnXServer) {
+#ifndef VROOMLY_DISPLAY_TESTS
+    GTEST_SKIP() << "needs Xvfb: configure with -DVROOMLY_DISPLAY_TESTS=ON";
+#endif
+    PlayerSandbox sandbox;
+    sandbox.launcher = {"xvfb-run", "-a"};
+    PlayerRun run = sandbox.run({"--seconds", "0.5", "--size", "800x450", "--events", sandbox.path("events.jsonl")},
+                                {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                                sandbox.path("events.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.ofType("scene").size(), 1u);
+    EXPECT_EQ(run.testLines().back(), "background");
+}
+
 }  // namespace
