@@ -188,7 +188,7 @@ int HeadlessRunner::execute(const Command& command) {
             break;
         case Kind::Screenshot: {
             std::string error;
-            if (!screenshot(command.text, error)) return fail(command, error, kExitUsage);
+            if (!screenshot(command.text, error)) return fail(command, error, kExitFailed);
             break;
         }
         case Kind::Read:
