@@ -49,6 +49,10 @@ int runPlayer(const Options& given) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
         return complain("content folder '" + options.content + "' not found", kExitUsage);
+    if (!std::filesystem::is_regular_file(options.game, ec))
+        return complain("game library '" + options.game + "' not found", kExitUsage);
+    if (std::filesystem::exists(options.settings, ec) && !std::ifstream(options.settings))
+        return complain("cannot read settings '" + options.settings + "'", kExitUsage);
 
     Script script;
     if (!options.script.empty()) {
@@ -83,8 +87,6 @@ int runPlayer(const Options& given) {
     };
     if (log) log->attach();
 
-    if (!std::filesystem::is_regular_file(options.game, ec))
-        return complain("game library '" + options.game + "' not found", kExitUsage);
     std::string error;
     Host host;
     if (!host.load(options.game, error)) return complain(error, kExitFailed);
