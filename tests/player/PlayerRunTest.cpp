@@ -162,6 +162,7 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
         {"--headless", "--script"},
         {"--headless", "--script", sandbox.path("missing.script")},
         {"--headless", "--content", sandbox.path("no-such-folder")},
+        {"--headless", "--game", sandbox.path("no-such-game.so")},
         {"--headless", "--events", sandbox.path("no-such-folder/events.jsonl")},
         {"--script", sandbox.path("missing.script")},  // scripts are for headless runs
     };
