@@ -377,14 +377,32 @@ void Renderer::fillQuad(const AffineTransform& toPixels, const Rect& box, SDL_Co
 void Renderer::drawTexture(const AffineTransform& toPixels, const Rect& box, SDL_Texture* texture, const SDL_FRect& uv,
                            SDL_Color tint) {
     if (tint.a == 0) return;
-    // Node space is y-up, texture space y-down: the box's bottom edge takes the texture's last row.
-    const Vec2 corners[4] = {
-        box.origin, {box.getMaxX(), box.getMinY()}, {box.getMaxX(), box.getMaxY()}, {box.getMinX(), box.getMaxY()}};
-    const SDL_FPoint tex[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {toPoint(toPixels, corners[i]), tint, tex[i]};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_sdl, texture, v, 4, indices, 6);
+    // The software renderer's textured triangles tear and can crash on large quads, so a picture
+    // goes through the copy path: a rotated, possibly flipped rectangle. Node transforms carry no
+    // skew, so the quad is always such a rectangle.
+    SDL_FPoint origin = toPoint(toPixels, box.origin);
+    SDL_FPoint xEdge = toPoint(toPixels, Vec2(box.getMaxX(), box.getMinY()));
+    SDL_FPoint yEdge = toPoint(toPixels, Vec2(box.getMinX(), box.getMaxY()));
+    float ux = xEdge.x - origin.x, uy = xEdge.y - origin.y;
+    float vx = yEdge.x - origin.x, vy = yEdge.y - origin.y;
+    float width = std::sqrt(ux * ux + uy * uy), height = std::sqrt(vx * vx + vy * vy);
+    if (width < 0.01f || height < 0.01f) return;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(texW))),
+                 static_cast<int>(std::lround(uv.y * static_cast<float>(texH))),
+                 std::max(1, static_cast<int>(std::lround(uv.w * static_cast<float>(texW)))),
+                 std::max(1, static_cast<int>(std::lround(uv.h * static_cast<float>(texH))))};
+    // Screen space is y-down: the node's +y edge points up on screen unless the transform mirrors it.
+    bool mirrored = ux * vy - uy * vx > 0;
+    float angle = axle::radiansToDegrees(std::atan2(uy, ux));
+    SDL_FPoint centre{origin.x + (ux + vx) / 2, origin.y + (uy + vy) / 2};
+    SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(_sdl, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Renderer::drawPlaceholder(const AffineTransform& toPixels, const axle::Size& size, const std::string& name,
