@@ -188,12 +188,14 @@ TEST_F(SoundTest, SwitchSurvivesARelaunchOnlyWhenTheAppWentToTheBackground) {
         {
             GameApplication app;
             app.applicationDidFinishLaunching();
+            stepFrames(1);
             c.switchedOff ? ComAudioEffectWrapper::disableSound() : ComAudioEffectWrapper::enableSound();
             if (c.background) app.applicationDidEnterBackground();
         }
         relaunch();
         GameApplication app;
         app.applicationDidFinishLaunching();
+        stepFrames(1);
         EXPECT_EQ(ComAudioEffectWrapper::isSoundDisabled(), c.startsOff);
         EXPECT_EQ(audio().musicState(), c.startsOff ? State::Paused : State::Playing);
     }
