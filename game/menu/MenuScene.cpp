@@ -24,11 +24,17 @@ struct Level {
 
 // The names openSceneByName knows, in the order it compares them. A level adds its
 // create function here once it is built; until then its name opens nothing.
+// clang-format off
 constexpr Level kLevels[] = {
-    {"TaxiScene", nullptr},       {"DemolitionScene", nullptr},   {"FireScene", nullptr},
-    {"IcecreamScene", nullptr},   {"ConstructionScene", nullptr}, {"JamScene", nullptr},
+    {"TaxiScene", nullptr},
+    {"DemolitionScene", nullptr},
+    {"FireScene", nullptr},
+    {"IcecreamScene", nullptr},
+    {"ConstructionScene", nullptr},
+    {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
 };
+// clang-format on
 
 std::array<MenuScene::LevelFactory, std::size(kLevels)>& testFactories() {
     static std::array<MenuScene::LevelFactory, std::size(kLevels)> factories;
