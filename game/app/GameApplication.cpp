@@ -60,7 +60,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
                                               static_cast<int>(axle::Clock::nowSeconds() - 30));
 
-    engine->runWithScene(createFirstScene());
+    // Handed over like any scene change: it enters with the first frame, after "StartApp" is reported.
+    engine->replaceScene(createFirstScene());
     AnalyticsHelper::logScreen("StartApp");
     return true;
 }

@@ -25,6 +25,7 @@ struct Level {
 
 // The names openSceneByName knows, in the order it compares them. A level adds its
 // create function here once it is built; until then its name opens nothing.
+// clang-format off
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", nullptr},
@@ -34,6 +35,7 @@ constexpr Level kLevels[] = {
     {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
 };
+// clang-format on
 
 std::array<MenuScene::LevelFactory, std::size(kLevels)>& testFactories() {
     static std::array<MenuScene::LevelFactory, std::size(kLevels)> factories;

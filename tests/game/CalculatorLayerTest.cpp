@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ShippedContentTest.h"
-#include "TestLevel.h"
 #include "axle/platform/Platform.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/PageView.h"
@@ -22,7 +21,7 @@ class CalculatorLayerTest : public vroomly::testing::ShippedContentTest {
 protected:
     void SetUp() override {
         ShippedContentTest::SetUp();
-        vroomly::testing::TestLevel::standInForEveryLevel();
+        standInForEveryLevel();
         axle::Platform::clearOpenedURLs();
         run(MenuScene::createScene());
         tapNode("SettingsBtn");

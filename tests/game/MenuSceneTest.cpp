@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "ShippedContentTest.h"
-#include "TestLevel.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
 #include "axle/ui/Button.h"
@@ -13,7 +12,6 @@
 namespace {
 
 using axle::Vec2;
-using vroomly::testing::TestLevel;
 
 const std::vector<std::string> kLevels{"TaxiScene",     "FireScene", "DemolitionScene", "ConstructionScene",
                                        "IcecreamScene", "JamScene",  "ChristmassScene"};
@@ -22,7 +20,7 @@ class MenuSceneTest : public vroomly::testing::ShippedContentTest {
 protected:
     void SetUp() override {
         ShippedContentTest::SetUp();
-        TestLevel::standInForEveryLevel();
+        standInForEveryLevel();
     }
 
     void openMenu() {

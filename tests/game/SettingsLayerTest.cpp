@@ -2,7 +2,6 @@
 #include <string>
 
 #include "ShippedContentTest.h"
-#include "TestLevel.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
@@ -109,7 +108,7 @@ TEST_F(SettingsLayerTest, RatingButtonOpensTheGateOverThePanel) {
 // The panel's blocker stays paused while it shows: only what is drawn for the panel
 // takes touches, and the menu around it still answers.
 TEST_F(SettingsLayerTest, MenuAroundTheOpenPanelStillAnswers) {
-    vroomly::testing::TestLevel::standInForEveryLevel();
+    standInForEveryLevel();
     openSettings();
     tap(axle::Vec2(568, 300));
     EXPECT_EQ(runningSceneName(), "MenuScene");

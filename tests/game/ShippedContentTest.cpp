@@ -1,10 +1,12 @@
 #include "ShippedContentTest.h"
 
+#include "TestScene.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
 #include "core/AScene.h"
 #include "core/AUtils.h"
+#include "menu/MenuScene.h"
 
 namespace vroomly::testing {
 
@@ -19,6 +21,12 @@ void ShippedContentTest::useScreen(float width, float height) {
     axle::View* view = axle::View::create("Test", axle::Rect(0, 0, width, height));
     view->setDesignResolutionSize(1136, 640, axle::ResolutionPolicy::FixedHeight);
     engine()->setView(view);
+}
+
+void ShippedContentTest::standInForEveryLevel() {
+    for (const char* name : {"TaxiScene", "FireScene", "DemolitionScene", "ConstructionScene", "IcecreamScene",
+                             "JamScene", "ChristmassScene"})
+        MenuScene::setLevelFactoryForTesting(name, [name] { return TestScene::createScene(name); });
 }
 
 void ShippedContentTest::run(axle::Scene* scene) {

@@ -19,6 +19,8 @@ protected:
 
     // A screen of that many pixels with the 1136x640 design height kept, as at start-up.
     void useScreen(float width, float height);
+    // Makes each of the menu's level names open a TestScene of that name, until TearDown.
+    static void standInForEveryLevel();
     // Runs the scene (it enters at once) and steps one frame.
     void run(axle::Scene* scene);
 

@@ -43,6 +43,8 @@ protected:
         int settings = axle::Settings::getInstance()->addObserver(
             [&](const std::string& key, const std::string& value) { seen.push_back("setting " + key + "=" + value); });
         EXPECT_TRUE(app.applicationDidFinishLaunching());
+        seen.push_back("frame");
+        stepFrames(1);  // the first scene enters with the first frame
         axle::ServiceLog::removeObserver(services);
         axle::log::removeRecorder(log);
         axle::AudioEngine::getInstance()->removeObserver(sound);
@@ -95,12 +97,13 @@ TEST_F(StartupTest, LaunchRunsItsStepsInOrder) {
         "log Reader Name: MoreGamesBtnReader",
         "log Custom Class: CalculatorLayer",
         "log Reader Name: CalculatorLayerReader",
+        "screen StartApp",
+        "frame",
         "music play MenuScene/background1.mp3",
         "event runScene|MenuScene| new|0",
         "service ga.dispatch",
         "flurry runScene MenuScene  new",
         "screen MenuScene",
-        "screen StartApp",
     };
     EXPECT_EQ(launchAndRecord(app), expected);
 
@@ -141,6 +144,7 @@ TEST_F(StartupTest, StoredSoundSwitchIsLoadedAtLaunchAndTheFirstSceneStaysSilent
     axle::Settings::getInstance()->setBool("isSoundDisabled", true);
     GameApplication app;
     app.applicationDidFinishLaunching();
+    stepFrames(1);
     EXPECT_TRUE(ComAudioEffectWrapper::isSoundDisabled());
     EXPECT_EQ(audio().musicState(), axle::RecordingAudioBackend::State::Paused);
 }
@@ -148,6 +152,7 @@ TEST_F(StartupTest, StoredSoundSwitchIsLoadedAtLaunchAndTheFirstSceneStaysSilent
 TEST_F(StartupTest, BackgroundStopsTheLoopAndStoresTheSwitchForegroundRestartsAndAppliesIt) {
     GameApplication app;
     app.applicationDidFinishLaunching();
+    stepFrames(1);
     unsigned effect = axle::AudioEngine::getInstance()->playEffect("fx.mp3", true);
     ComAudioEffectWrapper::disableSound();
 
