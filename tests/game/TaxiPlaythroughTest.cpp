@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TaxiTest.h"
-#include "TestLevel.h"
+#include "TestScene.h"
 #include "app/GameApplication.h"
 #include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using vroomly::testing::TestLevel;
+using vroomly::testing::TestScene;
 
 class TaxiPlaythroughTest : public vroomly::testing::TaxiTest {
 protected:
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     // The next page's level is not built yet: a stand-in shows that it is opened.
-    MenuScene::setLevelFactoryForTesting("FireScene", [] { return TestLevel::createScene("FireScene"); });
+    MenuScene::setLevelFactoryForTesting("FireScene", [] { return TestScene::createScene("FireScene"); });
     GameApplication app;
     app.applicationDidFinishLaunching();
     stepFrames(1);
@@ -80,9 +80,9 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     EXPECT_GT(taps, 0);
 
     const std::vector<std::string> expected{
+        "screen StartApp",
         "event runScene|MenuScene| new|0",
         "screen MenuScene",
-        "screen StartApp",
         "screen GameScene",
         "timing Time On Scene|MenuScene|Less10sec",
         "event runScene|TaxiScene| new|0",
