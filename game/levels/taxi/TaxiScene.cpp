@@ -81,7 +81,7 @@ axle::Scene* TaxiScene::createScene() {
     scene->addChild(edgeNode);
 
     if (TaxiScene* layer = axle::makeAutoreleased<TaxiScene>()) {
-        scene->addChild(layer);
+        adopt(scene, layer);
         layer->_physicsScene = scene;
     }
     return scene;
@@ -122,17 +122,16 @@ void TaxiScene::initEvents() {
     listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    // Not in the level's story: a drag the system cancels would otherwise leave every
-    // later touch refused.
+    // A drag the system cancels (a call, the app sent away) ends like a lifted one;
+    // otherwise the state would stay 0 and every later touch would be refused.
     listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 axle::PhysicsWorld* TaxiScene::physicsWorld() const {
-    return axle::PhysicsWorld::of(_physicsScene ? static_cast<const axle::Node*>(_physicsScene) : this);
+    const axle::Node* inScene = _physicsScene ? static_cast<const axle::Node*>(_physicsScene) : this;
+    return axle::PhysicsWorld::of(inScene);
 }
-
-// ---- The intro: the plane lands, the suitcases fall, the taxi arrives ----
 
 void TaxiScene::playCarStartAnimation() {
     if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
@@ -260,8 +259,6 @@ void TaxiScene::setAllTapEnabled() {
     if (auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer")) sky->setTapEnabled();
 }
 
-// ---- Touches ----
-
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) return false;
     const axle::Vec2 location = touch->getLocation();
@@ -342,8 +339,6 @@ void TaxiScene::carTouchEvent(const axle::Vec2& location) {
     flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
     flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
 }
-
-// ---- The end: the trunk closes and the taxi drives away ----
 
 void TaxiScene::runEndAnimation() {
     axle::Timeline* close = runTimeline(_taxi ? _taxi->getChildByName("cover_2") : nullptr, kTaxiFile);
