@@ -3,7 +3,6 @@
 #include "app/AnalyticsHelper.h"
 #include "app/ChartBoostHelper.h"
 #include "app/NativeInterface.h"
-#include "app/StartScene.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
@@ -12,6 +11,7 @@
 #include "axle/platform/Settings.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
+#include "menu/MenuScene.h"
 #include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
 #include "shell/SunCloudLayer.h"
@@ -31,7 +31,7 @@ void GameApplication::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
-axle::Scene* GameApplication::createFirstScene() { return StartScene::createScene(); }
+axle::Scene* GameApplication::createFirstScene() { return MenuScene::createScene(); }
 
 bool GameApplication::applicationDidFinishLaunching() {
     ChartBoostHelper::init();
@@ -60,7 +60,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
                                               static_cast<int>(axle::Clock::nowSeconds() - 30));
 
-    engine->runWithScene(createFirstScene());
+    // Handed over like any scene change: it enters with the first frame, after "StartApp" is reported.
+    engine->replaceScene(createFirstScene());
     AnalyticsHelper::logScreen("StartApp");
     return true;
 }

@@ -67,3 +67,8 @@ void AScene::setSceneNode(axle::Node* node) {
     _sceneNode = node;
     if (node) addChild(node);
 }
+
+void AScene::adopt(axle::Scene* scene, AScene* layer) {
+    scene->setName(layer->getSceneName());
+    scene->addChild(layer);
+}

@@ -43,9 +43,13 @@ public:
     template <class T>
     static axle::Scene* wrapInScene() {
         axle::Scene* scene = axle::Scene::create();
-        if (T* layer = axle::makeAutoreleased<T>()) scene->addChild(layer);
+        if (T* layer = axle::makeAutoreleased<T>()) adopt(scene, layer);
         return scene;
     }
+
+    // Adds the layer to its engine scene and names the scene after the layer's scene node,
+    // so hosts that only see engine scenes (event logs, scripts) know which level runs.
+    static void adopt(axle::Scene* scene, AScene* layer);
 
 protected:
     // Loads the editor file and makes its root the scene node; false when it cannot be loaded.

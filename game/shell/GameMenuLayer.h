@@ -1,10 +1,37 @@
 #pragma once
-// Placeholder so start-up can register this layer's scene-file reader; the level
-// shell gives it its behaviour.
+// The overlay of every level: "BtnHome" goes to a new menu, "BtnReload" opens the
+// level again, "BtnNext" the next level, and the check box "BtnMusic" is the
+// sound switch (selected = sound off). Home and next first show a full-screen ad
+// when more than 60 s have passed since the last one ("timeFromLastAds").
+// Buttons act on the lifted finger only.
 
 #include "axle/core/Scene.h"
+#include "axle/ui/CheckBox.h"
+#include "axle/ui/Widget.h"
+
+namespace axle {
+class Button;
+}
 
 class GameMenuLayer : public axle::Layer {
 public:
+    // Ads come only when strictly more than this many seconds have passed.
+    static constexpr int kAdPause = 60;
+
     GameMenuLayer() = default;
+    bool init() override;
+    // Finds the four controls, shows the sound switch and wires the handlers.
+    void onEnter() override;
+
+private:
+    static void showAdWhenDue();
+    static void onHome(axle::Ref* sender, axle::Widget::TouchEventType type);
+    static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
+    static void onNext(axle::Ref* sender, axle::Widget::TouchEventType type);
+    static void onMusic(axle::Ref* sender, axle::CheckBox::EventType type);
+
+    axle::Button* _homeButton = nullptr;
+    axle::Button* _reloadButton = nullptr;
+    axle::Button* _nextButton = nullptr;
+    axle::CheckBox* _musicSwitch = nullptr;
 };

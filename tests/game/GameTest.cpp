@@ -11,6 +11,7 @@
 #include "axle/platform/Settings.h"
 #include "axle/scene/SceneReader.h"
 #include "core/AScene.h"
+#include "menu/MenuScene.h"
 
 namespace vroomly::testing {
 
@@ -40,6 +41,9 @@ void GameTest::TearDown() {
 void GameTest::resetGameState() {
     AScene::_prevSceneName.clear();
     ComAudioEffectWrapper::_isSoundDisabled = false;
+    MenuScene::_sceneNames.clear();
+    MenuScene::_currentSceneIndex = 0;
+    MenuScene::clearLevelFactoriesForTesting();
 }
 
 void GameTest::relaunch() {

@@ -9,6 +9,7 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Settings.h"
 #include "axle/scene/AudioComponent.h"
 
@@ -178,6 +179,8 @@ TEST_F(SoundTest, SwitchSurvivesARelaunchOnlyWhenTheAppWentToTheBackground) {
         {true, false, false, true},
         {true, false, true, false},
     };
+    // Start-up runs the menu, whose scene file is the shipped one.
+    axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("stored ") + (c.storedOff ? "off" : "on") + ", switched " +
                      (c.switchedOff ? "off" : "on") + (c.background ? ", background" : ", killed"));
@@ -185,12 +188,14 @@ TEST_F(SoundTest, SwitchSurvivesARelaunchOnlyWhenTheAppWentToTheBackground) {
         {
             GameApplication app;
             app.applicationDidFinishLaunching();
+            stepFrames(1);
             c.switchedOff ? ComAudioEffectWrapper::disableSound() : ComAudioEffectWrapper::enableSound();
             if (c.background) app.applicationDidEnterBackground();
         }
         relaunch();
         GameApplication app;
         app.applicationDidFinishLaunching();
+        stepFrames(1);
         EXPECT_EQ(ComAudioEffectWrapper::isSoundDisabled(), c.startsOff);
         EXPECT_EQ(audio().musicState(), c.startsOff ? State::Paused : State::Playing);
     }

@@ -20,6 +20,12 @@ using axle::ResolutionPolicy;
 
 class StartupTest : public vroomly::testing::GameTest {
 protected:
+    // The shipped content, without search paths: start-up appends its own.
+    void SetUp() override {
+        GameTest::SetUp();
+        axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
+    }
+
     // Everything start-up does that a service, the log, the audio engine or the settings
     // see, in one list; the engine's set-up is read when the first reader is registered.
     std::vector<std::string> launchAndRecord(GameApplication& app) {
@@ -37,6 +43,8 @@ protected:
         int settings = axle::Settings::getInstance()->addObserver(
             [&](const std::string& key, const std::string& value) { seen.push_back("setting " + key + "=" + value); });
         EXPECT_TRUE(app.applicationDidFinishLaunching());
+        seen.push_back("frame");
+        stepFrames(1);  // the first scene enters with the first frame
         axle::ServiceLog::removeObserver(services);
         axle::log::removeRecorder(log);
         axle::AudioEngine::getInstance()->removeObserver(sound);
@@ -83,11 +91,19 @@ TEST_F(StartupTest, LaunchRunsItsStepsInOrder) {
         "setting timeFromLastAds=" + std::to_string(launch - 30),
         "log Custom Class: BalloonLayer",
         "log Reader Name: BalloonLayerReader",
-        "music play MenuScene/background1.mp3",
-        "event runScene|StartScene| new|0",
-        "service ga.dispatch",
-        "flurry runScene StartScene  new",
+        "log Custom Class: SettingsLayer",
+        "log Reader Name: SettingsLayerReader",
+        "log Custom Class: MoreGamesBtn",
+        "log Reader Name: MoreGamesBtnReader",
+        "log Custom Class: CalculatorLayer",
+        "log Reader Name: CalculatorLayerReader",
         "screen StartApp",
+        "frame",
+        "music play MenuScene/background1.mp3",
+        "event runScene|MenuScene| new|0",
+        "service ga.dispatch",
+        "flurry runScene MenuScene  new",
+        "screen MenuScene",
     };
     EXPECT_EQ(launchAndRecord(app), expected);
 
@@ -128,6 +144,7 @@ TEST_F(StartupTest, StoredSoundSwitchIsLoadedAtLaunchAndTheFirstSceneStaysSilent
     axle::Settings::getInstance()->setBool("isSoundDisabled", true);
     GameApplication app;
     app.applicationDidFinishLaunching();
+    stepFrames(1);
     EXPECT_TRUE(ComAudioEffectWrapper::isSoundDisabled());
     EXPECT_EQ(audio().musicState(), axle::RecordingAudioBackend::State::Paused);
 }
@@ -135,6 +152,7 @@ TEST_F(StartupTest, StoredSoundSwitchIsLoadedAtLaunchAndTheFirstSceneStaysSilent
 TEST_F(StartupTest, BackgroundStopsTheLoopAndStoresTheSwitchForegroundRestartsAndAppliesIt) {
     GameApplication app;
     app.applicationDidFinishLaunching();
+    stepFrames(1);
     unsigned effect = axle::AudioEngine::getInstance()->playEffect("fx.mp3", true);
     ComAudioEffectWrapper::disableSound();
 

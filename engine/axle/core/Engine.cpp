@@ -121,6 +121,7 @@ void Engine::runWithScene(Scene* scene) {
     }
     _running = scene;
     if (scene) {
+        if (_sceneEnterHook) _sceneEnterHook(scene);
         scene->onEnter();
         scene->onEnterTransitionDidFinish();
     }
@@ -143,6 +144,7 @@ void Engine::swapScenes() {
     }
     _running = next;
     if (_running) {
+        if (_sceneEnterHook) _sceneEnterHook(_running.get());
         _running->onEnter();
         _running->onEnterTransitionDidFinish();
     }

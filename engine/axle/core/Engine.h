@@ -99,6 +99,8 @@ public:
     // Host hooks: input pumped at the start of a frame; rendering after physics.
     void setInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
     void setRenderer(std::function<void(Scene*)> render) { _render = std::move(render); }
+    // Called with each scene just before it enters the stage (event logs).
+    void setSceneEnterHook(std::function<void(Scene*)> hook) { _sceneEnterHook = std::move(hook); }
 
 private:
     Engine();
@@ -113,6 +115,7 @@ private:
     EventDispatcher* _dispatcher;
     std::function<void()> _inputPump;
     std::function<void(Scene*)> _render;
+    std::function<void(Scene*)> _sceneEnterHook;
     double _interval = 1.0 / 60.0;
     std::uint64_t _frames = 0;
     bool _animating = true;

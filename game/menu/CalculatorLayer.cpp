@@ -1,0 +1,137 @@
+#include "menu/CalculatorLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/platform/Random.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/Text.h"
+
+namespace {
+
+constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+}  // namespace
+
+CalculatorLayer::~CalculatorLayer() {
+    if (_blocker) _blocker->release();
+}
+
+bool CalculatorLayer::init() {
+    if (!ColorLayer::init()) return false;
+    setContentSize(axle::Engine::getInstance()->getVisibleSize());
+    axle::LayoutPass::apply(this);
+    return true;
+}
+
+void CalculatorLayer::onEnter() {
+    ColorLayer::onEnter();
+    setupButtons();
+    HideCalculatorLayer();
+}
+
+void CalculatorLayer::onEnterTransitionDidFinish() {
+    ColorLayer::onEnterTransitionDidFinish();
+    setName("CalculatorLayer");
+}
+
+void CalculatorLayer::ShowCalculatorLayer() {
+    setVisible(true);
+    axle::Engine::getInstance()->getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+void CalculatorLayer::HideCalculatorLayer() {
+    generateSample();
+    setVisible(false);
+    axle::Engine::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void CalculatorLayer::SetConfirmCallback(std::function<void()> callback) { _confirmCallback = std::move(callback); }
+
+void CalculatorLayer::setupButtons() {
+    setTouches();
+    axle::Node* bg = background();
+    if (!bg) return;
+    auto attach = [this, bg](const std::string& name) {
+        if (auto* button = bg->getChildByName<axle::Button*>(name))
+            button->addTouchEventListener(
+                [this](axle::Ref* sender, axle::Widget::TouchEventType type) { btnMenuCallBack(sender, type); });
+    };
+    attach("BtnClose");
+    attach("BtnOK");
+    for (const char* digit : kDigits) attach(digit);
+}
+
+void CalculatorLayer::setTouches() {
+    // The menu re-enters only as a new instance, but a second entry must not stack blockers.
+    if (_blocker) return;
+    _blocker = axle::EventListenerTouchOneByOne::create();
+    _blocker->retain();
+    _blocker->setSwallowTouches(true);
+    _blocker->onTouchBegan = [](axle::Touch*) { return true; };
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_blocker, this);
+}
+
+void CalculatorLayer::generateSample() {
+    if (axle::Text* answer = answerLabel()) answer->setString("");
+    _enteredNumber = 0;
+    std::uniform_int_distribution<int> addend(2, 9);
+    _firstAddend = addend(axle::Random::engine());
+    _secondAddend = addend(axle::Random::engine());
+    _sum = _firstAddend + _secondAddend;
+    axle::Node* bg = background();
+    if (auto* sample = bg ? bg->getChildByName<axle::Text*>("SampleLb") : nullptr) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%i + %i =", _firstAddend, _secondAddend);
+        sample->setString(text);
+    }
+}
+
+void CalculatorLayer::showInput(const std::string& digit) {
+    axle::Text* answer = answerLabel();
+    if (!answer) return;
+    std::string text = answer->getString().empty() ? digit : answer->getString() + digit;
+    if (text.size() > 2) return;
+    _enteredNumber = std::atoi(text.c_str());
+    answer->setString(text);
+}
+
+bool CalculatorLayer::isNumber(const std::string& name) {
+    for (const char* digit : kDigits)
+        if (name == digit) return true;
+    return false;
+}
+
+bool CalculatorLayer::isRightAnswer() const { return _enteredNumber == _sum; }
+
+void CalculatorLayer::btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEventType type) {
+    if (type != axle::Widget::TouchEventType::Ended) return;
+    auto* button = dynamic_cast<axle::Node*>(sender);
+    if (!button) return;
+    const std::string& name = button->getName();
+    if (name == "BtnClose") {
+        HideCalculatorLayer();
+    } else if (name == "BtnOK") {
+        if (isRightAnswer()) {
+            if (_confirmCallback) _confirmCallback();
+            HideCalculatorLayer();
+        } else {
+            generateSample();
+        }
+    } else if (isNumber(name)) {
+        showInput(name);
+    }
+}
+
+axle::Node* CalculatorLayer::background() const { return getChildByName("BG"); }
+
+axle::Text* CalculatorLayer::answerLabel() const {
+    axle::Node* bg = background();
+    axle::Node* answer = bg ? bg->getChildByName("Answer") : nullptr;
+    return answer ? answer->getChildByName<axle::Text*>("AnswerLb") : nullptr;
+}

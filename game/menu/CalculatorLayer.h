@@ -1,0 +1,55 @@
+#pragma once
+// The parental gate: a sum of two numbers from 2 to 9 and a digit pad. Its confirm
+// action runs only when the number typed equals the sum. While shown it swallows
+// every touch that its own buttons do not take; every hide prepares a new sum.
+//
+// Expects a child "BG" holding the buttons "BtnClose", "BtnOK" and "0" to "9", the
+// text "SampleLb", and "Answer" holding the text "AnswerLb".
+
+#include <functional>
+#include <string>
+
+#include "axle/core/Scene.h"
+#include "axle/ui/Widget.h"
+
+namespace axle {
+class EventListenerTouchOneByOne;
+class Text;
+}  // namespace axle
+
+class CalculatorLayer : public axle::ColorLayer {
+public:
+    CalculatorLayer() = default;
+    ~CalculatorLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    void ShowCalculatorLayer();
+    // A new sum, then hidden with the blocker paused.
+    void HideCalculatorLayer();
+    // Replaces any earlier action.
+    void SetConfirmCallback(std::function<void()> callback);
+
+    void setupButtons();
+    void setTouches();
+    // Clears the input and draws two new addends from the engine's shared random engine.
+    void generateSample();
+    // Appends a digit; a third one is ignored.
+    void showInput(const std::string& digit);
+    static bool isNumber(const std::string& name);
+    bool isRightAnswer() const;
+    void btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEventType type);
+
+private:
+    axle::Node* background() const;
+    axle::Text* answerLabel() const;
+
+    int _firstAddend = 0;
+    int _secondAddend = 0;
+    int _sum = 0;
+    int _enteredNumber = 0;
+    std::function<void()> _confirmCallback;
+    axle::EventListenerTouchOneByOne* _blocker = nullptr;  // retained while set
+};

@@ -1,0 +1,190 @@
+#include "menu/MenuScene.h"
+
+#include <array>
+#include <iterator>
+
+#include "app/AnalyticsHelper.h"
+#include "axle/core/Engine.h"
+#include "axle/platform/Log.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/PageView.h"
+#include "core/ACustomObjectReader.h"
+#include "core/AUtils.h"
+#include "menu/MoreGamesBtn.h"
+#include "menu/SettingsLayer.h"
+
+namespace {
+
+struct Level {
+    const char* name;
+    axle::Scene* (*create)();
+};
+
+// The names openSceneByName knows, in the order it compares them. A level adds its
+// create function here once it is built; until then its name opens nothing.
+// clang-format off
+constexpr Level kLevels[] = {
+    {"TaxiScene", nullptr},
+    {"DemolitionScene", nullptr},
+    {"FireScene", nullptr},
+    {"IcecreamScene", nullptr},
+    {"ConstructionScene", nullptr},
+    {"JamScene", nullptr},
+    {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
+};
+// clang-format on
+
+std::array<MenuScene::LevelFactory, std::size(kLevels)>& testFactories() {
+    static std::array<MenuScene::LevelFactory, std::size(kLevels)> factories;
+    return factories;
+}
+
+bool isEnded(axle::Widget::TouchEventType type) { return type == axle::Widget::TouchEventType::Ended; }
+
+}  // namespace
+
+axle::Scene* MenuScene::createScene() { return AScene::wrapInScene<MenuScene>(); }
+
+bool MenuScene::init() {
+    if (!AScene::init()) return false;
+    ACustomObjectReader<SettingsLayer>::registerReader("SettingsLayer");
+    ACustomObjectReader<MoreGamesBtn>::registerReader("MoreGamesBtn");
+
+    axle::Node* root = axle::SceneReader::createNodeWithFile("MenuScene.csb");
+    if (!root) return false;
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    root->setContentSize(visible);
+    for (axle::Node* child : root->getChildren())
+        if (dynamic_cast<axle::Layer*>(child)) child->setContentSize(visible);
+    axle::LayoutPass::apply(root);
+    setSceneNode(root);
+    return true;
+}
+
+void MenuScene::onEnter() {
+    AScene::onEnter();
+    AnalyticsHelper::logScreen("MenuScene");
+
+    auto* pages = _sceneNode->getChildByName<axle::PageView*>("ScrollMenu");
+    if (pages) {
+        pages->setCustomTurnThreshold(0.1f);
+        pages->setUsingCustomTurnThreshold(true);
+    }
+
+    if (auto* settings = _sceneNode->getChildByName<axle::Button*>("SettingsBtn")) {
+        settings->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) {
+            if (!isEnded(type)) return;
+            if (axle::Node* panel = _sceneNode->getChildByName("settingsLayer")) panel->setVisible(true);
+        });
+    }
+
+    _leftButton = _sceneNode->getChildByName<axle::Button*>("BtnLeft");
+    _rightButton = _sceneNode->getChildByName<axle::Button*>("BtnRight");
+    auto* play = _sceneNode->getChildByName<axle::Button*>("BtnPlay");
+    _clickSound = ComAudioEffectWrapper::audioByName(_sceneNode, "btn", false);
+    _playSound = ComAudioEffectWrapper::audioByName(_sceneNode, "btnPlay", false);
+
+    if (_leftButton && pages) {
+        _leftButton->addTouchEventListener([this, pages](axle::Ref*, axle::Widget::TouchEventType type) {
+            if (!isEnded(type) || pages->getCurrentPageIndex() < 1) return;
+            _clickSound.playOnce();
+            pages->scrollToPage(pages->getCurrentPageIndex() - 1);
+        });
+    }
+    if (_rightButton && pages) {
+        _rightButton->addTouchEventListener([this, pages](axle::Ref*, axle::Widget::TouchEventType type) {
+            if (!isEnded(type) || pages->getCurrentPageIndex() + 1 >= static_cast<int>(pages->getPageCount())) return;
+            _clickSound.playOnce();
+            pages->scrollToPage(pages->getCurrentPageIndex() + 1);
+        });
+    }
+    if (play) {
+        play->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) {
+            if (!isEnded(type)) return;
+            _playSound.playOnce();
+            reloadScene();
+        });
+    }
+
+    if (pages) setUpPages(pages);
+    updateScrollButtonsState();
+}
+
+void MenuScene::setUpPages(axle::PageView* pages) {
+    pages->addEventListener([this, pages](axle::Ref*, axle::PageView::EventType type) {
+        if (type != axle::PageView::EventType::TurningPage) return;
+        _currentSceneIndex = pages->getCurrentPageIndex();
+        updateScrollButtonsState();
+    });
+
+    if (_sceneNames.empty()) {
+        for (axle::Node* page : pages->getPages())
+            _sceneNames.emplace_back(AUtils::readUserData(page->getChildByName("Btn")));
+    }
+
+    _currentSceneIndex = 0;
+    pages->setCurrentPageIndex(0);
+
+    for (axle::Node* page : pages->getPages()) {
+        if (axle::Node* description = page->getChildByName(AUtils::getLocalisationString("Description")))
+            description->setVisible(true);
+        auto* button = page->getChildByName<axle::Button*>("Btn");
+        if (!button) continue;
+        button->setEnabled(true);
+        axle::log::debug("Menu item: %s", AUtils::readUserData(button).c_str());
+        button->addTouchEventListener([pages](axle::Ref* sender, axle::Widget::TouchEventType type) {
+            auto* pressed = dynamic_cast<axle::Node*>(sender);
+            int index = pages->indexOfPage(pressed->getParent());
+            std::string name = AUtils::readUserData(pressed);
+            if (!isEnded(type)) return;
+            openSceneByName(name);
+            _currentSceneIndex = index;
+        });
+    }
+}
+
+void MenuScene::updateScrollButtonsState() {
+    if (!_leftButton || !_rightButton) return;
+    _leftButton->setEnabled(true);
+    _rightButton->setEnabled(true);
+    if (_currentSceneIndex == 0) _leftButton->setEnabled(false);
+    if (_currentSceneIndex + 1 == static_cast<int>(_sceneNames.size())) _rightButton->setEnabled(false);
+}
+
+void MenuScene::openSceneByName(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+        if (name != kLevels[i].name) continue;
+        LevelFactory create = testFactories()[i] ? testFactories()[i] : LevelFactory(kLevels[i].create);
+        if (!create) return;
+        AnalyticsHelper::logScreen("GameScene");
+        axle::Engine::getInstance()->replaceScene(create());
+        return;
+    }
+}
+
+void MenuScene::nextScene() {
+    if (_sceneNames.empty()) return;
+    ++_currentSceneIndex;
+    if (_currentSceneIndex >= static_cast<int>(_sceneNames.size())) _currentSceneIndex = 0;
+    openSceneByName(_sceneNames[static_cast<std::size_t>(_currentSceneIndex)].asString());
+}
+
+void MenuScene::reloadScene() {
+    if (_currentSceneIndex < 0 || _currentSceneIndex >= static_cast<int>(_sceneNames.size())) return;
+    openSceneByName(_sceneNames[static_cast<std::size_t>(_currentSceneIndex)].asString());
+}
+
+bool MenuScene::setLevelFactoryForTesting(const std::string& name, LevelFactory factory) {
+    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+        if (name != kLevels[i].name) continue;
+        testFactories()[i] = std::move(factory);
+        return true;
+    }
+    return false;
+}
+
+void MenuScene::clearLevelFactoriesForTesting() {
+    for (LevelFactory& factory : testFactories()) factory = nullptr;
+}

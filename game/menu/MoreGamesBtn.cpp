@@ -1,0 +1,28 @@
+#include "menu/MoreGamesBtn.h"
+
+#include "app/ChartBoostHelper.h"
+#include "axle/platform/Random.h"
+#include "axle/ui/Button.h"
+#include "core/AUtils.h"
+
+void MoreGamesBtn::onEnter() {
+    Layer::onEnter();
+    showNextBtn(0);
+    if (auto* button = getChildByName<axle::Button*>(AUtils::getLocalisationString("btnAds"))) {
+        button->setVisible(true);
+        // On the release only, like every other button of the game: one tap asks for one ad.
+        button->addTouchEventListener([](axle::Ref*, axle::Widget::TouchEventType type) {
+            if (type == axle::Widget::TouchEventType::Ended) ChartBoostHelper::showMoreGamesAds();
+        });
+    }
+    schedule([this](float elapsed) { showNextBtn(elapsed); }, kPictureSeconds, "showNextBtn");
+}
+
+void MoreGamesBtn::showNextBtn(float elapsed) {
+    (void)elapsed;
+    axle::Node* images = getChildByName("images");
+    if (!images || images->getChildrenCount() == 0) return;
+    for (axle::Node* picture : images->getChildren()) picture->setVisible(false);
+    const auto count = static_cast<long>(images->getChildrenCount());
+    images->getChildren()[static_cast<std::size_t>(axle::Random::lrand48() % count)]->setVisible(true);
+}

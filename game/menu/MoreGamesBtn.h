@@ -1,0 +1,19 @@
+#pragma once
+// The more-games button of the menu: the button for the device language opens the
+// ad service's more-games page, beside a picture that changes every 7 s.
+//
+// Expects a child "images" holding the pictures to cycle, and the buttons
+// "btnAdsRU" and "btnAdsEN".
+
+#include "axle/core/Scene.h"
+
+class MoreGamesBtn : public axle::Layer {
+public:
+    static constexpr float kPictureSeconds = 7.0f;
+
+    MoreGamesBtn() = default;
+
+    void onEnter() override;
+    // Hides every picture of "images", then shows one picked by the 48-bit generator.
+    void showNextBtn(float elapsed);
+};

@@ -1,0 +1,111 @@
+#include "menu/SettingsLayer.h"
+
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/actions/CallFunc.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Platform.h"
+#include "axle/platform/Settings.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/CheckBox.h"
+#include "core/ACustomObjectReader.h"
+#include "core/AUtils.h"
+#include "menu/CalculatorLayer.h"
+
+namespace {
+
+axle::CallFunc* nothing() {
+    return axle::CallFunc::create([] {});
+}
+
+}  // namespace
+
+SettingsLayer::~SettingsLayer() {
+    if (_blocker) _blocker->release();
+}
+
+bool SettingsLayer::init() {
+    if (!Layer::init()) return false;
+    ACustomObjectReader<CalculatorLayer>::registerReader("CalculatorLayer");
+    return true;
+}
+
+void SettingsLayer::onEnter() {
+    Layer::onEnter();
+    placeRows();
+
+    auto* dispatcher = axle::Engine::getInstance()->getEventDispatcher();
+    if (!_blocker) {
+        _blocker = axle::EventListenerTouchOneByOne::create();
+        _blocker->retain();
+        _blocker->setSwallowTouches(true);
+        _blocker->onTouchBegan = [](axle::Touch*) { return true; };
+        dispatcher->addEventListenerWithSceneGraphPriority(_blocker, this);
+    }
+    dispatcher->pauseEventListenersForTarget(this);
+
+    axle::Node* top = getChildByName("Level4");
+    axle::Node* bottom = getChildByName("Level1");
+    if (auto* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr) {
+        exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
+        exit->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
+            AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] { HideLayer(); }), nothing());
+        });
+    }
+    if (auto* rating = bottom ? bottom->getChildByName<axle::Button*>("RatingBtn") : nullptr) {
+        rating->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
+            AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] {
+                                     if (_calculator) _calculator->ShowCalculatorLayer();
+                                 }),
+                                 nothing());
+        });
+    }
+    setUpSoundBox();
+
+    _calculator = getChildByName<CalculatorLayer*>("CalculatorLayer");
+    if (_calculator) _calculator->SetConfirmCallback([this] { rateTouchEventHandler(); });
+}
+
+void SettingsLayer::placeRows() {
+    auto* engine = axle::Engine::getInstance();
+    const double visibleHeight = engine->getVisibleSize().height;
+    const double bottomOffset = (engine->getWinSize().height - visibleHeight) * 0.5;
+    if (axle::Node* row = getChildByName("Level1"))
+        row->setPositionY(static_cast<float>(bottomOffset + visibleHeight * 0.2));
+    if (axle::Node* row = getChildByName("Level4"))
+        row->setPositionY(static_cast<float>(bottomOffset + visibleHeight * 0.9));
+}
+
+void SettingsLayer::setUpSoundBox() {
+    axle::Node* row = getChildByName("Level1");
+    auto* sound = row ? row->getChildByName<axle::CheckBox*>("Sound") : nullptr;
+    if (!sound) return;
+    sound->setSelected(axle::Settings::getInstance()->getBool(ComAudioEffectWrapper::kSoundDisabledKey, false));
+    sound->addEventListener([](axle::Ref*, axle::CheckBox::EventType type) {
+        if (type == axle::CheckBox::EventType::Selected) {
+            ComAudioEffectWrapper::disableSound();
+            return;
+        }
+        ComAudioEffectWrapper::enableSound();
+        auto* audio = axle::AudioEngine::getInstance();
+        audio->preloadBackgroundMusic(kSoundOnMusic);
+        audio->playBackgroundMusic(kSoundOnMusic, true);
+        audio->setBackgroundMusicVolume(0.8f);
+    });
+}
+
+void SettingsLayer::HideLayer() {
+    setVisible(false);
+    axle::Engine::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void SettingsLayer::rateTouchEventHandler() {
+    axle::ValueMap links = axle::FileSystem::getInstance()->readValueMapFromFile(kLinksFile);
+    auto link = links.find(AUtils::getPlatformString());
+    if (link == links.end() || link->second.getType() != axle::Value::Type::String) return;
+    const std::string address = link->second.asString();
+    if (!address.empty()) axle::Platform::openURL(address);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The menu's settings panel: the sound check box bound to the game-wide sound
+// switch, the rating button that leads through the parental gate to the store
+// page, and the exit button. The scene file holds it hidden; the menu shows it.
+//
+// Expects the rows "Level1" (button "RatingBtn", check box "Sound") and "Level4"
+// (button "Exit"), and the gate "CalculatorLayer".
+
+#include "axle/core/Scene.h"
+
+class CalculatorLayer;
+
+namespace axle {
+class EventListenerTouchOneByOne;
+}
+
+class SettingsLayer : public axle::Layer {
+public:
+    static constexpr const char* kLinksFile = "links.plist";
+    static constexpr const char* kSoundOnMusic = "Sounds/SummerSidewalk.mp3";
+
+    SettingsLayer() = default;
+    ~SettingsLayer() override;
+
+    // Registers the gate's reader, so the gate inside the panel is built as the game's class.
+    bool init() override;
+    void onEnter() override;
+
+    // Hidden, with the panel's own blocker paused.
+    void HideLayer();
+    // Opens the address stored in "links.plist" under the platform's name.
+    void rateTouchEventHandler();
+
+private:
+    void placeRows();
+    void setUpSoundBox();
+
+    CalculatorLayer* _calculator = nullptr;
+    axle::EventListenerTouchOneByOne* _blocker = nullptr;  // retained while set
+};

@@ -1,0 +1,173 @@
+#include "shell/BalloonLayer.h"
+
+#include <random>
+
+#include "app/AnalyticsHelper.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/Touch.h"
+#include "axle/platform/Random.h"
+#include "axle/scene/AudioComponent.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/scene/Timeline.h"
+#include "axle/ui/ParticleSystem.h"
+#include "axle/ui/Sprite.h"
+#include "core/AScene.h"
+#include "core/AUtils.h"
+#include "menu/MenuScene.h"
+
+namespace {
+
+constexpr const char* kLaunchKey = "RunNextBalloon";
+
+axle::Node* animationNode(const axle::Node* balloon) { return balloon->getChildByName("BaloonAnimationNode"); }
+
+axle::Timeline* flightOf(const axle::Node* balloon) { return dynamic_cast<axle::Timeline*>(balloon->getUserObject()); }
+
+// Sounds of the layer are played straight from their components, so the switch is checked here.
+void playSound(axle::Node* layer, const char* name) {
+    if (ComAudioEffectWrapper::isSoundDisabled()) return;
+    axle::Node* holder = layer->getChildByName(name);
+    if (auto* audio = holder ? holder->getComponent<axle::AudioComponent>(name) : nullptr) audio->playEffect();
+}
+
+}  // namespace
+
+BalloonLayer::~BalloonLayer() {
+    if (_touchListener) _touchListener->release();
+}
+
+bool BalloonLayer::init() {
+    if (!Layer::init()) return false;
+    _nextToLaunch = 0;
+    _balloonTotal = 0;
+    _finished = 0;
+    return true;
+}
+
+void BalloonLayer::onEnter() {
+    Layer::onEnter();
+    if (axle::Node* balloon = getChildByName("Balloon")) {
+        _startHeight = balloon->getPositionY();
+        balloon->setVisible(false);
+    }
+}
+
+void BalloonLayer::resetBalloons(int count, axle::Node* node) {
+    (void)node;
+    for (axle::Node* balloon : _balloons) removeChild(balloon, true);
+    _balloons.clear();
+    unschedule(kLaunchKey);
+    _nextToLaunch = 0;
+    _finished = 0;
+    _started = false;
+    _balloonTotal = count;
+    _counted.assign(static_cast<std::size_t>(count > 0 ? count : 0), false);
+    _spriteSource = getChildByName("SpritesNode");
+
+    const float width = axle::Engine::getInstance()->getWinSize().width;
+    for (int i = 0; i < count; ++i) {
+        axle::Node* balloon = axle::SceneReader::createNodeWithFile(kBalloonFile);
+        if (!balloon) break;
+        balloon->setUserObject(axle::SceneReader::createTimeline(kBalloonFile));
+        _balloons.pushBack(balloon);
+        addChild(balloon);
+
+        std::mt19937 generator(axle::Random::deviceSeed());
+        balloon->setPosition(std::uniform_real_distribution<float>(1.0f, width)(generator), _startHeight);
+
+        std::size_t colours = _spriteSource ? _spriteSource->getChildrenCount() : 0;
+        auto* source =
+            colours ? dynamic_cast<axle::Sprite*>(_spriteSource->getChildren()[axle::Random::engine()() % colours])
+                    : nullptr;
+        axle::Node* flying = animationNode(balloon);
+        if (source && flying) {
+            axle::Sprite* picture = axle::Sprite::createWithTexture(source->getTexture());
+            picture->setName("Balloon");
+            flying->addChild(picture);
+        }
+    }
+    listenToTouches();
+}
+
+void BalloonLayer::listenToTouches() {
+    if (_touchListener) return;
+    _touchListener = axle::EventListenerTouchOneByOne::create();
+    _touchListener->retain();
+    _touchListener->setSwallowTouches(false);
+    _touchListener->onTouchBegan = [this](axle::Touch* touch) {
+        isBalloonContainsPoint(touch->getLocation());
+        return true;
+    };
+    _touchListener->onTouchMoved = [this](axle::Touch* touch) { isBalloonContainsPoint(touch->getLocation()); };
+    _touchListener->onTouchEnded = [](axle::Touch*) {};
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+}
+
+void BalloonLayer::startBalloonsAnimation() {
+    // Levels may report their end more than once; one celebration is all they get.
+    if (_started) return;
+    _started = true;
+    AnalyticsHelper::logScreen("BalloonsStart");
+    playSound(this, "win");
+    schedule([this](float dt) { RunNextBalloon(dt); }, kLaunchInterval, kLaunchKey);
+}
+
+void BalloonLayer::RunNextBalloon(float dt) {
+    (void)dt;
+    if (_nextToLaunch >= _balloonTotal || _nextToLaunch >= static_cast<int>(_balloons.size())) {
+        unschedule(kLaunchKey);
+        return;
+    }
+    std::size_t index = static_cast<std::size_t>(_nextToLaunch);
+    axle::Node* balloon = _balloons[index];
+    axle::Timeline* flight = flightOf(balloon);
+    if (axle::Node* flying = animationNode(balloon); flight && flying) {
+        flight->setLastFrameCallback([this, index] { finishBalloon(index); });
+        flying->runAction(flight);
+        flight->playFrom(0, false);
+    }
+    ++_nextToLaunch;
+}
+
+bool BalloonLayer::isBalloonContainsPoint(const axle::Vec2& point) {
+    bool popped = false;
+    for (std::size_t i = 0; i < _balloons.size(); ++i) {
+        axle::Node* balloon = _balloons[i];
+        if (!balloon->isVisible()) continue;
+        axle::Node* flying = animationNode(balloon);
+        axle::Node* picture = flying ? flying->getChildByName("Balloon") : nullptr;
+        if (!picture || !AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) continue;
+        if (axle::Timeline* flight = flightOf(balloon)) flying->stopAction(flight);
+        balloon->setVisible(false);
+        playSound(this, "BalloonSound");
+        finishBalloon(i);
+        popped = true;
+    }
+    if (popped) {
+        if (auto* blast = getChildByName<axle::ParticleSystem*>("Blast")) {
+            blast->setPosition(convertToNodeSpace(point));
+            blast->setLocalZOrder(100);
+            blast->reset();
+        }
+    }
+    return popped;
+}
+
+void BalloonLayer::finishBalloon(std::size_t index) {
+    // A balloon popped while it waited is still launched later; its flight must not count it again.
+    if (index >= _counted.size() || _counted[index]) return;
+    _counted[index] = true;
+    balloonFinishedEvent();
+}
+
+void BalloonLayer::balloonFinishedEvent() {
+    ++_finished;
+    if (_finished != _balloonTotal) return;
+    axle::Node* parent = getParent();
+    if (auto* level = dynamic_cast<AScene*>(parent ? parent->getParent() : nullptr))
+        AnalyticsHelper::logEvent("All balloons blasted", level->getSceneName(), "", 0);
+    AnalyticsHelper::logScreen("BalloonsEnd");
+    MenuScene::nextScene();
+}

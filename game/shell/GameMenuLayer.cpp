@@ -1,0 +1,62 @@
+#include "shell/GameMenuLayer.h"
+
+#include "app/NativeInterface.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/core/Engine.h"
+#include "axle/platform/Clock.h"
+#include "axle/platform/Settings.h"
+#include "axle/ui/Button.h"
+#include "menu/MenuScene.h"
+
+bool GameMenuLayer::init() {
+    if (!Layer::init()) return false;
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+void GameMenuLayer::onEnter() {
+    Layer::onEnter();
+    _homeButton = getChildByName<axle::Button*>("BtnHome");
+    _reloadButton = getChildByName<axle::Button*>("BtnReload");
+    _nextButton = getChildByName<axle::Button*>("BtnNext");
+    _musicSwitch = getChildByName<axle::CheckBox*>("BtnMusic");
+    if (_musicSwitch) {
+        _musicSwitch->setSelected(ComAudioEffectWrapper::isSoundDisabled());
+        _musicSwitch->addEventListener(&GameMenuLayer::onMusic);
+    }
+    if (_homeButton) _homeButton->addTouchEventListener(&GameMenuLayer::onHome);
+    if (_reloadButton) _reloadButton->addTouchEventListener(&GameMenuLayer::onReload);
+    if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
+}
+
+void GameMenuLayer::showAdWhenDue() {
+    axle::Settings* settings = axle::Settings::getInstance();
+    std::int64_t now = axle::Clock::nowSeconds();
+    if (now - settings->getInteger(NativeInterface::kLastAdTimeKey, 0) <= kAdPause) return;
+    NativeInterface::showVideoBanner();
+    settings->setInteger(NativeInterface::kLastAdTimeKey, static_cast<int>(now));
+}
+
+void GameMenuLayer::onHome(axle::Ref*, axle::Widget::TouchEventType type) {
+    if (type != axle::Widget::TouchEventType::Ended) return;
+    showAdWhenDue();
+    axle::Engine::getInstance()->replaceScene(MenuScene::createScene());
+}
+
+void GameMenuLayer::onReload(axle::Ref*, axle::Widget::TouchEventType type) {
+    if (type == axle::Widget::TouchEventType::Ended) MenuScene::reloadScene();
+}
+
+void GameMenuLayer::onNext(axle::Ref*, axle::Widget::TouchEventType type) {
+    if (type != axle::Widget::TouchEventType::Ended) return;
+    showAdWhenDue();
+    MenuScene::nextScene();
+}
+
+void GameMenuLayer::onMusic(axle::Ref*, axle::CheckBox::EventType type) {
+    if (type == axle::CheckBox::EventType::Selected)
+        ComAudioEffectWrapper::disableSound();
+    else
+        ComAudioEffectWrapper::enableSound();
+}

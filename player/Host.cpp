@@ -1,0 +1,102 @@
+#include "Host.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/platform/Application.h"
+#include "axle/platform/Clock.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Platform.h"
+#include "axle/platform/Random.h"
+#include "axle/platform/Settings.h"
+
+namespace vroomly::player {
+
+Host::~Host() { shutdown(); }
+
+void Host::configure(const Options& options) {
+    axle::Clock::setMode(options.headless ? axle::Clock::Mode::Simulated : axle::Clock::Mode::Real);
+    if (options.epoch) axle::Clock::set(*options.epoch);
+    if (options.seed) axle::Random::setSeed(*options.seed);
+    axle::FileSystem::getInstance()->setResourceRoot(options.content);
+    axle::Settings::getInstance()->setPath(options.settings);
+    if (options.lang.empty()) {
+        axle::Platform::useSystemLanguage();
+    } else {
+        axle::Platform::setLanguage(options.lang == "ru" ? axle::LanguageType::Russian : axle::LanguageType::English);
+    }
+    // Only a player with a desktop in front of it opens addresses for real.
+    axle::Platform::setDesktopOpenerEnabled(!options.headless);
+}
+
+bool Host::load(const std::string& library, std::string& error) {
+    _library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!_library) {
+        const char* why = dlerror();
+        error = "cannot load the game library: " + std::string(why ? why : library);
+        return false;
+    }
+    using Entry = void (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(_library, axle::Application::kEntrySymbol));
+    if (!entry) {
+        error = library + " has no entry '" + axle::Application::kEntrySymbol + "'";
+        return false;
+    }
+    entry();
+    _application = axle::Application::getInstance();
+    if (!_application) {
+        error = "the entry of " + library + " created no application";
+        return false;
+    }
+    return true;
+}
+
+axle::GLContextAttrs Host::requestContextAttributes() {
+    _application->initGLContextAttrs();
+    return axle::Application::getGLContextAttrs();
+}
+
+bool Host::launch(int width, int height) {
+    axle::Engine* engine = axle::Engine::getInstance();
+    if (!engine->getView()) {
+        engine->setView(
+            axle::View::create("Vroomly", axle::Rect(0, 0, static_cast<float>(width), static_cast<float>(height))));
+    }
+    _launched = true;
+    return _application->applicationDidFinishLaunching();
+}
+
+void Host::enterBackground() {
+    if (_background || !_launched) return;
+    _background = true;
+    axle::Engine::getInstance()->getEventDispatcher()->cancelAllTouches();
+    _application->applicationDidEnterBackground();
+}
+
+void Host::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    _application->applicationWillEnterForeground();
+}
+
+void Host::shutdown() {
+    if (!_application) return;
+    // The library itself stays loaded: the application object and the game's class-wide state live in it.
+    axle::Engine::reset();
+    _application = nullptr;
+    _launched = false;
+    axle::Platform::waitForOpeners();
+}
+
+std::string defaultGameLibrary() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "libvroomly.so";
+    return (exe.parent_path().parent_path() / "game" / "libvroomly.so").string();
+}
+
+}  // namespace vroomly::player

@@ -1,0 +1,53 @@
+#pragma once
+// Loads the game library, calls its exported entry, and drives the application
+// object it creates: context attributes, launch, background and foreground. No
+// other symbol of the game is used. The library stays loaded for the life of
+// the process, since the engine keeps objects whose code lives in it.
+
+#include <string>
+
+#include "Options.h"
+#include "axle/platform/Application.h"
+
+namespace vroomly::player {
+
+class Host {
+public:
+    ~Host();
+
+    // Gives the engine what the command line says, before the game is loaded: the
+    // clock (simulated headless, from --epoch), the seed of every random source, the
+    // content as resource root, the settings file, the language, and whether opened
+    // addresses reach the desktop (window only).
+    static void configure(const Options& options);
+
+    // Loads the library and calls its entry; false with `error` set when the library,
+    // its entry or the application the entry should create is missing.
+    bool load(const std::string& library, std::string& error);
+    axle::Application* getApplication() const { return _application; }
+
+    // Asks the game for its context attributes (before any surface is made).
+    axle::GLContextAttrs requestContextAttributes();
+    // Gives the engine a view of the frame size when it has none yet and finishes
+    // launching. Returns the game's answer.
+    bool launch(int width, int height);
+
+    // Lifecycle: each takes effect once; touches still down are cancelled on the way out.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return _background; }
+
+    // Ends the running scene and releases the engine's objects while the game's code is loaded.
+    void shutdown();
+
+private:
+    void* _library = nullptr;
+    axle::Application* _application = nullptr;
+    bool _background = false;
+    bool _launched = false;
+};
+
+// The game library built next to the player: <player dir>/../game/libvroomly.so.
+std::string defaultGameLibrary();
+
+}  // namespace vroomly::player

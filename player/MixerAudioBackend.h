@@ -1,0 +1,62 @@
+#pragma once
+// The desktop player's sound: music and effects through SDL_mixer. A file that
+// cannot be found or decoded plays as silence, with one log line per file.
+// Pitch is not supported by the mixer and is ignored.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "axle/audio/AudioEngine.h"
+
+namespace vroomly::player {
+
+class MixerAudioBackend : public axle::AudioBackend {
+public:
+    using Resolver = std::function<std::string(const std::string&)>;
+    // Opens the audio device; null (and one log line) when there is none.
+    static std::unique_ptr<MixerAudioBackend> open(Resolver resolve);
+    ~MixerAudioBackend() override;
+
+    void preloadMusic(const std::string& file) override;
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    bool isMusicPlaying() const override;
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+
+private:
+    explicit MixerAudioBackend(Resolver resolve) : _resolve(std::move(resolve)) {}
+    Mix_Music* music(const std::string& file);
+    Mix_Chunk* chunk(const std::string& file);
+    // The channel playing effect `id`, or -1 when it has ended or been replaced.
+    int channelOf(unsigned id) const;
+    std::string locate(const std::string& file);
+
+    Resolver _resolve;
+    std::map<std::string, Mix_Music*> _music;
+    std::map<std::string, Mix_Chunk*> _chunks;
+    std::set<std::string> _reported;
+    std::vector<unsigned> _channelIds;  // the effect id each channel last started
+    std::vector<float> _channelGains;
+    unsigned _nextId = 1;
+    float _effectsVolume = 1.0f;
+};
+
+}  // namespace vroomly::player

@@ -1,0 +1,159 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace vroomly::player {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    return parseNumber(text, out) && std::isfinite(out) && out >= 0;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(text.substr(0, x), width) && parseNumber(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
+using Setter = std::function<bool(Options&, const std::string&)>;
+
+const std::map<std::string, Setter>& valueOptions() {
+    static const std::map<std::string, Setter> table = {
+        {"--game", [](Options& o, const std::string& v) { return !(o.game = v).empty(); }},
+        {"--content", [](Options& o, const std::string& v) { return !(o.content = v).empty(); }},
+        {"--settings", [](Options& o, const std::string& v) { return !(o.settings = v).empty(); }},
+        {"--lang", [](Options& o, const std::string& v) { return (o.lang = v) == "en" || v == "ru"; }},
+        {"--seed",
+         [](Options& o, const std::string& v) {
+             unsigned seed = 0;
+             if (!parseNumber(v, seed)) return false;
+             o.seed = seed;
+             return true;
+         }},
+        {"--size", [](Options& o, const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--script", [](Options& o, const std::string& v) { return !(o.script = v).empty(); }},
+        {"--events", [](Options& o, const std::string& v) { return !(o.events = v).empty(); }},
+        {"--screenshots", [](Options& o, const std::string& v) { return !(o.screenshots = v).empty(); }},
+        {"--seconds",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseSeconds(v, s)) return false;
+             o.seconds = s;
+             return true;
+         }},
+        {"--epoch",
+         [](Options& o, const std::string& v) {
+             double t = 0;
+             if (!parseSeconds(v, t)) return false;
+             o.epoch = t;
+             return true;
+         }},
+        {"--fps",
+         [](Options& o, const std::string& v) {
+             int fps = 0;
+             if (!parseNumber(v, fps) || fps < 1 || fps > 1000) return false;
+             o.fps = fps;
+             return true;
+         }},
+    };
+    return table;
+}
+
+std::string checkCombinations(const Options& o) {
+    if (o.headless && o.fps) return "--fps applies to the window only";
+    if (!o.headless && !o.script.empty()) return "--script needs --headless";
+    if (!o.headless && o.epoch) return "--epoch needs --headless";
+    return {};
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return result;
+        }
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto it = valueOptions().find(arg);
+        if (it == valueOptions().end()) {
+            result.error = "unknown option '" + args[i] + "' (see --help)";
+            return result;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + arg + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!it->second(o, value)) {
+            result.error = "bad value '" + value + "' for " + arg + " (see --help)";
+            return result;
+        }
+    }
+    result.error = checkCombinations(o);
+    return result;
+}
+
+std::string usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "Plays Vroomly in a window, or without one replays an input script.\n"
+           "\n"
+           "  --headless          no window, no audio device: frames at 1/60 s, as fast as possible\n"
+           "  --content DIR       game content (default: the bundled content)\n"
+           "  --settings FILE     stored settings (default: $XDG_DATA_HOME/vroomly/settings.json)\n"
+           "  --lang en|ru        device language (default: from the environment)\n"
+           "  --seed N            makes every source of chance repeatable (0 to 4294967295)\n"
+           "  --size WxH          window / frame size in pixels (default: 1136x640)\n"
+           "  --script FILE       input script to replay (headless)\n"
+           "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
+           "  --screenshots DIR   where screenshots go (default: the current directory)\n"
+           "  --seconds S         run length without a script (default: until the script ends)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch (headless)\n"
+           "  --fps N             window frame rate (default: the game's)\n"
+           "  --game LIB          the game library (default: the one built with the player)\n"
+           "  --help              this text\n"
+           "\n"
+           "Exit codes: 0 done, 1 the game failed to start, 2 bad options, files or script lines,\n"
+           "3 a script target that matches nothing or a scene that never came.\n";
+}
+
+std::string defaultSettingsPath() {
+    std::filesystem::path base = ".";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return (base / "vroomly" / "settings.json").string();
+}
+
+}  // namespace vroomly::player

@@ -1,0 +1,41 @@
+#pragma once
+// The player's command line. Parsing checks forms and ranges only; files are
+// opened (and their errors reported) by the code that uses them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vroomly::player {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string game;      // the game library; empty: the one built next to the player
+    std::string content;   // empty: the bundled content
+    std::string settings;  // empty: the user's data folder
+    std::string lang;      // "en" or "ru"; empty: from the environment
+    std::optional<unsigned> seed;
+    int width = 1136;
+    int height = 640;
+    std::string script;
+    std::string events;  // "-" is standard output
+    std::string screenshots;
+    std::optional<double> seconds;
+    std::optional<double> epoch;
+    std::optional<int> fps;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usage(const std::string& program);
+
+// $XDG_DATA_HOME/vroomly/settings.json, or ~/.local/share/vroomly/settings.json.
+std::string defaultSettingsPath();
+
+}  // namespace vroomly::player

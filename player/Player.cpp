@@ -1,0 +1,123 @@
+#include "Player.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "EventLog.h"
+#include "ExitCode.h"
+#include "HeadlessRunner.h"
+#include "Host.h"
+#include "MixerAudioBackend.h"
+#include "Script.h"
+#include "Window.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Log.h"
+
+#ifndef VROOMLY_CONTENT_DIR
+#define VROOMLY_CONTENT_DIR "content"
+#endif
+
+namespace vroomly::player {
+namespace {
+
+int complain(const std::string& message, int code) {
+    std::cerr << "vroomly: " << message << "\n";
+    return code;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int runPlayer(const Options& given) {
+    Options options = given;
+    if (options.content.empty()) options.content = VROOMLY_CONTENT_DIR;
+    if (options.settings.empty()) options.settings = defaultSettingsPath();
+    if (options.game.empty()) options.game = defaultGameLibrary();
+    if (options.screenshots.empty()) options.screenshots = ".";
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.content, ec))
+        return complain("content folder '" + options.content + "' not found", kExitUsage);
+    if (!std::filesystem::is_regular_file(options.game, ec))
+        return complain("game library '" + options.game + "' not found", kExitUsage);
+    if (std::filesystem::exists(options.settings, ec) && !std::ifstream(options.settings))
+        return complain("cannot read settings '" + options.settings + "'", kExitUsage);
+
+    Script script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readFile(options.script, text)) return complain("cannot read script '" + options.script + "'", kExitUsage);
+        Script::Parsed parsed = Script::parse(text);
+        if (parsed.error)
+            return complain(options.script + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message,
+                            kExitUsage);
+        script = std::move(parsed.script);
+    }
+
+    std::filesystem::create_directories(options.screenshots, ec);
+    if (!std::filesystem::is_directory(options.screenshots, ec))
+        return complain("cannot make screenshot folder '" + options.screenshots + "'", kExitUsage);
+    std::filesystem::path settingsDir = std::filesystem::path(options.settings).parent_path();
+    if (!settingsDir.empty()) std::filesystem::create_directories(settingsDir, ec);
+
+    // The log first: whatever prints to stdout from here on cannot reach it.
+    std::unique_ptr<EventLog> log;
+    if (!options.events.empty()) {
+        std::string error;
+        log = EventLog::open(options.events, error);
+        if (!log) return complain(error, kExitUsage);
+        // Log lines are in the event log; echoing them too would bury the trail.
+        if (options.headless) axle::log::setEchoToStderr(false);
+    }
+
+    Host::configure(options);
+    Renderer::Resolver resolve = [](const std::string& path) {
+        return axle::FileSystem::getInstance()->fullPathForFilename(path);
+    };
+    if (log) log->attach();
+
+    std::string error;
+    Host host;
+    if (!host.load(options.game, error)) return complain(error, kExitFailed);
+    axle::GLContextAttrs attrs = host.requestContextAttributes();
+
+    int code = kExitOk;
+    if (options.headless) {
+        if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
+        HeadlessRunner runner(host, log.get(),
+                              {options.script, options.screenshots, options.width, options.height, resolve});
+        if (options.script.empty()) {
+            runner.runSeconds(options.seconds.value_or(0));
+        } else {
+            code = runner.run(script);
+        }
+    } else {
+        Window::Setup setup{options.width, options.height, options.fps, options.seconds, options.screenshots, resolve};
+        std::unique_ptr<Window> window = Window::open(setup, attrs, error);
+        if (!window) return complain(error, kExitFailed);
+        if (auto mixer = MixerAudioBackend::open(resolve))
+            axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
+        if (!host.launch(window->getPixelWidth(), window->getPixelHeight()))
+            return complain("the game failed to launch", kExitFailed);
+        code = window->run(host, log.get());
+    }
+    // The trail ends with the run: the scene leaving at shutdown is not part of it.
+    if (log) log->detach();
+    host.shutdown();
+    // The mixer goes while SDL's audio is still up.
+    axle::AudioEngine::reset();
+    return code;
+}
+
+}  // namespace vroomly::player

@@ -1,0 +1,97 @@
+#pragma once
+// Draws the running scene's node tree with an SDL renderer: colour layers,
+// sprites, images and widgets (textures from the content; a missing one becomes
+// a placeholder in a colour of its name, labelled with it), texts, particles,
+// clipping (stencils masked on the CPU, panels clipped to their box), opacity
+// and every transform (rotation, scale, skew) through the nodes' world
+// transforms. Node kinds the renderer does not know are not drawn, but their
+// children are.
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FontCache.h"
+#include "Viewport.h"
+#include "axle/base/Geometry.h"
+
+namespace axle {
+class ClippingNode;
+class Node;
+class ParticleSystem;
+class Scene;
+class Texture;
+}  // namespace axle
+
+namespace vroomly::player {
+
+class Renderer {
+public:
+    // Maps a path asked for by the game to a file on disk (or "" when there is none).
+    using Resolver = std::function<std::string(const std::string&)>;
+
+    // Draws through `sdl`, which the caller owns and keeps alive longer than this.
+    Renderer(SDL_Renderer* sdl, Resolver resolve);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output and draws the scene (null: just clears).
+    void draw(axle::Scene* scene);
+    // The last drawn output as a PNG file; false with `error` set on failure.
+    bool savePng(const std::string& path, std::string& error);
+    Viewport viewport() const;
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // Off-screen layers of one clipping depth: what the children draw, the stencil, the result.
+    struct ClipLayers {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* stencil = nullptr;
+        SDL_Texture* result = nullptr;
+        int width = 0, height = 0;
+        std::vector<Uint32> contentPixels, stencilPixels;
+    };
+
+    void visit(axle::Node* node, const axle::AffineTransform& toPixels);
+    void visitChildren(axle::Node* node, const axle::AffineTransform& toPixels, bool drawSelf);
+    void visitClipped(axle::ClippingNode* clip, const axle::AffineTransform& toPixels);
+    void drawSelf(axle::Node* node, const axle::AffineTransform& toPixels);
+    // A picture filling the node's box; a missing file is drawn as a placeholder.
+    void drawPicture(const axle::AffineTransform& toPixels, const axle::Size& size, axle::Texture* picture,
+                     SDL_Color tint, bool flipX = false, bool flipY = false);
+    void drawParticles(axle::ParticleSystem* particles, std::uint8_t opacity);
+    void drawPhysics(axle::Scene* scene);
+    ClipLayers* clipLayers(std::size_t depth);
+    void fillQuad(const axle::AffineTransform& toPixels, const axle::Rect& box, SDL_Color color);
+    void drawTexture(const axle::AffineTransform& toPixels, const axle::Rect& box, SDL_Texture* texture,
+                     const SDL_FRect& uv, SDL_Color tint);
+    void drawPlaceholder(const axle::AffineTransform& toPixels, const axle::Size& size, const std::string& name,
+                         std::uint8_t opacity);
+    // Draws a string centred in `box` (node space), `points` being the font size;
+    // labels shrink to fit a box narrower than they are.
+    void drawString(const axle::AffineTransform& toPixels, const axle::Rect& box, const std::string& text, float points,
+                    SDL_Color color, const std::string& fontFile = {}, bool shrinkToFit = true);
+    const Texture& texture(const std::string& path);
+
+    SDL_Renderer* _sdl;
+    Resolver _resolve;
+    FontCache _fonts;
+    std::map<std::string, Texture> _textures;
+    std::vector<ClipLayers> _clipLayers;
+    std::size_t _clipDepth = 0;
+    SDL_Texture* _dot = nullptr;  // a soft round particle
+    axle::AffineTransform _toPixels;
+    float _scale = 1;
+    bool _image = false;
+    // Drawing a stencil whose every pixel counts: pictures fill their whole box.
+    bool _solidStencil = false;
+};
+
+}  // namespace vroomly::player

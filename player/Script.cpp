@@ -1,0 +1,173 @@
+#include "Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace vroomly::player {
+namespace {
+
+using Kind = Command::Kind;
+
+struct Syntax {
+    Kind kind;
+    const char* usage;
+};
+
+const std::map<std::string, Syntax>& syntaxes() {
+    static const std::map<std::string, Syntax> table = {
+        {"wait", {Kind::Wait, "wait SECONDS"}},
+        {"wait-scene", {Kind::WaitScene, "wait-scene NAME [SECONDS]"}},
+        {"tap", {Kind::Tap, "tap TARGET"}},
+        {"down", {Kind::Down, "down ID TARGET"}},
+        {"move", {Kind::Move, "move ID TARGET"}},
+        {"up", {Kind::Up, "up ID TARGET"}},
+        {"drag", {Kind::Drag, "drag FROM TO SECONDS"}},
+        {"hold", {Kind::Hold, "hold TARGET SECONDS"}},
+        {"background", {Kind::Background, "background"}},
+        {"foreground", {Kind::Foreground, "foreground"}},
+        {"screenshot", {Kind::Screenshot, "screenshot FILE"}},
+        {"read", {Kind::Read, "read TARGET"}},
+    };
+    return table;
+}
+
+// Splits a line into arguments; false on an unclosed quote. Quotes may sit inside an
+// argument ("Page 1"/Play) and keep blanks and '#' in it.
+bool tokenize(const std::string& line, std::vector<std::string>& out) {
+    std::string current;
+    bool inToken = false, quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == '"') {
+            quoted = inToken = true;
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inToken) out.push_back(std::move(current));
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (quoted) return false;
+    if (inToken) out.push_back(std::move(current));
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+bool parseFinger(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && out >= 0;
+}
+
+// Screenshots stay inside the screenshot folder: a plain relative path.
+bool isContainedPath(const std::string& text) {
+    std::filesystem::path path(text);
+    if (path.empty() || path.is_absolute() || !path.has_filename()) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
+// Fills `command` from the arguments after the command word; returns an error or "".
+std::string parseArguments(Command& command, const std::vector<std::string>& args) {
+    auto target = [&](const std::string& text) {
+        auto t = Target::parse(text);
+        if (t) command.targets.push_back(*t);
+        return t.has_value();
+    };
+    auto badTarget = [](const std::string& text) { return "bad target '" + text + "'"; };
+    switch (command.kind) {
+        case Kind::Wait:
+            if (args.size() != 1) return "wrong number of arguments";
+            if (!parseSeconds(args[0], command.seconds)) return "bad seconds '" + args[0] + "'";
+            return {};
+        case Kind::WaitScene:
+            if (args.empty() || args.size() > 2) return "wrong number of arguments";
+            command.text = args[0];
+            command.seconds = kDefaultSceneTimeout;
+            if (args.size() == 2 && !parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            return {};
+        case Kind::Tap:
+        case Kind::Read:
+            if (args.size() != 1) return "wrong number of arguments";
+            return target(args[0]) ? "" : badTarget(args[0]);
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            if (args.size() != 2) return "wrong number of arguments";
+            if (!parseFinger(args[0], command.finger)) return "bad finger id '" + args[0] + "'";
+            return target(args[1]) ? "" : badTarget(args[1]);
+        case Kind::Drag:
+            if (args.size() != 3) return "wrong number of arguments";
+            if (!target(args[0])) return badTarget(args[0]);
+            if (!target(args[1])) return badTarget(args[1]);
+            if (!parseSeconds(args[2], command.seconds)) return "bad seconds '" + args[2] + "'";
+            return {};
+        case Kind::Hold:
+            if (args.size() != 2) return "wrong number of arguments";
+            if (!target(args[0])) return badTarget(args[0]);
+            if (!parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            return {};
+        case Kind::Background:
+        case Kind::Foreground:
+            return args.empty() ? "" : "takes no arguments";
+        case Kind::Screenshot:
+            if (args.size() != 1) return "wrong number of arguments";
+            if (!isContainedPath(args[0])) return "screenshot file must be a relative path without '..'";
+            command.text = args[0];
+            return {};
+    }
+    return "unknown command";
+}
+
+}  // namespace
+
+Script::Parsed Script::parse(const std::string& text) {
+    Parsed parsed;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<std::string> words;
+        if (!tokenize(line, words)) {
+            parsed.error = Error{number, "unclosed quote"};
+            return parsed;
+        }
+        if (words.empty()) continue;
+        auto syntax = syntaxes().find(words[0]);
+        if (syntax == syntaxes().end()) {
+            parsed.error = Error{number, "unknown command '" + words[0] + "'"};
+            return parsed;
+        }
+        Command command;
+        command.kind = syntax->second.kind;
+        command.line = number;
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        if (std::string problem = parseArguments(command, args); !problem.empty()) {
+            parsed.error = Error{number, problem + " (usage: " + syntax->second.usage + ")"};
+            return parsed;
+        }
+        parsed.script.commands.push_back(std::move(command));
+    }
+    return parsed;
+}
+
+}  // namespace vroomly::player

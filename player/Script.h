@@ -1,0 +1,45 @@
+#pragma once
+// The headless runner's input script: one command per line, '#' starts a
+// comment, times in seconds of game time. A whole script is parsed before
+// anything runs, so a malformed line stops the run before its first frame.
+//
+// Arguments are separated by blanks; a double-quoted argument may hold blanks
+// (node names with spaces).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Target.h"
+
+namespace vroomly::player {
+
+struct Command {
+    enum class Kind { Wait, WaitScene, Tap, Down, Move, Up, Drag, Hold, Background, Foreground, Screenshot, Read };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;  // wait, wait-scene (time-out), drag, hold
+    int finger = 0;      // down, move, up
+    std::string text;    // wait-scene: the scene name; screenshot: the file
+    std::vector<Target> targets;
+};
+
+struct Script {
+    std::vector<Command> commands;
+
+    struct Error {
+        int line = 0;
+        std::string message;
+    };
+    struct Parsed;
+    static Parsed parse(const std::string& text);
+};
+
+struct Script::Parsed {
+    Script script;
+    std::optional<Error> error;
+};
+
+constexpr double kDefaultSceneTimeout = 60.0;
+
+}  // namespace vroomly::player

@@ -1,0 +1,244 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "EventLog.h"
+#include "ExitCode.h"
+#include "Host.h"
+#include "axle/core/Engine.h"
+#include "axle/core/Scene.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/platform/Log.h"
+#include "axle/ui/Text.h"
+
+namespace vroomly::player {
+namespace {
+
+axle::Engine* engine() { return axle::Engine::getInstance(); }
+axle::EventDispatcher* dispatcher() { return engine()->getEventDispatcher(); }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->_setup = setup;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
+                                       setup.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window) {
+        window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window->_sdl) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
+    // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
+    if (!FontCache::systemFontFile().empty()) {
+        window->_measureFonts = std::make_unique<FontCache>();
+        FontCache* fonts = window->_measureFonts.get();
+        Renderer::Resolver resolve = setup.resolve;
+        axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
+            SDL_Point measured =
+                fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
+            return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
+        });
+    }
+    return window;
+}
+
+Window::~Window() {
+    if (axle::Engine* e = axle::Engine::current()) e->setRenderer(nullptr);
+    if (_measureFonts) axle::Text::setMeasurer(nullptr);
+    _measureFonts.reset();
+    _renderer.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::getPixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return w;
+}
+
+int Window::getPixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return h;
+}
+
+int Window::run(Host& host, EventLog* log) {
+    engine()->setRenderer([this](axle::Scene* scene) {
+        _renderer->draw(scene);
+        SDL_RenderPresent(_sdl);
+    });
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 next = start;
+    auto elapsed = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+    };
+    while (!_quit) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, host);
+        if (_quit || (_setup.seconds && elapsed() >= *_setup.seconds)) break;
+        if (log) log->setTime(elapsed());
+        if (host.isInBackground() || !engine()->isAnimating()) {
+            // A stopped app draws nothing; sleep until something happens.
+            SDL_WaitEventTimeout(nullptr, 100);
+            next = SDL_GetPerformanceCounter();
+            continue;
+        }
+        double interval = _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval();
+        engine()->step(static_cast<float>(interval));
+        if (log) log->flush();
+        next += static_cast<Uint64>(interval * static_cast<double>(frequency));
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (next > now) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+        } else if (now - next > frequency / 4) {
+            next = now;  // fell far behind (a debugger, a slow machine): do not race to catch up
+        }
+    }
+    host.enterBackground();
+    return kExitOk;
+}
+
+void Window::handle(const SDL_Event& event, Host& host) {
+    bool live = !host.isInBackground();
+    switch (event.type) {
+        case SDL_QUIT:
+            _quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window, host);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            host.enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            host.enterForeground();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                _mouseDown = true;
+                dispatcher()->touchBegan(
+                    0, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (live && _mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
+                dispatcher()->touchMoved(
+                    0, fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (live && _mouseDown && event.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = false;
+                dispatcher()->touchEnded(
+                    0, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!live) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(_window, &w, &h);
+            axle::Vec2 point =
+                fromWindow(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+            int id = fingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (event.type == SDL_FINGERDOWN) dispatcher()->touchBegan(id, point);
+            if (event.type == SDL_FINGERMOTION) dispatcher()->touchMoved(id, point);
+            if (event.type == SDL_FINGERUP) {
+                dispatcher()->touchEnded(id, point);
+                _fingers.erase(event.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) saveScreenshot();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::handleWindowEvent(const SDL_WindowEvent& event, Host& host) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: {
+            // Events can arrive stale (a renderer re-creating the window hides and shows it):
+            // follow what the window is now.
+            bool away = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+            if (away && !host.isInBackground()) {
+                _mouseDown = false;
+                _fingers.clear();
+                host.enterBackground();
+            } else if (!away) {
+                host.enterForeground();
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (axle::View* view = engine()->getView())
+                view->setFrameSize(
+                    axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            _quit = true;
+            break;
+        default:
+            break;
+    }
+}
+
+axle::Vec2 Window::fromWindow(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    float density = ww > 0 ? static_cast<float>(getPixelWidth()) / static_cast<float>(ww) : 1.0f;
+    return _renderer->viewport().toDesign(axle::Vec2(x * density, y * density));
+}
+
+int Window::fingerId(SDL_FingerID finger, bool claim) {
+    if (auto it = _fingers.find(finger); it != _fingers.end()) return it->second;
+    if (!claim) return -1;
+    int id = 1;
+    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+    _fingers[finger] = id;
+    return id;
+}
+
+void Window::saveScreenshot() {
+    std::filesystem::path dir = _setup.screenshotsDir.empty() ? "." : _setup.screenshotsDir;
+    std::string path = (dir / ("vroomly-" + std::to_string(++_shots) + ".png")).string();
+    std::string error;
+    // Drawn again: after a present the back buffer's contents are undefined.
+    _renderer->draw(engine()->getRunningScene());
+    if (_renderer->savePng(path, error)) {
+        axle::log::write(axle::LogPriority::Info, "vroomly", "screenshot " + path);
+    } else {
+        axle::log::write(axle::LogPriority::Warn, "vroomly", error);
+    }
+}
+
+}  // namespace vroomly::player

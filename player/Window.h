@@ -1,0 +1,66 @@
+#pragma once
+// The desktop player's window. The mouse is finger 0 and each finger on a touch
+// screen gets the lowest free id from 1; minimising or hiding the window sends
+// the app to the background and restoring brings it back; closing sends it to
+// the background (the game stores its state there) and quits. Resizing hands
+// the new frame size to the view, which keeps the game's resolution policy.
+// F12 saves a screenshot.
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Renderer.h"
+#include "axle/platform/Application.h"
+
+namespace vroomly::player {
+
+class EventLog;
+class Host;
+
+class Window {
+public:
+    struct Setup {
+        int width = 1136, height = 640;
+        std::optional<int> fps;         // default: the game's animation interval
+        std::optional<double> seconds;  // quit after this long (smoke runs)
+        std::string screenshotsDir;
+        Renderer::Resolver resolve;
+    };
+
+    // Opens the window with the game's context attributes; null with `error` set on failure.
+    static std::unique_ptr<Window> open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The drawable size in pixels (the view's frame size).
+    int getPixelWidth() const;
+    int getPixelHeight() const;
+
+    // Runs frames until the window closes; returns the exit code.
+    int run(Host& host, EventLog* log);
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& event, Host& host);
+    void handleWindowEvent(const SDL_WindowEvent& event, Host& host);
+    axle::Vec2 fromWindow(float x, float y) const;
+    int fingerId(SDL_FingerID finger, bool claim);
+    void saveScreenshot();
+
+    Setup _setup;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FontCache> _measureFonts;
+    std::map<SDL_FingerID, int> _fingers;
+    bool _mouseDown = false;
+    bool _quit = false;
+    int _shots = 0;
+};
+
+}  // namespace vroomly::player

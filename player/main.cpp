@@ -1,0 +1,22 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ExitCode.h"
+#include "Options.h"
+#include "Player.h"
+
+int main(int argc, char** argv) {
+    using namespace vroomly::player;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedOptions parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "vroomly: " << parsed.error << "\n";
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::cout << usage("vroomly");
+        return kExitOk;
+    }
+    return runPlayer(parsed.options);
+}

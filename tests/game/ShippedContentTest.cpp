@@ -1,0 +1,76 @@
+#include "ShippedContentTest.h"
+
+#include "TestScene.h"
+#include "axle/core/Engine.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/ui/PageView.h"
+#include "core/AScene.h"
+#include "core/AUtils.h"
+#include "menu/MenuScene.h"
+
+namespace vroomly::testing {
+
+void ShippedContentTest::SetUp() {
+    GameTest::SetUp();
+    axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
+    axle::FileSystem::getInstance()->setSearchPaths({"res", "res/FireScene"});
+    useScreen(1136, 640);
+}
+
+void ShippedContentTest::useScreen(float width, float height) {
+    axle::View* view = axle::View::create("Test", axle::Rect(0, 0, width, height));
+    view->setDesignResolutionSize(1136, 640, axle::ResolutionPolicy::FixedHeight);
+    engine()->setView(view);
+}
+
+void ShippedContentTest::standInForEveryLevel() {
+    for (const char* name : {"TaxiScene", "FireScene", "DemolitionScene", "ConstructionScene", "IcecreamScene",
+                             "JamScene", "ChristmassScene"})
+        MenuScene::setLevelFactoryForTesting(name, [name] { return TestScene::createScene(name); });
+}
+
+void ShippedContentTest::run(axle::Scene* scene) {
+    engine()->runWithScene(scene);
+    stepFrames(1);
+}
+
+AScene* ShippedContentTest::runningLevel() const {
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!scene || scene->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<AScene*>(scene->getChildren()[0]);
+}
+
+std::string ShippedContentTest::runningSceneName() const {
+    AScene* level = runningLevel();
+    return level ? level->getSceneName() : std::string();
+}
+
+axle::Node* ShippedContentTest::find(const std::string& path) const {
+    AScene* level = runningLevel();
+    axle::Node* node = level ? nodeAtPath(level->getSceneNode(), path) : nullptr;
+    if (!node) ADD_FAILURE() << "no node \"" << path << "\" in the running scene \"" << runningSceneName() << "\"";
+    return node;
+}
+
+axle::Vec2 ShippedContentTest::centreOf(const axle::Node* node) {
+    axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+    return axle::Vec2(box.getMidX(), box.getMidY());
+}
+
+void ShippedContentTest::tapNode(const std::string& path) {
+    if (axle::Node* node = find(path)) tap(centreOf(node));
+}
+
+void ShippedContentTest::swipe(axle::Vec2 from, axle::Vec2 to) {
+    touchDown(from);
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i) {
+        stepFrames(1);
+        touchMove(from + (to - from) * (static_cast<float>(i) / kSteps));
+    }
+    touchUp(to);
+    stepSeconds(axle::PageView::kTurnSeconds);
+    stepFrames(2);
+}
+
+}  // namespace vroomly::testing
