@@ -38,7 +38,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
         layer->autorelease();
         return layer;
     }
-    delete layer;
+    if (layer) layer->release();
     return nullptr;
 }
 
