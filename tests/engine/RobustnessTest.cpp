@@ -326,5 +326,5 @@ TEST_F(Robustness, ResetTakesDownALiveSceneWithJointsTimelinesTimersListenersAnd
     EXPECT_EQ(world->getJoints().size(), 1u);
 
     Engine::reset();
-    for (const char* name : {"left", "right", "slider", "parked"}) EXPECT_TRUE(happened("~" + std::string(name)));
+    for (const char* name : {"~left", "~right", "~slider", "~parked"}) EXPECT_TRUE(happened(name));
 }
