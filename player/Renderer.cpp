@@ -269,8 +269,12 @@ void Renderer::drawSelf(axle::Node* node, const AffineTransform& toPixels) {
         fillQuad(toPixels, Rect(Vec2::zero(), size), SDL_Color{255, 255, 255, 255});
         return;
     }
-    if (dynamic_cast<axle::ColorLayer*>(node)) {
-        fillQuad(toPixels, Rect(Vec2::zero(), size), tint);
+    if (auto* layer = dynamic_cast<axle::ColorLayer*>(node)) {
+        const axle::Color4B& fill = layer->getFillColor();
+        const axle::Color3B& shade = node->getDisplayedColor();
+        fillQuad(toPixels, Rect(Vec2::zero(), size),
+                 SDL_Color{static_cast<Uint8>(fill.r * shade.r / 255), static_cast<Uint8>(fill.g * shade.g / 255),
+                           static_cast<Uint8>(fill.b * shade.b / 255), static_cast<Uint8>(fill.a * opacity / 255)});
     } else if (auto* sprite = dynamic_cast<axle::Sprite*>(node)) {
         drawPicture(toPixels, size, sprite->getTexture(), tint, sprite->isFlippedX(), sprite->isFlippedY());
     } else if (auto* image = dynamic_cast<axle::ImageView*>(node)) {

@@ -93,8 +93,8 @@ TEST_F(SceneReaderTest, BuildsEachKindWithItsProperties) {
 
     auto* shade = find<ColorLayer>(root, "Shade");
     ASSERT_NE(shade, nullptr);
-    EXPECT_EQ(shade->getColor(), (Color3B{10, 20, 30}));
-    EXPECT_EQ(shade->getOpacity(), 128);
+    EXPECT_EQ(shade->getFillColor(), (Color4B{10, 20, 30, 128}));
+    EXPECT_EQ(shade->getOpacity(), 255);  // the fill's alpha does not fade the children
 
     auto* dot = find<Sprite>(root, "Dot");
     ASSERT_NE(dot, nullptr);

@@ -32,7 +32,11 @@ void ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
-    e.action->stop();
+    // stop() may release nodes whose destructors stop actions: no entry may go meanwhile.
+    Action* action = e.action;
+    ++_walking;
+    action->stop();
+    --_walking;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -56,14 +60,16 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
-    for (Entry& e : _entries) {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
         if (!e.dead && e.target == target && e.action->getTag() == tag) kill(e);
     }
     sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    for (Entry& e : _entries) {
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
         if (!e.dead && e.target == target) kill(e);
     }
     sweep();
@@ -111,7 +117,7 @@ void ActionManager::sweep() {
 }
 
 void ActionManager::clear() {
-    for (Entry& e : _entries) kill(e);
+    for (std::size_t i = 0; i < _entries.size(); ++i) kill(_entries[i]);
     sweep();
 }
 

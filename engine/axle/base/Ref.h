@@ -45,7 +45,8 @@ private:
     std::vector<Ref*> _objects;
 };
 
-// Makes, initialises and autoreleases a T; null when init() fails.
+// Makes, initialises and autoreleases a T; null when init() fails. A failed object is
+// released, not deleted: what init() started (an action, a retaining list) may still hold it.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
     T* object = new (std::nothrow) T(std::forward<Args>(args)...);
@@ -53,7 +54,7 @@ T* makeAutoreleased(Args&&... args) {
         object->autorelease();
         return object;
     }
-    delete object;
+    if (object) object->release();
     return nullptr;
 }
 

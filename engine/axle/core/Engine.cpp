@@ -133,10 +133,11 @@ void Engine::swapScenes() {
     RefPtr<Scene> next = std::move(_pending);
     _pending.reset();
     if (_running) {
-        RefPtr<Scene> old = std::move(_running);
-        _running.reset();
+        // Still the running scene while it leaves: a scene run from its exit code waits its turn.
+        RefPtr<Scene> old = _running;
         old->onExit();
         old->cleanup();
+        _running.reset();
         old.reset();
         // The old scene's last references (autoreleased helpers) go before the new one enters.
         AutoreleasePool::shared().drain();

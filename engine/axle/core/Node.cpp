@@ -9,6 +9,7 @@
 #include "axle/core/Scene.h"
 #include "axle/core/Scheduler.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/platform/Log.h"
 
 namespace axle {
 namespace {
@@ -184,7 +185,18 @@ void Node::resortChild(Node* child) {
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child == this || child->_parent) return;
+    if (!child) return;
+    if (child->_parent) {
+        log::error("addChild: %s already has a parent; remove it from there first", child->describe().c_str());
+        return;
+    }
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n == child) {
+            log::error("addChild: %s would become its own descendant; add it to a node outside its subtree",
+                       child->describe().c_str());
+            return;
+        }
+    }
     insertChild(child, localZOrder);
     child->_parent = this;
     child->markTransformDirty();
@@ -193,7 +205,8 @@ void Node::addChild(Node* child, int localZOrder) {
     onChildAdded(child);
     if (_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // Added while this node is still entering: its own walk finishes the child's transition.
+        if (_transitionFinished && child->_parent == this && child->_running) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -267,6 +280,11 @@ void Node::setUserObject(Ref* object) {
 
 bool Node::addComponent(Component* component) {
     if (!component || getComponent(component->getName())) return false;
+    if (component->getOwner()) {
+        log::error("addComponent: %s is on %s already; remove it there first", component->getName().c_str(),
+                   component->getOwner()->describe().c_str());
+        return false;
+    }
     _components.pushBack(component);
     component->onAdd(this);
     if (_running) component->onEnter();
@@ -292,29 +310,40 @@ bool Node::removeComponent(const std::string& name) {
 
 void Node::onEnter() {
     _running = true;
-    for (Component* c : _components) c->onEnter();
-    // A copy: an entering child may add or remove siblings.
+    _transitionFinished = false;
+    // A copy: a component may add or remove components as it enters.
+    RefVector<Component> components = _components;
+    for (Component* c : components) {
+        if (c->getOwner() == this) c->onEnter();
+    }
+    // A copy: an entering child may add or remove siblings, or take this node off the stage.
     RefVector<Node> children = _children;
     for (Node* child : children) {
+        if (!_running) break;
         if (child->_parent == this && !child->_running) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
+    _transitionFinished = true;
     RefVector<Node> children = _children;
     for (Node* child : children) {
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+        if (!_running) break;
+        if (child->_parent == this && child->_running) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExit() {
     _running = false;
+    _transitionFinished = false;
     RefVector<Node> children = _children;
     for (Node* child : children) {
         if (child->_parent == this && child->_running) child->onExit();
     }
     RefVector<Component> components = _components;
-    for (Component* c : components) c->onExit();
+    for (Component* c : components) {
+        if (c->getOwner() == this) c->onExit();
+    }
 }
 
 void Node::cleanup() {

@@ -114,6 +114,7 @@ public:
     Node* getParent() const { return _parent; }
     const RefVector<Node>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
+    // A child that has a parent already, or is this node or an ancestor, is refused with a log line.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -139,7 +140,7 @@ public:
     Ref* getUserObject() const { return _userObject; }
     void setUserObject(Ref* object);
 
-    // Components by name. Adding a second component with a taken name fails (returns false).
+    // Components by name. Adding one with a taken name, or one on another node, fails (returns false).
     bool addComponent(Component* component);
     Component* getComponent(const std::string& name) const;
     template <class T>
@@ -232,6 +233,7 @@ private:
     Ref* _userObject = nullptr;
     RefVector<Component> _components;
     bool _running = false;
+    bool _transitionFinished = false;
     bool _paused = false;
 };
 

@@ -38,7 +38,7 @@ ColorLayer* ColorLayer::create(const Color4B& color) {
         layer->autorelease();
         return layer;
     }
-    delete layer;
+    if (layer) layer->release();
     return nullptr;
 }
 
@@ -48,8 +48,7 @@ bool ColorLayer::initWithColor(const Color4B& color) {
     if (!Layer::init()) return false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    setColor(Color3B{color.r, color.g, color.b});
-    setOpacity(color.a);
+    _fill = color;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene: the root of what is on the stage. Layer: a plain full-screen container.
-// ColorLayer: a layer with a fill colour whose opacity and colour cascade to its children.
+// ColorLayer: a layer whose opacity and colour cascade to its children, with an optional
+// fill drawn behind them (transparent unless set).
 
 #include <functional>
 #include <vector>
@@ -55,9 +56,14 @@ public:
     static ColorLayer* create(const Color4B& color);
     bool init() override;
     bool initWithColor(const Color4B& color);
+    const Color4B& getFillColor() const { return _fill; }
+    void setFillColor(const Color4B& fill) { _fill = fill; }
 
 public:
     ColorLayer() = default;
+
+private:
+    Color4B _fill{0, 0, 0, 0};
 };
 
 }  // namespace axle

@@ -728,8 +728,7 @@ private:
         switch (kind) {
             case Kind::ColorLayer:
                 if (auto* layer = dynamic_cast<ColorLayer*>(node); layer && record::get(r, "fill", color4)) {
-                    layer->setColor(Color3B{color4.r, color4.g, color4.b});
-                    layer->setOpacity(color4.a);
+                    layer->setFillColor(color4);
                 }
                 break;
             case Kind::Sprite:
