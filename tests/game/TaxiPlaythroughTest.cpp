@@ -79,6 +79,7 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     EXPECT_EQ(runningSceneName(), "FireScene");
     EXPECT_GT(taps, 0);
 
+    // clang-format off
     const std::vector<std::string> expected{
         "screen StartApp",
         "event runScene|MenuScene| new|0",
@@ -93,6 +94,7 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
         "timing Time On Scene|TaxiScene|More10Sec",
         "event runScene|FireScene| new|0",
     };
+    // clang-format on
     EXPECT_EQ(analyticsTrail(), expected);
 }
 
