@@ -9,5 +9,8 @@ cmake --build build/debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
   # Formatting is part of the build's contract; fail on any diff.
   git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  # The play command builds the release configuration: it must compile too (optimiser warnings differ).
+  cmake --preset release -G Ninja
+  cmake --build build/release -j"$jobs"
 fi
 ctest --preset debug -j"$jobs"
