@@ -10,6 +10,10 @@ if [ -x build/release/player/vroomly ]; then
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/release/player/vroomly "$@"
   fi
-  exec build/release/player/vroomly --headless --script content/demo/taxi.script --events - "$@"
+  # No display: play the taxi level through its bundled script and print the analytics trail.
+  echo "No display found: playing the taxi level headless (content/demo/taxi.script)."
+  build/release/player/vroomly --headless --script content/demo/taxi.script --events - "$@" 2>/dev/null |
+    grep -E '"type":"(scene|screen|event|timing|flurry|chartboost)"'
+  exit "${PIPESTATUS[0]}"
 fi
 exec build/release/tools/axle-demo "$@"

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -50,4 +52,26 @@ TEST(ShippedGameTest, StartsIntoTheMenuAndShowsIt) {
         }
     SDL_FreeSurface(image);
     EXPECT_GT(colours.size(), 50u);
+}
+
+TEST(ShippedGameTest, TheBundledDemoPlaysTheTaxiLevelToTheBalloons) {
+    PlayerSandbox sandbox;
+    std::ifstream file(VROOMLY_CONTENT_DIR "/demo/taxi.script");
+    std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    PlayerRun run = runShippedGame(sandbox, script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> trail;
+    for (const auto& e : run.events) {
+        if (e["type"] == "screen") trail.push_back("screen " + e["name"].get<std::string>());
+        if (e["type"] == "event")
+            trail.push_back("event " + e["category"].get<std::string>() + "|" + e["action"].get<std::string>());
+    }
+    EXPECT_EQ(trail, (std::vector<std::string>{"screen StartApp", "event runScene|MenuScene", "screen MenuScene",
+                                               "screen GameScene", "event runScene|TaxiScene", "screen BalloonsStart",
+                                               "event All balloons blasted|TaxiScene", "screen BalloonsEnd"}));
+    int loaded = 0;
+    for (const auto& e : run.ofType("sound"))
+        if (e["action"] == "play" && e["file"] == "TaxiScene/hedgehogOut.wav") ++loaded;
+    EXPECT_EQ(loaded, 5);
 }
