@@ -29,6 +29,9 @@ int complain(const std::string& message, int code) {
 }
 
 bool readFile(const std::string& path, std::string& text) {
+    // A folder opens as a stream and reads as empty.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream out;
@@ -51,7 +54,8 @@ int runPlayer(const Options& given) {
         return complain("content folder '" + options.content + "' not found", kExitUsage);
     if (!std::filesystem::is_regular_file(options.game, ec))
         return complain("game library '" + options.game + "' not found", kExitUsage);
-    if (std::filesystem::exists(options.settings, ec) && !std::ifstream(options.settings))
+    if (std::filesystem::exists(options.settings, ec) &&
+        (std::filesystem::is_directory(options.settings, ec) || !std::ifstream(options.settings)))
         return complain("cannot read settings '" + options.settings + "'", kExitUsage);
 
     Script script;

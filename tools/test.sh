@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs=$(nproc)
-cmake --preset debug -G Ninja
+display_tests=OFF
+# CI also opens the real window on a virtual X server.
+[ "${CI:-}" = "true" ] && command -v xvfb-run >/dev/null && display_tests=ON
+cmake --preset debug -G Ninja -DVROOMLY_DISPLAY_TESTS=$display_tests
 cmake --build build/debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
   # Formatting is part of the build's contract; fail on any diff.

@@ -161,6 +161,8 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
         {"--headless", "--wobble"},
         {"--headless", "--script"},
         {"--headless", "--script", sandbox.path("missing.script")},
+        {"--headless", "--script", sandbox.dir()},    // a folder reads as nothing, not as a script
+        {"--headless", "--settings", sandbox.dir()},  // nor as settings
         {"--headless", "--content", sandbox.path("no-such-folder")},
         {"--headless", "--game", sandbox.path("no-such-game.so")},
         {"--headless", "--events", sandbox.path("no-such-folder/events.jsonl")},
