@@ -1,29 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "ActionSteps.h"
 #include "EngineFixture.h"
+#include "TestRows.h"
 #include "axle/actions/Actions.h"
 #include "axle/core/Node.h"
 
 using namespace axle;
 using axle::testing::EngineTest;
+using axle::testing::Frames;
+using axle::testing::mark;
+using axle::testing::right;
+using axle::testing::rowName;
 
 namespace {
 
-using Frames = std::vector<std::uint64_t>;
-
-// A call-back step that records the frame it fires in, counting frames from 1.
-CallFunc* mark(Frames& frames) {
-    return CallFunc::create([&frames] { frames.push_back(Engine::getInstance()->getTotalFrames() + 1); });
-}
-
-MoveBy* right(float duration) { return MoveBy::create(duration, Vec2(100, 0)); }
+using axle::testing::PrintTo;
 
 // Re-parents without clean-up, the way a level hands a jar to the raccoon.
 void reparent(Node* node, Node* parent) {
@@ -31,16 +28,6 @@ void reparent(Node* node, Node* parent) {
     node->removeFromParentAndCleanup(false);
     parent->addChild(node);
 }
-
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
-
-// Rows print as their names in test listings.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class ActionLifecycle : public EngineTest {
 protected:

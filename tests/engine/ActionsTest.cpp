@@ -2,35 +2,25 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "ActionSteps.h"
 #include "EngineFixture.h"
+#include "TestRows.h"
 #include "axle/actions/Actions.h"
 #include "axle/core/Node.h"
 
 using namespace axle;
 using axle::testing::EngineTest;
+using axle::testing::Frames;
+using axle::testing::mark;
+using axle::testing::right;
+using axle::testing::rowName;
 
 namespace {
 
-using Frames = std::vector<std::uint64_t>;
-
-// A call-back step that records the frame it fires in, counting frames from 1.
-CallFunc* mark(Frames& frames) {
-    return CallFunc::create([&frames] { frames.push_back(Engine::getInstance()->getTotalFrames() + 1); });
-}
-
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
-
-// Rows print as their names in test listings.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+using axle::testing::PrintTo;
 
 class ActionsTest : public EngineTest {
 protected:
@@ -131,8 +121,6 @@ TEST_P(ActionLeftover, NextStepGetsTheTimeThePreviousDidNotUse) {
     for (int i = 0; i < GetParam().frames; ++i) engine()->step(GetParam().dt);
     EXPECT_NEAR(node->getPositionX(), GetParam().expectedX, 1e-3);
 }
-
-MoveBy* right(float duration) { return MoveBy::create(duration, Vec2(100, 0)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Composites, ActionLeftover,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TestRows.h"
 #include "axle/actions/Actions.h"
 #include "axle/core/Component.h"
 #include "axle/core/Node.h"
@@ -20,6 +21,7 @@
 
 using namespace axle;
 using axle::testing::EngineTest;
+using axle::testing::rowName;
 
 namespace {
 
@@ -110,11 +112,6 @@ protected:
         return std::find(gEvents.begin(), gEvents.end(), event) != gEvents.end();
     }
 };
-
-template <class Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
 
 // Node 10 slides from x 0 to 60 over one second.
 Timeline* slide() {

@@ -19,8 +19,14 @@ void PhysicsJoint::addConstraint(cpConstraint* constraint) {
     _constraints.push_back(constraint);
 }
 
-void PhysicsJoint::syncFromNode(PhysicsBody* body) {
-    if (body->getNode() && body->nodeMoved()) body->teleportToNode();
+void PhysicsJoint::addPivot(Vec2 worldAnchor) {
+    // The solver poses must catch up with the nodes before the anchor is taken from them.
+    for (PhysicsBody* body : {_bodyA.get(), _bodyB.get()})
+        if (body->getNode() && body->nodeMoved()) body->teleportToNode();
+    cpBody* a = solverBody(_bodyA.get());
+    cpBody* b = solverBody(_bodyB.get());
+    cpVect anchor = cpv(worldAnchor.x, worldAnchor.y);
+    addConstraint(cpPivotJointNew2(a, b, cpBodyWorldToLocal(a, anchor), cpBodyWorldToLocal(b, anchor)));
 }
 
 void PhysicsJoint::setMaxForce(float force) {

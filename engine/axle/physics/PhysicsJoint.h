@@ -40,8 +40,8 @@ protected:
     PhysicsJoint(PhysicsBody* a, PhysicsBody* b);
     // Takes ownership of a solver constraint between the two bodies.
     void addConstraint(cpConstraint* constraint);
-    // Brings a body's solver pose up to its node before anchors are taken from it.
-    static void syncFromNode(PhysicsBody* body);
+    // Holds the bodies together at a world point, taken where their nodes are now.
+    void addPivot(Vec2 worldAnchor);
     static cpBody* solverBody(PhysicsBody* body) { return body->_cp; }
     // Autoreleases a constructed joint, or deletes it when the bodies are unusable.
     template <class T>

@@ -1,7 +1,5 @@
 #include "axle/physics/PhysicsJointPin.h"
 
-#include <chipmunk/chipmunk.h>
-
 #include <new>
 
 namespace axle {
@@ -10,11 +8,7 @@ PhysicsJointPin* PhysicsJointPin::construct(PhysicsBody* a, PhysicsBody* b, Vec2
     if (!a || !b || a == b) return nullptr;
     auto* joint = new (std::nothrow) PhysicsJointPin(a, b);
     if (!joint) return nullptr;
-    syncFromNode(a);
-    syncFromNode(b);
-    cpVect anchor = cpv(worldAnchor.x, worldAnchor.y);
-    joint->addConstraint(cpPivotJointNew2(solverBody(a), solverBody(b), cpBodyWorldToLocal(solverBody(a), anchor),
-                                          cpBodyWorldToLocal(solverBody(b), anchor)));
+    joint->addPivot(worldAnchor);
     return finish(joint);
 }
 

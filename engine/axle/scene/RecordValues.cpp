@@ -9,6 +9,15 @@ const nlohmann::json* find(const nlohmann::json& r, const char* key) {
     return it == r.end() ? nullptr : &*it;
 }
 
+// Reads the value at `key` as a T when `accepts` takes it.
+template <class T, class Accepts>
+bool getIf(const nlohmann::json& r, const char* key, T& out, Accepts accepts) {
+    const nlohmann::json* v = find(r, key);
+    if (!v || !accepts(*v)) return false;
+    out = v->get<T>();
+    return true;
+}
+
 std::uint8_t channel(const nlohmann::json& v) { return static_cast<std::uint8_t>(v.get<int>()); }
 
 }  // namespace
@@ -23,31 +32,19 @@ bool isColor(const nlohmann::json& v, std::size_t channels) {
 }
 
 bool get(const nlohmann::json& r, const char* key, std::string& out) {
-    const nlohmann::json* v = find(r, key);
-    if (!v || !v->is_string()) return false;
-    out = v->get<std::string>();
-    return true;
+    return getIf(r, key, out, [](const nlohmann::json& v) { return v.is_string(); });
 }
 
 bool get(const nlohmann::json& r, const char* key, bool& out) {
-    const nlohmann::json* v = find(r, key);
-    if (!v || !v->is_boolean()) return false;
-    out = v->get<bool>();
-    return true;
+    return getIf(r, key, out, [](const nlohmann::json& v) { return v.is_boolean(); });
 }
 
 bool get(const nlohmann::json& r, const char* key, int& out) {
-    const nlohmann::json* v = find(r, key);
-    if (!v || !v->is_number_integer()) return false;
-    out = v->get<int>();
-    return true;
+    return getIf(r, key, out, [](const nlohmann::json& v) { return v.is_number_integer(); });
 }
 
 bool get(const nlohmann::json& r, const char* key, float& out) {
-    const nlohmann::json* v = find(r, key);
-    if (!v || !v->is_number()) return false;
-    out = v->get<float>();
-    return true;
+    return getIf(r, key, out, [](const nlohmann::json& v) { return v.is_number(); });
 }
 
 bool get(const nlohmann::json& r, const char* key, Vec2& out) {

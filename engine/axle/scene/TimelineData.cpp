@@ -1,6 +1,7 @@
 #include "axle/scene/TimelineData.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "axle/base/Geometry.h"
@@ -25,6 +26,17 @@ constexpr std::pair<const char*, TimelineData::Ease> kEases[] = {
     {"backOut", TimelineData::Ease::BackOut},       {"elasticOut", TimelineData::Ease::ElasticOut},
     {"bounceOut", TimelineData::Ease::BounceOut},
 };
+
+template <class T, std::size_t N>
+bool fromName(const std::pair<const char*, T> (&names)[N], const std::string& name, T& out) {
+    for (const auto& [text, value] : names) {
+        if (name == text) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 float bounceOut(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
@@ -88,25 +100,9 @@ float TimelineData::ease(Ease ease, float t) {
     return t;
 }
 
-bool TimelineData::propertyFromName(const std::string& name, Property& out) {
-    for (const auto& [text, value] : kProperties) {
-        if (name == text) {
-            out = value;
-            return true;
-        }
-    }
-    return false;
-}
+bool TimelineData::propertyFromName(const std::string& name, Property& out) { return fromName(kProperties, name, out); }
 
-bool TimelineData::easeFromName(const std::string& name, Ease& out) {
-    for (const auto& [text, value] : kEases) {
-        if (name == text) {
-            out = value;
-            return true;
-        }
-    }
-    return false;
-}
+bool TimelineData::easeFromName(const std::string& name, Ease& out) { return fromName(kEases, name, out); }
 
 int TimelineData::valueWidth(Property property) {
     switch (property) {

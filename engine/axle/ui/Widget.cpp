@@ -80,6 +80,14 @@ Widget* Widget::dragContainer() const {
     return nullptr;
 }
 
+bool Widget::endTakenDrag(const Vec2& at) {
+    if (!_dragTakenBy) return false;
+    RefPtr<Widget> container = dragContainer();
+    _dragTakenBy = nullptr;
+    if (container) container->endDrag(at);
+    return true;
+}
+
 bool Widget::onTouchBegan(Touch* touch) {
     if (_pressed || _dragTakenBy || !acceptsTouchAt(touch->getLocation())) return false;
     _pressed = true;
@@ -110,13 +118,7 @@ void Widget::onTouchMoved(Touch* touch) {
 
 void Widget::onTouchEnded(Touch* touch) {
     RefPtr<Widget> keep(this);
-    if (_dragTakenBy) {
-        RefPtr<Widget> container = dragContainer();
-        _dragTakenBy = nullptr;
-        if (container) container->endDrag(touch->getLocation());
-        return;
-    }
-    if (!_pressed) return;
+    if (endTakenDrag(touch->getLocation()) || !_pressed) return;
     _pressed = false;
     _highlighted = false;
     bool inside = _enabled && isVisibleInTree() && hitTest(touch->getLocation()) &&
@@ -131,13 +133,7 @@ void Widget::onTouchEnded(Touch* touch) {
 
 void Widget::onTouchCancelled(Touch* touch) {
     RefPtr<Widget> keep(this);
-    if (_dragTakenBy) {
-        RefPtr<Widget> container = dragContainer();
-        _dragTakenBy = nullptr;
-        if (container) container->endDrag(touch->getLocation());
-        return;
-    }
-    if (!_pressed) return;
+    if (endTakenDrag(touch->getLocation()) || !_pressed) return;
     _pressed = false;
     _highlighted = false;
     dispatchTouchEvent(TouchEventType::Cancelled);

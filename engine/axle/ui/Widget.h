@@ -86,6 +86,8 @@ private:
     void registerListener();
     // The container that took the current drag, while it is still an ancestor.
     Widget* dragContainer() const;
+    // Ends a drag a container took from this widget; false when none was taken.
+    bool endTakenDrag(const Vec2& at);
 
     TouchCallback _touchCallback;
     EventListenerTouchOneByOne* _listener = nullptr;  // retained while set
