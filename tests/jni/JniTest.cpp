@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "JavaVmTest.h"
 #include "axle/platform/Jni.h"
 #include "axle/platform/Log.h"
 
@@ -24,62 +25,16 @@ constexpr const char* kAnalytics = "com/vroomly/game/AnalyticsHelper";
 constexpr const char* kScreenSignature = "(Ljava/lang/String;)V";
 constexpr const char* kEventSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;J)V";
 
-std::mutex gVmOutputMutex;
-std::string gVmOutput;
-
-// The VM's own messages, -Xcheck:jni warnings among them, land here instead of stdout.
-jint JNICALL captureVmOutput(FILE*, const char* format, va_list args) {
-    char buffer[1024];
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    std::lock_guard<std::mutex> lock(gVmOutputMutex);
-    gVmOutput += buffer;
-    return n;
-}
-
-std::string takeVmOutput() {
-    std::lock_guard<std::mutex> lock(gVmOutputMutex);
-    return std::exchange(gVmOutput, {});
-}
-
 // One VM per process: HotSpot cannot be created again after it is destroyed.
-class JniTest : public ::testing::Test {
+class JniTest : public vroomly::testing::JavaVmTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string classPath = std::string("-Djava.class.path=") + VROOMLY_JAVA_CLASS_PATH;
-        std::string checks = "-Xcheck:jni";
-        std::string hook = "vfprintf";
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {checks.data(), nullptr},
-                                  {hook.data(), reinterpret_cast<void*>(&captureVmOutput)}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        void* env = nullptr;
-        if (JNI_CreateJavaVM(&sVm, &env, &args) != JNI_OK) sVm = nullptr;
-        sEnv = static_cast<JNIEnv*>(env);
-    }
-    static void TearDownTestSuite() {
-        Jni::setJavaVM(nullptr);
-        if (sVm) sVm->DestroyJavaVM();
-        sVm = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(sVm, nullptr) << "no Java VM with class path " << VROOMLY_JAVA_CLASS_PATH;
-        Jni::setJavaVM(sVm);
-        takeVmOutput();
-        axle::log::setEchoToStderr(false);
+        JavaVmTest::SetUp();
         _recorder = axle::log::addRecorder([this](const axle::LogLine& line) { _log.push_back(line.text); });
     }
     void TearDown() override {
         axle::log::removeRecorder(_recorder);
-        axle::log::setEchoToStderr(true);
-        if (sEnv) {
-            EXPECT_FALSE(sEnv->ExceptionCheck());
-        }
-        EXPECT_EQ(takeVmOutput(), "") << "the VM's JNI checks complained";
+        JavaVmTest::TearDown();
     }
 
     // As the game's façade calls Java: look up, make the strings, call, release every local reference.
@@ -148,8 +103,6 @@ protected:
         return false;
     }
 
-    static inline JavaVM* sVm = nullptr;
-    static inline JNIEnv* sEnv = nullptr;
     std::vector<std::string> _log;
     int _recorder = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(sVm, nullptr) << "no Java VM with class path " << VROOMLY_JAVA_CLASS_PATH;
         axle::Jni::setJavaVM(sVm);
-        vmOutput().clear();
+        takeVmOutput();
         axle::log::setEchoToStderr(false);
     }
     void TearDown() override {
@@ -52,7 +53,7 @@ protected:
         if (sEnv) {
             EXPECT_FALSE(sEnv->ExceptionCheck());
         }
-        EXPECT_EQ(std::exchange(vmOutput(), {}), "") << "the VM's JNI checks complained";
+        EXPECT_EQ(takeVmOutput(), "") << "the VM's JNI checks complained";
     }
 
     // A static int()I or long()J of a class, called with plain JNI (the helper under test stays out).
@@ -99,14 +100,25 @@ protected:
     static inline JavaVM* sVm = nullptr;
     static inline JNIEnv* sEnv = nullptr;
 
+    // What the VM printed since the last call (its threads may print too).
+    static std::string takeVmOutput() {
+        std::lock_guard<std::mutex> lock(vmOutputMutex());
+        return std::exchange(vmOutput(), {});
+    }
+
 private:
     static std::string& vmOutput() {
         static std::string output;
         return output;
     }
+    static std::mutex& vmOutputMutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
     static jint JNICALL captureVmOutput(FILE*, const char* format, va_list args) {
         char buffer[1024];
         int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+        std::lock_guard<std::mutex> lock(vmOutputMutex());
         vmOutput() += buffer;
         return n;
     }
