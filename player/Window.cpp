@@ -94,21 +94,18 @@ int Window::run(Host& host, EventLog* log) {
     auto elapsed = [&] {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
     };
-    while (!_quit) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event, host);
-        if (_quit || (_setup.seconds && elapsed() >= *_setup.seconds)) break;
+    while (!_setup.seconds || elapsed() < *_setup.seconds) {
         if (log) log->setTime(elapsed());
-        if (host.isInBackground() || !engine()->isAnimating()) {
+        Pass pass = pumpOnce(host);
+        if (pass == Pass::Closed) break;
+        if (pass == Pass::Idle) {
             // A stopped app draws nothing; sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
             next = SDL_GetPerformanceCounter();
             continue;
         }
-        double interval = _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval();
-        engine()->step(static_cast<float>(interval));
         if (log) log->flush();
-        next += static_cast<Uint64>(interval * static_cast<double>(frequency));
+        next += static_cast<Uint64>(interval() * static_cast<double>(frequency));
         Uint64 now = SDL_GetPerformanceCounter();
         if (next > now) {
             SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
@@ -116,9 +113,38 @@ int Window::run(Host& host, EventLog* log) {
             next = now;  // fell far behind (a debugger, a slow machine): do not race to catch up
         }
     }
-    host.enterBackground();
+    goAway(host);
     return kExitOk;
 }
+
+Window::Pass Window::pumpOnce(Host& host) {
+    SDL_Event event;
+    while (!_quit && SDL_PollEvent(&event)) handle(event, host);
+    // Followed once the queue is empty: a renderer that re-creates the window at start-up
+    // hides and shows it, which is no trip away.
+    bool away = _minimised || _hidden;
+    if (away != _away) {
+        _away = away;
+        if (away) {
+            goAway(host);
+        } else {
+            host.enterForeground();
+        }
+    }
+    if (_quit) return Pass::Closed;
+    if (host.isInBackground() || !engine()->isAnimating()) return Pass::Idle;
+    engine()->step(static_cast<float>(interval()));
+    return Pass::Frame;
+}
+
+void Window::goAway(Host& host) {
+    // The host cancels the touches down; their later phases must not reach the game.
+    _mouseDown = false;
+    _fingers.clear();
+    host.enterBackground();
+}
+
+double Window::interval() const { return _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval(); }
 
 void Window::handle(const SDL_Event& event, Host& host) {
     bool live = !host.isInBackground();
@@ -127,10 +153,10 @@ void Window::handle(const SDL_Event& event, Host& host) {
             _quit = true;
             break;
         case SDL_WINDOWEVENT:
-            handleWindowEvent(event.window, host);
+            handleWindowEvent(event.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            host.enterBackground();
+            goAway(host);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             host.enterForeground();
@@ -180,25 +206,22 @@ void Window::handle(const SDL_Event& event, Host& host) {
     }
 }
 
-void Window::handleWindowEvent(const SDL_WindowEvent& event, Host& host) {
+void Window::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: {
-            // Events can arrive stale (a renderer re-creating the window hides and shows it):
-            // follow what the window is now.
-            bool away = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-            if (away && !host.isInBackground()) {
-                _mouseDown = false;
-                _fingers.clear();
-                host.enterBackground();
-            } else if (!away) {
-                host.enterForeground();
-            }
+            _minimised = true;
             break;
-        }
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimised = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            _hidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            _hidden = false;
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(

@@ -44,13 +44,21 @@ public:
     // Runs frames until the window closes; returns the exit code.
     int run(Host& host, EventLog* log);
 
+    // One pass of run()'s loop without its pacing (tests drive the window with it): handles
+    // every pending event, then runs one frame unless the app is away or its loop stopped.
+    enum class Pass { Frame, Idle, Closed };
+    Pass pumpOnce(Host& host);
+    SDL_Window* getSdlWindow() const { return _window; }
+
 private:
     Window() = default;
     void handle(const SDL_Event& event, Host& host);
-    void handleWindowEvent(const SDL_WindowEvent& event, Host& host);
+    void handleWindowEvent(const SDL_WindowEvent& event);
     axle::Vec2 fromWindow(float x, float y) const;
     int fingerId(SDL_FingerID finger, bool claim);
     void saveScreenshot();
+    double interval() const;
+    void goAway(Host& host);
 
     Setup _setup;
     SDL_Window* _window = nullptr;
@@ -60,6 +68,8 @@ private:
     std::map<SDL_FingerID, int> _fingers;
     bool _mouseDown = false;
     bool _quit = false;
+    bool _minimised = false, _hidden = false;  // as the window's events say
+    bool _away = false;                        // what the app was last told
     int _shots = 0;
 };
 

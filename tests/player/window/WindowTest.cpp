@@ -1,0 +1,315 @@
+// The player's window on SDL's off-screen driver, in process: real SDL events are pushed
+// into its queue and the window's own loop handles them, with the test game loaded the
+// way the player loads it.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "Options.h"
+#include "Window.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
+#include "axle/platform/Log.h"
+#include "axle/platform/Settings.h"
+
+namespace vroomly::player {
+namespace {
+
+struct Seen {
+    std::string phase;
+    int id;
+    axle::Vec2 at;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    return out << seen.phase << " " << seen.id << " (" << seen.at.x << ", " << seen.at.y << ")";
+}
+
+void expectSeen(const std::vector<Seen>& seen, const std::vector<Seen>& expected) {
+    ASSERT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].phase, expected[i].phase) << i;
+        EXPECT_EQ(seen[i].id, expected[i].id) << i;
+        EXPECT_NEAR(seen[i].at.x, expected[i].at.x, 0.5f) << i;
+        EXPECT_NEAR(seen[i].at.y, expected[i].at.y, 0.5f) << i;
+    }
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        _dir =
+            std::filesystem::temp_directory_path() / ("vroomly-window-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_dir);
+        Options options;
+        options.headless = true;  // no desktop opener for the test game's addresses
+        options.content = VROOMLY_CONTENT_DIR;
+        options.settings = (_dir / "settings.xml").string();
+        options.lang = "en";
+        Host::configure(options);
+        _recorder = axle::log::addRecorder([this](const axle::LogLine& line) {
+            if (line.tag == "test") lines.push_back(line.text);
+        });
+        _observer = axle::Settings::getInstance()->addObserver(
+            [this](const std::string& key, const std::string& value) { stored.push_back(key + "=" + value); });
+    }
+
+    void TearDown() override {
+        _window.reset();
+        _host.shutdown();
+        axle::log::removeRecorder(_recorder);
+        axle::Settings::getInstance()->removeObserver(_observer);
+        std::filesystem::remove_all(_dir);
+    }
+
+    // Loads `library`, opens the window and launches the game in it; every touch is recorded.
+    void open(const std::string& library = VROOMLY_TEST_GAME) {
+        std::string error;
+        ASSERT_TRUE(_host.load(library, error)) << error;
+        axle::GLContextAttrs attrs = _host.requestContextAttributes();
+        _window = Window::open(Window::Setup{}, attrs, error);
+        ASSERT_TRUE(_window) << error;
+        ASSERT_TRUE(_host.launch(_window->getPixelWidth(), _window->getPixelHeight()));
+        auto* listener = axle::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](axle::Touch* t) {
+            seen.push_back({"began", t->getId(), t->getLocation()});
+            return true;
+        };
+        listener->onTouchMoved = [this](axle::Touch* t) { seen.push_back({"moved", t->getId(), t->getLocation()}); };
+        listener->onTouchEnded = [this](axle::Touch* t) { seen.push_back({"ended", t->getId(), t->getLocation()}); };
+        listener->onTouchCancelled = [this](axle::Touch* t) {
+            seen.push_back({"cancelled", t->getId(), t->getLocation()});
+        };
+        axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+        // The window's own start-up events.
+        pump();
+        lines.clear();
+    }
+
+    Window::Pass pump() { return _window->pumpOnce(_host); }
+
+    void push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        push(event);
+    }
+    void mouseButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+    }
+    void mouseMotion(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        event.motion.x = x;
+        event.motion.y = y;
+        push(event);
+    }
+    void windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        event.window.event = what;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        push(event);
+    }
+
+    std::uint64_t frames() const { return axle::Engine::getInstance()->getTotalFrames(); }
+
+    std::vector<Seen> seen;
+    std::vector<std::string> lines;   // the test game's log lines
+    std::vector<std::string> stored;  // settings written, "key=value"
+    Host _host;
+    std::unique_ptr<Window> _window;
+
+private:
+    std::filesystem::path _dir;
+    int _recorder = 0, _observer = 0;
+};
+
+// The window opens at 1136x640 pixels and the test game keeps a fixed height of 640 points,
+// so a pixel is a point here, with y flipped.
+TEST_F(WindowTest, FingersBecomeTouchesOfTheirOwn) {
+    open();
+    finger(SDL_FINGERDOWN, 501, 0.25f, 0.25f);
+    finger(SDL_FINGERDOWN, 502, 0.75f, 0.5f);
+    finger(SDL_FINGERMOTION, 502, 0.5f, 0.75f);
+    finger(SDL_FINGERMOTION, 501, 0.125f, 0.125f);
+    finger(SDL_FINGERUP, 501, 0.125f, 0.125f);
+    // A new finger takes the lowest free id; the other finger is still down.
+    finger(SDL_FINGERDOWN, 503, 0.0f, 1.0f);
+    finger(SDL_FINGERUP, 502, 0.5f, 0.75f);
+    finger(SDL_FINGERUP, 503, 0.0f, 1.0f);
+    // Phases of a finger that is not down are dropped.
+    finger(SDL_FINGERMOTION, 504, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 504, 0.5f, 0.5f);
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    expectSeen(seen, {{"began", 1, {284, 480}},
+                      {"began", 2, {852, 320}},
+                      {"moved", 2, {568, 160}},
+                      {"moved", 1, {142, 560}},
+                      {"ended", 1, {142, 560}},
+                      {"began", 1, {0, 0}},
+                      {"ended", 2, {568, 160}},
+                      {"ended", 1, {0, 0}}});
+    EXPECT_EQ(axle::Engine::getInstance()->getEventDispatcher()->getTouchCount(), 0u);
+}
+
+TEST_F(WindowTest, TheMouseIsFingerZeroWhilePressed) {
+    open();
+    mouseMotion(100, 100);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 200, 140);
+    mouseMotion(300, 240);
+    mouseButton(SDL_MOUSEBUTTONUP, 310, 250);
+    mouseMotion(400, 400);
+    pump();
+    expectSeen(seen, {{"began", 0, {200, 500}}, {"moved", 0, {300, 400}}, {"ended", 0, {310, 390}}});
+}
+
+// The pad of the test game logs the touches that start on it, in design points.
+TEST_F(WindowTest, TouchesReachTheGame) {
+    open();
+    finger(SDL_FINGERDOWN, 7, 100.0f / 1136, (640.0f - 500) / 640);
+    finger(SDL_FINGERUP, 7, 100.0f / 1136, (640.0f - 500) / 640);
+    pump();
+    EXPECT_EQ(lines, (std::vector<std::string>{"pad began 1 100,500", "pad ended 1 100,500"}));
+}
+
+// Window managers tell of a new size with either event (SDL adds the second to the first).
+class WindowResizeTest : public WindowTest, public ::testing::WithParamInterface<Uint8> {};
+
+TEST_P(WindowResizeTest, KeepsTheHeightAndMapsTouchesOnTheNewSize) {
+    open();
+    axle::Engine* engine = axle::Engine::getInstance();
+    SDL_SetWindowSize(_window->getSdlWindow(), 800, 400);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    windowEvent(GetParam(), 800, 400);
+    pump();
+    ASSERT_EQ(_window->getPixelWidth(), 800);
+    EXPECT_FLOAT_EQ(engine->getView()->getFrameSize().width, 800);
+    EXPECT_FLOAT_EQ(engine->getView()->getFrameSize().height, 400);
+    EXPECT_FLOAT_EQ(engine->getVisibleSize().height, 640);
+    EXPECT_FLOAT_EQ(engine->getVisibleSize().width, 1280);
+
+    finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 800, 400);
+    pump();
+    expectSeen(seen, {{"began", 1, {640, 480}}, {"began", 0, {1280, 0}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, WindowResizeTest,
+                         ::testing::Values(SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED));
+
+struct Trip {
+    Uint8 away, back;
+};
+
+class WindowTripTest : public WindowTest, public ::testing::WithParamInterface<Trip> {};
+
+TEST_P(WindowTripTest, SendsTheAppAwayAndCancelsItsTouches) {
+    open();
+    finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    pump();
+    windowEvent(GetParam().away);
+    EXPECT_EQ(pump(), Window::Pass::Idle);
+    std::uint64_t stopped = frames();
+    EXPECT_TRUE(_host.isInBackground());
+    EXPECT_EQ(lines.back(), "background");
+    // Away: no frames, no touches.
+    finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONUP, 10, 10);
+    EXPECT_EQ(pump(), Window::Pass::Idle);
+    EXPECT_EQ(frames(), stopped);
+
+    windowEvent(GetParam().back);
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_FALSE(_host.isInBackground());
+    EXPECT_EQ(lines.back(), "foreground");
+    EXPECT_EQ(frames(), stopped + 1);
+    // The fingers cancelled on the way out end nothing when they lift, and ids start over.
+    finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    mouseButton(SDL_MOUSEBUTTONUP, 10, 10);
+    finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f);
+    pump();
+    expectSeen(seen, {{"began", 1, {568, 320}},
+                      {"began", 0, {10, 630}},
+                      {"cancelled", 0, {10, 630}},
+                      {"cancelled", 1, {568, 320}},
+                      {"began", 1, {568, 320}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(MinimiseOrHide, WindowTripTest,
+                         ::testing::Values(Trip{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                           Trip{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}));
+
+// The window's start-up (a renderer may re-create the window, hiding and showing it) is no trip away.
+TEST_F(WindowTest, OpeningIsNoTripAway) {
+    open();
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "background"), 0);
+}
+
+// The real game stores its sound switch when it goes away.
+TEST_F(WindowTest, TheGameStoresItsSoundSwitchWhenMinimised) {
+    open(VROOMLY_GAME_LIB);
+    for (int i = 0; i < 3; ++i) pump();
+    stored.clear();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(pump(), Window::Pass::Idle);
+    EXPECT_EQ(stored, (std::vector<std::string>{"isSoundDisabled=false"}));
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+}
+
+class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowCloseTest, QuitsAfterTheBackground) {
+    open();
+    finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    if (GetParam()) {
+        windowEvent(SDL_WINDOWEVENT_CLOSE);
+    } else {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        push(quit);
+    }
+    EXPECT_EQ(_window->run(_host, nullptr), 0);
+    EXPECT_TRUE(_host.isInBackground());
+    EXPECT_EQ(lines.back(), "background");
+    expectSeen(seen, {{"began", 1, {568, 320}}, {"cancelled", 1, {568, 320}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowOrApp, WindowCloseTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace vroomly::player
