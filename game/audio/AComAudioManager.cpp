@@ -1,6 +1,7 @@
 #include "audio/AComAudioManager.h"
 
 #include "audio/ComAudioEffectWrapper.h"
+#include "audio/NamedSound.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Node.h"
@@ -40,8 +41,7 @@ AComAudioManager::~AComAudioManager() {
 
 void AComAudioManager::LoadEffectFromNode(axle::Node* node, const std::string& name) {
     if (!_enabled) return;
-    axle::Node* child = node ? node->getChildByName(name) : nullptr;
-    auto* audio = child ? child->getComponent<axle::AudioComponent>(name) : nullptr;
+    axle::AudioComponent* audio = namedSound(node, name);
     if (!audio) return;
     auto entry = std::make_unique<AudioEffectEntry>();
     entry->name = name;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/NamedSound.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Node.h"
 #include "axle/platform/Settings.h"
@@ -22,8 +23,7 @@ ComAudioEffectWrapper& ComAudioEffectWrapper::operator=(ComAudioEffectWrapper&& 
 
 ComAudioEffectWrapper ComAudioEffectWrapper::audioByName(axle::Node* node, const std::string& name, bool loop) {
     ComAudioEffectWrapper wrapper;
-    axle::Node* child = node ? node->getChildByName(name) : nullptr;
-    wrapper._audio = child ? child->getComponent<axle::AudioComponent>(name) : nullptr;
+    wrapper._audio = namedSound(node, name);
     wrapper.initAudio(loop);
     return wrapper;
 }

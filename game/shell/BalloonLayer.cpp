@@ -4,6 +4,7 @@
 
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/Touch.h"
@@ -28,8 +29,7 @@ axle::Timeline* flightOf(const axle::Node* balloon) { return dynamic_cast<axle::
 // Sounds of the layer are played straight from their components, so the switch is checked here.
 void playSound(axle::Node* layer, const char* name) {
     if (ComAudioEffectWrapper::isSoundDisabled()) return;
-    axle::Node* holder = layer->getChildByName(name);
-    if (auto* audio = holder ? holder->getComponent<axle::AudioComponent>(name) : nullptr) audio->playEffect();
+    if (auto* audio = namedSound(layer, name)) audio->playEffect();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/Sequence.h"
@@ -42,10 +43,7 @@ constexpr int kWheelTurnStart = 100, kWheelTurnEnd = 160;
 // Plays sound `name` of `node`: its child `name` and that child's audio component `name`.
 // The level starts its sounds whatever the game-wide sound switch says.
 void playSound(axle::Node* node, const std::string& name) {
-    if (!node) return;
-    axle::Node* holder = node->getChildByName(name);
-    if (!holder) return;
-    if (auto* audio = holder->getComponent<axle::AudioComponent>(name)) audio->playEffect();
+    if (auto* audio = namedSound(node, name)) audio->playEffect();
 }
 
 // A fresh timeline of `file` run on `node`, or null when either is missing.
