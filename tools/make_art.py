@@ -16,6 +16,8 @@ from contextlib import contextmanager
 
 from PIL import Image, ImageDraw, ImageFont
 
+from level_modules import level_modules
+
 SS = 4  # supersampling factor
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -1067,6 +1069,8 @@ def catalogue():
             seen.add(f)
             add(t + f, makers[f](), what, node)
     add(t + "taxi_sparkle.png", sparkle, "four-point sparkle, texture of taxi_light.plist", "(particle texture)")
+    for module in level_modules("art"):
+        module.pictures(add)
     return out
 
 

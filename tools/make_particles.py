@@ -12,6 +12,8 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
+from level_modules import level_modules
+
 PARTICLES = {
     # A short burst where a balloon pops; free position so it stays where it burst.
     "Baloons/Blast.plist": {
@@ -89,7 +91,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(here, "..", "content", "res"))
     args = ap.parse_args()
-    for path, values in PARTICLES.items():
+    particles = dict(PARTICLES)
+    for module in level_modules("particles"):
+        particles.update(module.PARTICLES)
+    for path, values in particles.items():
         target = os.path.join(args.out, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w", encoding="utf-8") as f:

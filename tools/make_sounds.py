@@ -18,6 +18,8 @@ import sys
 import tempfile
 import wave
 
+from level_modules import level_modules
+
 RATE = 22050
 TAU = 2 * math.pi
 
@@ -301,6 +303,13 @@ MUSIC = [
 ]
 
 
+def all_sounds():
+    out = EFFECTS + MUSIC
+    for module in level_modules("sounds"):
+        out += getattr(module, "EFFECTS", []) + getattr(module, "MUSIC", [])
+    return out
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -322,7 +331,7 @@ def main():
     ap.add_argument("--out", default=os.path.join(here, "..", "content", "res"))
     ap.add_argument("only", nargs="*", help="make only the files whose path contains one of these")
     args = ap.parse_args()
-    for path, make, _, _ in EFFECTS + MUSIC:
+    for path, make, _, _ in all_sounds():
         if args.only and not any(o in path for o in args.only):
             continue
         target = os.path.join(args.out, path)
