@@ -10,6 +10,7 @@
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "menu/MenuScene.h"
+#include "menu/ParentalGate.h"
 #include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
 #include "shell/SunCloudLayer.h"
@@ -71,3 +72,5 @@ void GameApplication::applicationWillEnterForeground() {
     axle::Engine::getInstance()->startAnimation();
     ComAudioEffectWrapper::onExitBackground();
 }
+
+bool GameApplication::askGrownUp(std::function<void()> granted) { return ParentalGate::ask(std::move(granted)); }
