@@ -33,6 +33,15 @@ void ChildLock::observe(const SDL_Event& event, int windowWidth, int windowHeigh
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID) up(kMouse);
             break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) down(kKeys + event.key.keysym.scancode, keyCorner(event.key.keysym.scancode));
+            break;
+        case SDL_KEYUP:
+            up(kKeys + event.key.keysym.scancode);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) forgetContacts();
+            break;
         default:
             break;
     }
@@ -74,6 +83,12 @@ void ChildLock::up(std::int64_t contact) {
     if (_contacts.empty()) _waitForRelease = false;
 }
 
+ChildLock::Corner ChildLock::keyCorner(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_LCTRL) return Corner::LeftCtrl;
+    if (key == SDL_SCANCODE_RCTRL) return Corner::RightCtrl;
+    return Corner::None;
+}
+
 ChildLock::Corner ChildLock::cornerOf(float x, float y, int width, int height) const {
     const float side = kCornerShare * static_cast<float>(std::min(width, height));
     const bool left = x < side, right = x >= static_cast<float>(width) - side;
@@ -85,11 +100,30 @@ ChildLock::Corner ChildLock::cornerOf(float x, float y, int width, int height) c
     return Corner::None;
 }
 
+ChildLock::Corner ChildLock::opposite(Corner corner) {
+    switch (corner) {
+        case Corner::TopLeft:
+            return Corner::BottomRight;
+        case Corner::BottomRight:
+            return Corner::TopLeft;
+        case Corner::TopRight:
+            return Corner::BottomLeft;
+        case Corner::BottomLeft:
+            return Corner::TopRight;
+        case Corner::LeftCtrl:
+            return Corner::RightCtrl;
+        case Corner::RightCtrl:
+            return Corner::LeftCtrl;
+        case Corner::None:
+            break;
+    }
+    return Corner::None;
+}
+
 bool ChildLock::holdsOppositeCorners() const {
     if (_contacts.size() != 2) return false;
     const Corner a = _contacts.begin()->second, b = std::next(_contacts.begin())->second;
-    return (a == Corner::TopLeft && b == Corner::BottomRight) || (a == Corner::BottomRight && b == Corner::TopLeft) ||
-           (a == Corner::TopRight && b == Corner::BottomLeft) || (a == Corner::BottomLeft && b == Corner::TopRight);
+    return a != Corner::None && b == opposite(a);
 }
 
 }  // namespace vroomly::player

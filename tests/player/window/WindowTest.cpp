@@ -138,17 +138,19 @@ protected:
         event.motion.y = y;
         push(event);
     }
+    void keyEvent(Uint32 type, SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        event.key.keysym.mod = modifiers;
+        push(event);
+    }
     void key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.windowID = SDL_GetWindowID(_window->getSdlWindow());
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = code;
-            event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-            event.key.keysym.mod = modifiers;
-            push(event);
-        }
+        keyEvent(SDL_KEYDOWN, code, modifiers);
+        keyEvent(SDL_KEYUP, code, modifiers);
     }
     void windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
         SDL_Event event{};
@@ -433,6 +435,27 @@ TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
     finger(SDL_FINGERMOTION, 2, kFar, kFar);
     EXPECT_FALSE(runFor(2));
     EXPECT_TRUE(runFor(1.1));
+}
+
+// Without a touch screen: both Ctrl keys and no other key. A key held when the window loses
+// the keyboard (its release goes elsewhere) does not spoil the lock for ever.
+TEST_F(ChildLockTest, BothCtrlKeysAloneStandForTheCorners) {
+    open(VROOMLY_TEST_GAME, true);
+    keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    keyEvent(SDL_KEYDOWN, SDLK_a);
+    keyEvent(SDL_KEYDOWN, SDLK_RCTRL);
+    keyEvent(SDL_KEYUP, SDLK_a);
+    EXPECT_FALSE(runFor(4));
+    keyEvent(SDL_KEYUP, SDLK_LCTRL);
+    keyEvent(SDL_KEYUP, SDLK_RCTRL);
+
+    keyEvent(SDL_KEYDOWN, SDLK_a);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    keyEvent(SDL_KEYDOWN, SDLK_RCTRL);
+    keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    EXPECT_FALSE(runFor(2.9));
+    EXPECT_TRUE(runFor(0.1 + 1.0 / 60));
 }
 
 // The real game answers the gesture with its own sum gate; only the right sum leaves.
