@@ -83,6 +83,10 @@ void Host::enterForeground() {
     _application->applicationWillEnterForeground();
 }
 
+bool Host::askGrownUp(std::function<void()> granted) {
+    return _launched && _application->askGrownUp(std::move(granted));
+}
+
 void Host::shutdown() {
     if (!_application) return;
     // The library itself stays loaded: the application object and the game's class-wide state live in it.

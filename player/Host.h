@@ -4,6 +4,7 @@
 // other symbol of the game is used. The library stays loaded for the life of
 // the process, since the engine keeps objects whose code lives in it.
 
+#include <functional>
 #include <string>
 
 #include "Options.h"
@@ -36,6 +37,8 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return _background; }
+    // Asks the game for a grown-up's consent; false when the game has no gate (see Application).
+    bool askGrownUp(std::function<void()> granted);
 
     // Ends the running scene and releases the engine's objects while the game's code is loaded.
     void shutdown();

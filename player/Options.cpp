@@ -74,6 +74,7 @@ const std::map<std::string, Setter>& valueOptions() {
 
 std::string checkCombinations(const Options& o) {
     if (o.headless && o.fps) return "--fps applies to the window only";
+    if (o.headless && o.kiosk) return "--kiosk applies to the window only";
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     return {};
@@ -92,6 +93,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (arg == "--kiosk") {
+            o.kiosk = true;
             continue;
         }
         std::string value;
@@ -139,6 +144,9 @@ std::string usage(const std::string& program) {
            "  --seconds S         run length without a script (default: until the script ends)\n"
            "  --epoch T           the game clock's start, seconds since the epoch (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
+           "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
+           "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"
+           "                      then answers the game's sum gate\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

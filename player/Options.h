@@ -12,6 +12,7 @@ namespace vroomly::player {
 struct Options {
     bool help = false;
     bool headless = false;
+    bool kiosk = false;    // the child lock: full screen, no way out but a grown-up's gesture and gate
     std::string game;      // the game library; empty: the one built next to the player
     std::string content;   // empty: the bundled content
     std::string settings;  // empty: the user's data folder

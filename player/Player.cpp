@@ -107,7 +107,8 @@ int runPlayer(const Options& given) {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width, options.height, options.fps, options.seconds, options.screenshots, resolve};
+        Window::Setup setup{options.width,       options.height, options.fps,  options.seconds,
+                            options.screenshots, resolve,        options.kiosk};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
         if (auto mixer = MixerAudioBackend::open(resolve))

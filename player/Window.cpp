@@ -24,6 +24,11 @@ axle::EventDispatcher* dispatcher() { return engine()->getEventDispatcher(); }
 std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (setup.kiosk) {
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The lock ignores SDL's quit event; a signal from a grown-up's terminal still ends the program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -36,8 +41,14 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
-                                       setup.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                       setup.height, shape | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (setup.kiosk && window->_window) {
+        window->_lock.emplace();
+        // Window-manager keys (switching, closing) come to the game, which ignores them.
+        SDL_SetWindowKeyboardGrab(window->_window, SDL_TRUE);
+    }
     if (window->_window) {
         window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
@@ -134,13 +145,23 @@ Window::Pass Window::pumpOnce(Host& host) {
     if (_quit) return Pass::Closed;
     if (host.isInBackground() || !engine()->isAnimating()) return Pass::Idle;
     engine()->step(static_cast<float>(interval()));
+    if (_lock && _lock->advance(interval())) askToLeave(host);
     return Pass::Frame;
+}
+
+void Window::askToLeave(Host& host) {
+    // The fingers that made the gesture must not press what lies under them when they lift.
+    _mouseDown = false;
+    _fingers.clear();
+    dispatcher()->cancelAllTouches();
+    if (!host.askGrownUp([this] { _quit = true; })) _quit = true;
 }
 
 void Window::goAway(Host& host) {
     // The host cancels the touches down; their later phases must not reach the game.
     _mouseDown = false;
     _fingers.clear();
+    if (_lock) _lock->forgetContacts();
     host.enterBackground();
 }
 
@@ -148,9 +169,14 @@ double Window::interval() const { return _setup.fps ? 1.0 / *_setup.fps : engine
 
 void Window::handle(const SDL_Event& event, Host& host) {
     bool live = !host.isInBackground();
+    if (_lock && live) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        _lock->observe(event, w, h);
+    }
     switch (event.type) {
         case SDL_QUIT:
-            _quit = true;
+            if (!_lock) _quit = true;
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
@@ -228,7 +254,7 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            _quit = true;
+            if (!_lock) _quit = true;
             break;
         default:
             break;

@@ -4,7 +4,9 @@
 // the app to the background and restoring brings it back; closing sends it to
 // the background (the game stores its state there) and quits. Resizing hands
 // the new frame size to the view, which keeps the game's resolution policy.
-// F12 saves a screenshot.
+// F12 saves a screenshot. The child lock (Setup::kiosk) fills the screen without
+// decorations, ignores closing and quitting, and leaves only through ChildLock's
+// gesture followed by the game's own gate.
 
 #include <SDL.h>
 
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "ChildLock.h"
 #include "Renderer.h"
 #include "axle/platform/Application.h"
 
@@ -29,6 +32,7 @@ public:
         std::optional<double> seconds;  // quit after this long (smoke runs)
         std::string screenshotsDir;
         Renderer::Resolver resolve;
+        bool kiosk = false;
     };
 
     // Opens the window with the game's context attributes; null with `error` set on failure.
@@ -59,6 +63,7 @@ private:
     void saveScreenshot();
     double interval() const;
     void goAway(Host& host);
+    void askToLeave(Host& host);
 
     Setup _setup;
     SDL_Window* _window = nullptr;
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<FontCache> _measureFonts;
     std::map<SDL_FingerID, int> _fingers;
+    std::optional<ChildLock> _lock;  // kiosk only
     bool _mouseDown = false;
     bool _quit = false;
     bool _minimised = false, _hidden = false;  // as the window's events say

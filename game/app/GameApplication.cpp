@@ -1,17 +1,16 @@
 #include "app/GameApplication.h"
 
+#include "app/AdPacing.h"
 #include "app/AnalyticsHelper.h"
 #include "app/ChartBoostHelper.h"
-#include "app/NativeInterface.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
-#include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
-#include "axle/platform/Settings.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "menu/MenuScene.h"
+#include "menu/ParentalGate.h"
 #include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
 #include "shell/SunCloudLayer.h"
@@ -56,9 +55,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     audio->preloadBackgroundMusic(AScene::kBackgroundMusic);
     audio->setBackgroundMusicVolume(1.0f);
 
-    // Launch time minus 30 s: the first full-screen ad can come 31 s after launch at the earliest.
-    axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
-                                              static_cast<int>(axle::Clock::nowSeconds() - 30));
+    AdPacing::startClock();
 
     // Handed over like any scene change: it enters with the first frame, after "StartApp" is reported.
     engine->replaceScene(createFirstScene());
@@ -75,3 +72,5 @@ void GameApplication::applicationWillEnterForeground() {
     axle::Engine::getInstance()->startAnimation();
     ComAudioEffectWrapper::onExitBackground();
 }
+
+bool GameApplication::askGrownUp(std::function<void()> granted) { return ParentalGate::ask(std::move(granted)); }

@@ -24,6 +24,8 @@ public:
     void applicationDidEnterBackground() override;
     // Restarts the frame loop and applies the stored sound switch.
     void applicationWillEnterForeground() override;
+    // The sum gate over the running scene (the settings panel's own gate, on its own).
+    bool askGrownUp(std::function<void()> granted) override;
 
     // The scene that start-up runs first.
     static axle::Scene* createFirstScene();

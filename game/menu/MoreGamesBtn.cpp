@@ -4,6 +4,7 @@
 #include "axle/platform/Random.h"
 #include "axle/ui/Button.h"
 #include "core/AUtils.h"
+#include "menu/ParentalGate.h"
 
 void MoreGamesBtn::onEnter() {
     Layer::onEnter();
@@ -12,7 +13,12 @@ void MoreGamesBtn::onEnter() {
         button->setVisible(true);
         // On the release only, like every other button of the game: one tap asks for one ad.
         button->addTouchEventListener([](axle::Ref*, axle::Widget::TouchEventType type) {
-            if (type == axle::Widget::TouchEventType::Ended) ChartBoostHelper::showMoreGamesAds();
+            if (type != axle::Widget::TouchEventType::Ended) return;
+            // Without a gate to ask, a store build for children opens nothing.
+            if (_gateFirst)
+                ParentalGate::ask(&ChartBoostHelper::showMoreGamesAds);
+            else
+                ChartBoostHelper::showMoreGamesAds();
         });
     }
     schedule([this](float elapsed) { showNextBtn(elapsed); }, kPictureSeconds, "showNextBtn");

@@ -1,6 +1,8 @@
 #pragma once
 // The more-games button of the menu: the button for the device language opens the
-// ad service's more-games page, beside a picture that changes every 7 s.
+// ad service's more-games page, beside a picture that changes every 7 s. Store
+// builds for the children's category (VROOMLY_CHILDREN_CATEGORY) put the sum gate
+// before the page, as the rating button has it.
 //
 // Expects a child "images" holding the pictures to cycle, and the buttons
 // "btnAdsRU" and "btnAdsEN".
@@ -10,6 +12,13 @@
 class MoreGamesBtn : public axle::Layer {
 public:
     static constexpr float kPictureSeconds = 7.0f;
+#ifdef VROOMLY_CHILDREN_CATEGORY
+    static constexpr bool kChildrenCategoryBuild = true;
+#else
+    static constexpr bool kChildrenCategoryBuild = false;
+#endif
+    // Whether a tap asks the sum gate first; the build's switch, which tests may flip.
+    static inline bool _gateFirst = kChildrenCategoryBuild;
 
     MoreGamesBtn() = default;
 

@@ -1,10 +1,8 @@
 #include "shell/GameMenuLayer.h"
 
-#include "app/NativeInterface.h"
+#include "app/AdPacing.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/core/Engine.h"
-#include "axle/platform/Clock.h"
-#include "axle/platform/Settings.h"
 #include "axle/ui/Button.h"
 #include "menu/MenuScene.h"
 
@@ -30,17 +28,9 @@ void GameMenuLayer::onEnter() {
     if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
 }
 
-void GameMenuLayer::showAdWhenDue() {
-    axle::Settings* settings = axle::Settings::getInstance();
-    std::int64_t now = axle::Clock::nowSeconds();
-    if (now - settings->getInteger(NativeInterface::kLastAdTimeKey, 0) <= kAdPause) return;
-    NativeInterface::showVideoBanner();
-    settings->setInteger(NativeInterface::kLastAdTimeKey, static_cast<int>(now));
-}
-
 void GameMenuLayer::onHome(axle::Ref*, axle::Widget::TouchEventType type) {
     if (type != axle::Widget::TouchEventType::Ended) return;
-    showAdWhenDue();
+    AdPacing::showAdWhenDue();
     axle::Engine::getInstance()->replaceScene(MenuScene::createScene());
 }
 
@@ -50,7 +40,7 @@ void GameMenuLayer::onReload(axle::Ref*, axle::Widget::TouchEventType type) {
 
 void GameMenuLayer::onNext(axle::Ref*, axle::Widget::TouchEventType type) {
     if (type != axle::Widget::TouchEventType::Ended) return;
-    showAdWhenDue();
+    AdPacing::showAdWhenDue();
     MenuScene::nextScene();
 }
 

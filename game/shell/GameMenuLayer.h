@@ -15,16 +15,12 @@ class Button;
 
 class GameMenuLayer : public axle::Layer {
 public:
-    // Ads come only when strictly more than this many seconds have passed.
-    static constexpr int kAdPause = 60;
-
     GameMenuLayer() = default;
     bool init() override;
     // Finds the four controls, shows the sound switch and wires the handlers.
     void onEnter() override;
 
 private:
-    static void showAdWhenDue();
     static void onHome(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onNext(axle::Ref* sender, axle::Widget::TouchEventType type);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShellTest.h"
+#include "app/AdPacing.h"
 #include "app/NativeInterface.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/platform/Clock.h"
@@ -47,6 +48,60 @@ TEST_F(GameMenuLayerTest, HomeAndNextShowAnAdOnlyWhenMoreThanAMinuteHasPassed) {
             if (t.ad) stored = static_cast<int>(_launch + t.secondsAfterLaunch);
             EXPECT_EQ(lastAdTime(), stored);
             EXPECT_EQ(runningSceneName(), std::string(button) == "BtnHome" ? "MenuScene" : "FireScene");
+        }
+    }
+}
+
+// The clock as a device may report it: past 2^31 s, where a 32-bit stamp turns negative, near
+// 2^32, and set back by hand between two taps.
+TEST_F(GameMenuLayerTest, AdPacingHoldsForAnyClock) {
+    constexpr std::int64_t k2to31 = std::int64_t{1} << 31;
+    constexpr std::int64_t k2to32 = std::int64_t{1} << 32;
+    constexpr std::int64_t kDay = 86400;
+    struct Tap {
+        std::int64_t clock;
+        bool ad;
+    };
+    struct Row {
+        const char* name;
+        std::int64_t launch;
+        std::vector<Tap> taps;
+    };
+    const std::vector<Row> rows{
+        {"launch just before 2^31",
+         k2to31 - 10,
+         {{k2to31 + 20, false}, {k2to31 + 21, true}, {k2to31 + 81, false}, {k2to31 + 82, true}}},
+        {"launch past 2^31",
+         2200000000,
+         {{2200000030, false}, {2200000031, true}, {2200000042, false}, {2200000092, true}}},
+        {"launch just before 2^32",
+         k2to32 - 5,
+         {{k2to32 + 25, false}, {k2to32 + 26, true}, {k2to32 + 86, false}, {k2to32 + 87, true}}},
+        {"set back a day after an ad",
+         k2to31 + 100,
+         {{k2to31 + 131, true},
+          {k2to31 + 131 - kDay, false},
+          {k2to31 + 191 - kDay, false},
+          {k2to31 + 192 - kDay, true}}},
+        {"set back across 2^31",
+         k2to31 + 20,
+         {{k2to31 + 51, true}, {k2to31 - 100, false}, {k2to31 - 40, false}, {k2to31 - 39, true}}},
+        {"set back ten seconds",
+         1800000000,
+         {{1800000031, true}, {1800000021, false}, {1800000081, false}, {1800000082, true}}},
+        {"set back before launch", 1800000000, {{1799999000, false}, {1799999061, true}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        axle::Clock::set(static_cast<double>(row.launch));
+        AdPacing::startClock();
+        for (const Tap& t : row.taps) {
+            SCOPED_TRACE(t.clock);
+            axle::Clock::set(static_cast<double>(t.clock));
+            startLevel("TaxiScene");
+            const int ads = adsShown();
+            tapNode("GameMenuLayer/BtnNext");
+            EXPECT_EQ(adsShown() - ads, t.ad ? 1 : 0);
         }
     }
 }

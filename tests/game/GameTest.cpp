@@ -12,6 +12,7 @@
 #include "axle/scene/SceneReader.h"
 #include "core/AScene.h"
 #include "menu/MenuScene.h"
+#include "menu/MoreGamesBtn.h"
 
 namespace vroomly::testing {
 
@@ -44,6 +45,7 @@ void GameTest::resetGameState() {
     MenuScene::_sceneNames.clear();
     MenuScene::_currentSceneIndex = 0;
     MenuScene::clearLevelFactoriesForTesting();
+    MoreGamesBtn::_gateFirst = MoreGamesBtn::kChildrenCategoryBuild;
 }
 
 void GameTest::relaunch() {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -5,8 +6,11 @@
 #include "axle/platform/Platform.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/Sprite.h"
+#include "axle/ui/Text.h"
+#include "menu/CalculatorLayer.h"
 #include "menu/MenuScene.h"
 #include "menu/MoreGamesBtn.h"
+#include "menu/ParentalGate.h"
 
 namespace {
 
@@ -78,6 +82,7 @@ TEST_F(MoreGamesBtnTest, ShowsTheButtonOfTheDeviceLanguageOnly) {
 }
 
 TEST_F(MoreGamesBtnTest, AsksForTheMoreGamesPageOncePerRelease) {
+    MoreGamesBtn::_gateFirst = false;
     run(MenuScene::createScene());
     const Vec2 at = centreOf(find("MoreGamesBtn/btnAdsEN"));
     touchDown(at);
@@ -95,6 +100,49 @@ TEST_F(MoreGamesBtnTest, AsksForTheMoreGamesPageOncePerRelease) {
     touchUp(at + Vec2(0, 300));
     stepFrames(1);
     EXPECT_EQ(serviceLines("chartboost").size(), 1u);
+}
+
+// A store build for the children's category: the page opens only past the sum gate.
+TEST_F(MoreGamesBtnTest, ChildrenCategoryBuildAsksTheSumGateFirst) {
+    MoreGamesBtn::_gateFirst = true;
+    run(MenuScene::createScene());
+    auto gateButton = [](const std::string& name) {
+        return ParentalGate::find()->getChildByName("BG")->getChildByName(name);
+    };
+    auto press = [&](const std::string& name) {
+        tap(centreOf(gateButton(name)));
+        stepFrames(1);
+    };
+    const Vec2 moreGames = centreOf(find("MoreGamesBtn/btnAdsEN"));
+
+    tap(moreGames);
+    stepFrames(1);
+    ASSERT_NE(ParentalGate::find(), nullptr);
+    EXPECT_TRUE(ParentalGate::find()->isVisible());
+    EXPECT_TRUE(serviceLines("chartboost").empty());
+    // The gate covers the menu: the button beneath takes no second tap, play opens nothing.
+    tap(moreGames);
+    tapNode("BtnPlay");
+    stepFrames(1);
+    press("BtnOK");
+    EXPECT_TRUE(ParentalGate::find()->isVisible());
+    EXPECT_TRUE(serviceLines("chartboost").empty());
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+
+    press("BtnClose");
+    EXPECT_FALSE(ParentalGate::find()->isVisible());
+    EXPECT_TRUE(serviceLines("chartboost").empty());
+
+    tap(moreGames);
+    stepFrames(1);
+    int first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(dynamic_cast<axle::Text*>(gateButton("SampleLb"))->getString().c_str(), "%d + %d =", &first,
+                          &second),
+              2);
+    for (char digit : std::to_string(first + second)) press(std::string(1, digit));
+    press("BtnOK");
+    EXPECT_EQ(serviceLines("chartboost"), std::vector<std::string>{"chartboost MoreApp"});
+    EXPECT_FALSE(ParentalGate::find()->isVisible());
 }
 
 }  // namespace

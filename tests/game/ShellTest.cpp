@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/NativeInterface.h"
+#include "app/AdPacing.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
@@ -40,8 +40,7 @@ void ShellTest::SetUp() {
     ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
     ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
     ACustomObjectReader<BalloonLayer>::registerReader("BalloonLayer");
-    axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
-                                              static_cast<int>(axle::Clock::nowSeconds() - 30));
+    AdPacing::startClock();
     MenuScene::_sceneNames.clear();
     for (const char* name : kLevels) {
         MenuScene::_sceneNames.emplace_back(name);

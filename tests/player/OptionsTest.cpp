@@ -21,6 +21,7 @@ TEST(OptionsTest, ReadsValuesInBothForms) {
     EXPECT_EQ(o.epoch, 1700000000.0);
     EXPECT_EQ(o.script, "a.script");
     EXPECT_TRUE(parseOptions({"--fps", "30"}).error.empty());
+    EXPECT_TRUE(parseOptions({"--kiosk"}).options.kiosk);
     EXPECT_TRUE(parseOptions({"--headless", "--help", "--nonsense"}).options.help);
 }
 
@@ -39,6 +40,7 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--events"}, "option --events needs a value"},
         {{"extra"}, "unknown option 'extra'"},
         {{"--headless", "--fps", "30"}, "--fps applies to the window only"},
+        {{"--kiosk", "--headless"}, "--kiosk applies to the window only"},
         {{"--epoch", "5"}, "--epoch needs --headless"},
     };
     for (const Case& c : cases) {

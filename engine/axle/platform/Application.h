@@ -4,6 +4,7 @@
 // one Application), then drives it: context attributes, launch, frames,
 // background and foreground.
 
+#include <functional>
 #include <string>
 
 namespace axle {
@@ -29,6 +30,12 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // A host wants a grown-up's consent (to leave a child lock): the game shows its own gate
+    // and calls `granted` once, when a grown-up passes it. False: the game has no gate to show.
+    virtual bool askGrownUp(std::function<void()> granted) {
+        (void)granted;
+        return false;
+    }
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();

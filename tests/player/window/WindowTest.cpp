@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,11 +18,13 @@
 #include "Options.h"
 #include "Window.h"
 #include "axle/core/Engine.h"
+#include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/platform/Log.h"
 #include "axle/platform/Settings.h"
+#include "axle/ui/Text.h"
 
 namespace vroomly::player {
 namespace {
@@ -76,11 +79,13 @@ protected:
     }
 
     // Loads `library`, opens the window and launches the game in it; every touch is recorded.
-    void open(const std::string& library = VROOMLY_TEST_GAME) {
+    void open(const std::string& library = VROOMLY_TEST_GAME, bool kiosk = false) {
         std::string error;
         ASSERT_TRUE(_host.load(library, error)) << error;
         axle::GLContextAttrs attrs = _host.requestContextAttributes();
-        _window = Window::open(Window::Setup{}, attrs, error);
+        Window::Setup setup;
+        setup.kiosk = kiosk;
+        _window = Window::open(setup, attrs, error);
         ASSERT_TRUE(_window) << error;
         ASSERT_TRUE(_host.launch(_window->getPixelWidth(), _window->getPixelHeight()));
         auto* listener = axle::EventListenerTouchOneByOne::create();
@@ -132,6 +137,20 @@ protected:
         event.motion.x = x;
         event.motion.y = y;
         push(event);
+    }
+    void keyEvent(Uint32 type, SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        event.key.keysym.mod = modifiers;
+        push(event);
+    }
+    void key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+        keyEvent(SDL_KEYDOWN, code, modifiers);
+        keyEvent(SDL_KEYUP, code, modifiers);
     }
     void windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
         SDL_Event event{};
@@ -310,6 +329,176 @@ TEST_P(WindowCloseTest, QuitsAfterTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowOrApp, WindowCloseTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace vroomly::player
+
+namespace vroomly::player {
+namespace {
+
+class ChildLockTest : public WindowTest {
+protected:
+    static constexpr float kNear = 0.02f, kFar = 0.98f;
+
+    // Runs frames for `seconds`; true as soon as the window closes.
+    bool runFor(double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame)
+            if (pump() == Window::Pass::Closed) return true;
+        return false;
+    }
+    void down(SDL_FingerID id, float x, float y) { finger(SDL_FINGERDOWN, id, x, y); }
+    void up(SDL_FingerID id, float x, float y) { finger(SDL_FINGERUP, id, x, y); }
+};
+
+TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
+    open(VROOMLY_TEST_GAME, true);
+    const Uint32 flags = SDL_GetWindowFlags(_window->getSdlWindow());
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+    EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
+
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    key(SDLK_F4, KMOD_LALT);
+    key(SDLK_ESCAPE);
+    key(SDLK_q, KMOD_LCTRL);
+    key(SDLK_w, KMOD_LCTRL);
+    const std::uint64_t before = frames();
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_EQ(frames(), before + 2);
+    EXPECT_FALSE(_host.isInBackground());
+}
+
+// The test game has no gate: the gesture alone leaves, and it takes two fingers in opposite
+// corners held for 3 s with nothing else on the screen.
+TEST_F(ChildLockTest, TwoOppositeCornersHeldThreeSecondsLeave) {
+    struct Point {
+        float x, y;
+    };
+    struct Gesture {
+        const char* name;
+        std::vector<Point> fingers;
+        double seconds;
+    };
+    const Point topLeft{kNear, kNear}, bottomRight{kFar, kFar}, topRight{kFar, kNear}, bottomLeft{kNear, kFar};
+    const std::vector<Gesture> stayingIn{
+        {"let go too soon", {topLeft, bottomRight}, 2.9},
+        {"two corners of one side", {topLeft, topRight}, 5},
+        {"one corner and the middle", {topLeft, {0.5f, 0.5f}}, 5},
+        {"one corner", {bottomLeft}, 5},
+        {"a hand over two corners", {topLeft, bottomRight, {0.1f, 0.2f}, {0.15f, 0.25f}, {0.2f, 0.2f}}, 5},
+    };
+    open(VROOMLY_TEST_GAME, true);
+    for (const Gesture& g : stayingIn) {
+        SCOPED_TRACE(g.name);
+        SDL_FingerID id = 100;
+        for (const Point& p : g.fingers) down(++id, p.x, p.y);
+        EXPECT_FALSE(runFor(g.seconds));
+        id = 100;
+        for (const Point& p : g.fingers) up(++id, p.x, p.y);
+        EXPECT_FALSE(runFor(0.1));
+    }
+    seen.clear();
+    down(1, topRight.x, topRight.y);
+    down(2, bottomLeft.x, bottomLeft.y);
+    EXPECT_FALSE(runFor(2.9));
+    EXPECT_TRUE(runFor(0.1 + 1.0 / 60));
+    // The fingers of the gesture press nothing: the game saw their touches cancelled.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[2].phase, "cancelled");
+    EXPECT_EQ(seen[3].phase, "cancelled");
+}
+
+// A hand that touched down spoils the hold until every finger has lifted, and a finger that
+// leaves its corner starts the hold over.
+TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
+    open(VROOMLY_TEST_GAME, true);
+    down(1, kNear, kNear);
+    down(2, kFar, kFar);
+    down(3, 0.5f, 0.5f);
+    up(3, 0.5f, 0.5f);
+    EXPECT_FALSE(runFor(4));
+    up(1, kNear, kNear);
+    EXPECT_FALSE(runFor(0.1));
+    down(1, kNear, kNear);
+    EXPECT_FALSE(runFor(4));
+    up(1, kNear, kNear);
+    up(2, kFar, kFar);
+
+    down(1, kNear, kNear);
+    down(2, kFar, kFar);
+    EXPECT_FALSE(runFor(2));
+    finger(SDL_FINGERMOTION, 2, 0.6f, 0.6f);
+    finger(SDL_FINGERMOTION, 2, kFar, kFar);
+    EXPECT_FALSE(runFor(2));
+    EXPECT_TRUE(runFor(1.1));
+}
+
+// Without a touch screen: both Ctrl keys and no other key. A key held when the window loses
+// the keyboard (its release goes elsewhere) does not spoil the lock for ever.
+TEST_F(ChildLockTest, BothCtrlKeysAloneStandForTheCorners) {
+    open(VROOMLY_TEST_GAME, true);
+    keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    keyEvent(SDL_KEYDOWN, SDLK_a);
+    keyEvent(SDL_KEYDOWN, SDLK_RCTRL);
+    keyEvent(SDL_KEYUP, SDLK_a);
+    EXPECT_FALSE(runFor(4));
+    keyEvent(SDL_KEYUP, SDLK_LCTRL);
+    keyEvent(SDL_KEYUP, SDLK_RCTRL);
+
+    keyEvent(SDL_KEYDOWN, SDLK_a);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    keyEvent(SDL_KEYDOWN, SDLK_RCTRL);
+    keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
+    EXPECT_FALSE(runFor(2.9));
+    EXPECT_TRUE(runFor(0.1 + 1.0 / 60));
+}
+
+// The real game answers the gesture with its own sum gate; only the right sum leaves.
+TEST_F(ChildLockTest, TheGameAsksItsSumGateBeforeLeaving) {
+    open(VROOMLY_GAME_LIB, true);
+    EXPECT_FALSE(runFor(0.5));
+    down(1, kFar, kNear);
+    down(2, kNear, kFar);
+    EXPECT_FALSE(runFor(3));
+    up(1, kFar, kNear);
+    up(2, kNear, kFar);
+    EXPECT_FALSE(runFor(0.2));
+
+    axle::Node* gate = nullptr;
+    for (axle::Node* child : axle::Engine::getInstance()->getRunningScene()->getChildren())
+        if (child->getName() == "CalculatorLayer") gate = child;
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->isVisible());
+    axle::Node* pad = gate->getChildByName("BG");
+    auto press = [&](const std::string& name) {
+        axle::Node* button = pad->getChildByName(name);
+        ASSERT_NE(button, nullptr) << name;
+        axle::Vec2 centre = button->convertToWorldSpace(
+            axle::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+        const float x = centre.x / visible.width, y = 1 - centre.y / visible.height;
+        down(50, x, y);
+        EXPECT_FALSE(runFor(1.0 / 60));
+        up(50, x, y);
+        runFor(2.0 / 60);
+    };
+    // A wrong answer keeps the game running, behind the gate.
+    press("BtnOK");
+    EXPECT_FALSE(runFor(0.1));
+    EXPECT_TRUE(gate->isVisible());
+
+    int first = 0, second = 0;
+    const std::string sample = dynamic_cast<axle::Text*>(pad->getChildByName("SampleLb"))->getString();
+    ASSERT_EQ(std::sscanf(sample.c_str(), "%d + %d =", &first, &second), 2) << sample;
+    for (char digit : std::to_string(first + second)) press(std::string(1, digit));
+    press("BtnOK");
+    EXPECT_TRUE(runFor(0.1));
+}
 
 }  // namespace
 }  // namespace vroomly::player
