@@ -7,6 +7,7 @@
 #include "core/AScene.h"
 #include "core/AUtils.h"
 #include "menu/MenuScene.h"
+#include "shell/BalloonLayer.h"
 
 namespace vroomly::testing {
 
@@ -74,6 +75,36 @@ void ShippedContentTest::swipe(axle::Vec2 from, axle::Vec2 to) {
     touchUp(to);
     stepSeconds(axle::PageView::kTurnSeconds);
     stepFrames(2);
+}
+
+std::vector<std::string> ShippedContentTest::analyticsTrail() const {
+    std::vector<std::string> trail;
+    for (const axle::ServiceCall& call : serviceCalls()) {
+        if (call.type != "screen" && call.type != "event" && call.type != "timing") continue;
+        std::string line = describe(call);
+        if (call.type == "timing") {
+            // "timing Time On Scene|33000|TaxiScene|More10Sec"
+            std::size_t first = line.find('|');
+            line.erase(first, line.find('|', first + 1) - first);
+        }
+        trail.push_back(line);
+    }
+    return trail;
+}
+
+bool ShippedContentTest::popABalloon() {
+    auto* layer = find<BalloonLayer>("BalloonLayer");
+    if (!layer) return false;
+    const float height = engine()->getVisibleSize().height;
+    for (axle::Node* balloon : layer->getBalloons()) {
+        axle::Node* picture = nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
+        if (!balloon->isVisible() || !picture) continue;
+        axle::Vec2 at = centreOf(picture);
+        if (at.y < 0 || at.y > height) continue;
+        tap(at);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vroomly::testing

@@ -4,6 +4,7 @@
 // reached through their AScene layer and nodes by paths of names below its scene node.
 
 #include <string>
+#include <vector>
 
 #include "GameTest.h"
 #include "SceneContract.h"
@@ -41,6 +42,12 @@ protected:
     void tapNode(const std::string& path);
     // Press at `from`, drag in a few steps to `to`, release, and let a page turn finish.
     void swipe(axle::Vec2 from, axle::Vec2 to);
+
+    // Screens, events and timers in order, the timers without their milliseconds (which
+    // depend on the pace of play).
+    std::vector<std::string> analyticsTrail() const;
+    // Taps the first balloon on screen, as a child would; false when none is.
+    bool popABalloon();
 };
 
 }  // namespace vroomly::testing
