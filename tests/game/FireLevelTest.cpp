@@ -3,20 +3,15 @@
 #include <map>
 
 #include "axle/audio/RecordingAudioBackend.h"
-#include "core/ACustomObjectReader.h"
 #include "levels/fire/Fire.h"
 #include "levels/fire/FireScene.h"
-#include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
-#include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
 
 void FireLevelTest::SetUp() {
     ShippedContentTest::SetUp();
-    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
-    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
-    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
+    registerShellReaders();
 }
 
 FireScene* FireLevelTest::startLevel() {

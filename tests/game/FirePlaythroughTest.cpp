@@ -69,33 +69,10 @@ TEST_P(FirePlaythroughTest, FromTheMenuWithOneLongHoldToTheBalloonsAndTheNextLev
     EXPECT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
     lift();
 
-    int popped = 0;
-    for (int frame = 0; frame < 60 * 20 && runningSceneName() == "FireScene"; ++frame) {
-        if (frame % 20 == 0 && popABalloon())
-            ++popped;
-        else
-            stepFrames(1);
-    }
-    EXPECT_GT(popped, 0);
+    EXPECT_GT(popBalloonsUntilTheNextLevel(20), 0);
     EXPECT_EQ(runningSceneName(), "DemolitionScene");
 
-    // clang-format off
-    const std::vector<std::string> expected{
-        "screen StartApp",
-        "event runScene|MenuScene| new|0",
-        "screen MenuScene",
-        "screen GameScene",
-        "timing Time On Scene|MenuScene|Less10sec",
-        "event runScene|FireScene| new|0",
-        "screen BalloonsStart",
-        "event All balloons blasted|FireScene||0",
-        "screen BalloonsEnd",
-        "screen GameScene",
-        "timing Time On Scene|FireScene|More10Sec",
-        "event runScene|DemolitionScene| new|0",
-    };
-    // clang-format on
-    EXPECT_EQ(analyticsTrail(), expected);
+    EXPECT_EQ(analyticsTrail(), playthroughTrail("FireScene", "DemolitionScene"));
 }
 
 // From a 4:3 tablet (853 points wide) to a 2.2:1 phone (about 1422).

@@ -4,10 +4,14 @@
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
+#include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "core/AUtils.h"
 #include "menu/MenuScene.h"
 #include "shell/BalloonLayer.h"
+#include "shell/GameMenuLayer.h"
+#include "shell/StarsPanelLayer.h"
+#include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
 
@@ -105,6 +109,39 @@ bool ShippedContentTest::popABalloon() {
         return true;
     }
     return false;
+}
+
+int ShippedContentTest::popBalloonsUntilTheNextLevel(float seconds) {
+    const std::string level = runningSceneName();
+    int taps = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && runningSceneName() == level; ++frame) {
+        if (popABalloon())
+            ++taps;
+        else
+            stepFrames(1);
+    }
+    return taps;
+}
+
+std::vector<std::string> ShippedContentTest::playthroughTrail(const std::string& level, const std::string& next) {
+    return {"screen StartApp",
+            "event runScene|MenuScene| new|0",
+            "screen MenuScene",
+            "screen GameScene",
+            "timing Time On Scene|MenuScene|Less10sec",
+            "event runScene|" + level + "| new|0",
+            "screen BalloonsStart",
+            "event All balloons blasted|" + level + "||0",
+            "screen BalloonsEnd",
+            "screen GameScene",
+            "timing Time On Scene|" + level + "|More10Sec",
+            "event runScene|" + next + "| new|0"};
+}
+
+void ShippedContentTest::registerShellReaders() {
+    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
+    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
+    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
 }
 
 }  // namespace vroomly::testing

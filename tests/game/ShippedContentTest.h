@@ -48,6 +48,13 @@ protected:
     std::vector<std::string> analyticsTrail() const;
     // Taps the first balloon on screen, as a child would; false when none is.
     bool popABalloon();
+    // Pops balloons as they come, for at most `seconds`, until another scene runs; the taps.
+    int popBalloonsUntilTheNextLevel(float seconds);
+    // analyticsTrail() of a launch, the menu's play button opening `level`, its balloons,
+    // and `next` opening when they are over.
+    static std::vector<std::string> playthroughTrail(const std::string& level, const std::string& next);
+    // The readers start-up registers for the shared layers of every level.
+    static void registerShellReaders();
 };
 
 }  // namespace vroomly::testing

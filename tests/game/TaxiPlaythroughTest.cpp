@@ -29,33 +29,10 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     EXPECT_EQ(plays("Sounds/stars.wav"), 5);
 
     // The lid closes, the taxi drives off and the balloons fly; popping them all ends the level.
-    int taps = 0;
-    for (int frame = 0; frame < 60 * 30 && runningSceneName() == "TaxiScene"; ++frame) {
-        if (popABalloon())
-            ++taps;
-        else
-            stepFrames(1);
-    }
+    EXPECT_GT(popBalloonsUntilTheNextLevel(30), 0);
     EXPECT_EQ(runningSceneName(), "FireScene");
-    EXPECT_GT(taps, 0);
 
-    // clang-format off
-    const std::vector<std::string> expected{
-        "screen StartApp",
-        "event runScene|MenuScene| new|0",
-        "screen MenuScene",
-        "screen GameScene",
-        "timing Time On Scene|MenuScene|Less10sec",
-        "event runScene|TaxiScene| new|0",
-        "screen BalloonsStart",
-        "event All balloons blasted|TaxiScene||0",
-        "screen BalloonsEnd",
-        "screen GameScene",
-        "timing Time On Scene|TaxiScene|More10Sec",
-        "event runScene|FireScene| new|0",
-    };
-    // clang-format on
-    EXPECT_EQ(analyticsTrail(), expected);
+    EXPECT_EQ(analyticsTrail(), playthroughTrail("TaxiScene", "FireScene"));
 }
 
 TEST_F(TaxiPlaythroughTest, BalloonsLeftToFlyAwayOpenTheFireLevelWhenTheLastFlightEnds) {
