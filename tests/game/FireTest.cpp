@@ -41,6 +41,14 @@ protected:
             if (call.kind == axle::AudioCall::Kind::Effect && call.action == "stop") ++n;
         return n;
     }
+    // Crackles playing right now.
+    int playing() const {
+        int n = 0;
+        for (const axle::AudioCall& call : audio().calls())
+            if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == kCrackle)
+                n += audio().state(call.id) == axle::RecordingAudioBackend::State::Playing;
+        return n;
+    }
     Vec2 areaCentre() const { return near->convertToWorldSpace(Vec2(50, 50)); }
     float smokeSize() const { return near->getChildByName<axle::ParticleSystem*>("SmokeEmitter")->getStartSize(); }
 
@@ -136,6 +144,15 @@ TEST_F(FireTest, AFireSlidingOffScreenKeepsQuietAndIsNotRestartedEveryFrame) {
     stepFrames(60);
     EXPECT_EQ(count("play"), 2);
     EXPECT_EQ(stops(), 1);
+}
+
+TEST_F(FireTest, AFireThatLeavesAndComesBackCracklesOnce) {
+    EXPECT_EQ(playing(), 1);
+    axle::RefPtr<Fire> keep(near);
+    near->removeFromParentAndCleanup(false);
+    _town->addChild(near);
+    stepFrames(10);
+    EXPECT_EQ(playing(), 1);
 }
 
 TEST_F(FireTest, OneReaderBuildsEveryFireOfEveryFile) {

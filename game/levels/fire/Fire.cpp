@@ -11,8 +11,6 @@
 
 Fire* Fire::create() { return axle::makeAutoreleased<Fire>(); }
 
-bool Fire::init() { return TouchableNode::init(); }
-
 void Fire::onEnter() {
     TouchableNode::onEnter();
     initEvents();
@@ -26,6 +24,8 @@ void Fire::onEnter() {
     const auto interval = static_cast<float>(axle::Engine::getInstance()->getAnimationInterval());
     _shrinkStep = _smoke ? _smoke->getStartSize() * interval / kSecondsToPutOut : 0;
 
+    // Entering again must not leave the earlier crackle looping unowned.
+    _fireSound.stop();
     _fireSound = ComAudioEffectWrapper::audioByName(this, "FireSound", true);
     if (isVisible()) soundWhileOnScreen();
 }

@@ -22,7 +22,6 @@ public:
     static constexpr float kSecondsToPutOut = 5;
 
     static Fire* create();
-    bool init() override;
     void onEnter() override;
     void update(float dt) override;
 
