@@ -181,6 +181,19 @@ def draw_beacon(c, colour, w=34, h=26):
     c.ellipse(w * 0.42, h * 0.5, w * 0.08, h * 0.1, fill=rgba(WHITE, 220))
 
 
+def tongue(size=48):
+    """A flame tongue: a soft white teardrop pointing up, tinted by the flame's colours."""
+    c = art.Canvas(size, size)
+    m = size / 2
+    for i in range(8):
+        f = 1 - i / 10
+        r = m * 0.62 * f
+        tip = m - m * 0.95 * f
+        c.poly([(m - r, m + r * 0.2), (m, tip), (m + r, m + r * 0.2)], fill=rgba(WHITE, 18 + i * 12))
+        c.circle(m, m + r * 0.35, r, fill=rgba(WHITE, 18 + i * 12))
+    return c
+
+
 def puff(size=64):
     c = art.Canvas(size, size)
     m = size / 2
@@ -215,6 +228,6 @@ def pictures(add):
     add(f + "truck_wheel.png", one(art.draw_taxi_wheel, 64, 64), "wheel with five spokes", "wheel_1, wheel_2")
     add(f + "beacon_blue.png", one(draw_beacon, 34, 26, BLUE), "lit blue roof light", "taxi_light")
     add(f + "beacon_red.png", one(draw_beacon, 34, 26, RED), "lit red roof light", "taxi_light_0")
-    add(f + "flame_particle.png", lambda: art.particle_dot(48), "soft white dot, texture of flame.plist", "(particle texture)")
+    add(f + "flame_particle.png", tongue, "soft white flame tongue, texture of flame.plist", "(particle texture)")
     add(f + "smoke_particle.png", puff, "soft white puff, texture of smoke.plist", "(particle texture)")
     add(f + "water_drop.png", drop, "white drop, texture of water.plist", "(particle texture)")
