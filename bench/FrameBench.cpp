@@ -50,5 +50,7 @@ void frameInScene(benchmark::State& state, const std::string& level, float warmU
 BENCHMARK_CAPTURE(frameInScene, Menu, std::string(), 1.0f)->Unit(benchmark::kMicrosecond);
 // Trunk open, suitcases on the apron.
 BENCHMARK_CAPTURE(frameInScene, Taxi, std::string("TaxiScene"), 8.0f)->Unit(benchmark::kMicrosecond);
+// Every fire burning with its flames and smoke, the truck's lights flashing.
+BENCHMARK_CAPTURE(frameInScene, Fire, std::string("FireScene"), 3.0f)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
