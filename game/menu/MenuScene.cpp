@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/icecream/IcecreamScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
@@ -30,7 +31,7 @@ constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", nullptr},
     {"FireScene", nullptr},
-    {"IcecreamScene", nullptr},
+    {"IcecreamScene", &IcecreamScene::createScene},
     {"ConstructionScene", nullptr},
     {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
