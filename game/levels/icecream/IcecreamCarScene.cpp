@@ -122,12 +122,12 @@ void IcecreamCarScene::onConeReady() {
         }
     }
     axle::RefPtr<axle::Timeline> keep(hint);
-    runAction(axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds),
-                                     axle::CallFunc::create([this, arrow, keep] {
-                                         if (keep) keep->pause();
-                                         arrow->setVisible(false);
-                                         initButtons();
-                                     })));
+    runAction(
+        axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds), axle::CallFunc::create([this, arrow, keep] {
+                                   if (keep) keep->pause();
+                                   arrow->setVisible(false);
+                                   initButtons();
+                               })));
 }
 
 void IcecreamCarScene::initButtons() {

@@ -83,8 +83,8 @@ void IcecreamScene::rolletOpen() {
 void IcecreamScene::onRolletUp() {
     icecream::playSound(getCar(), "wow3");
     runAction(axle::Sequence::create(axle::DelayTime::create(kHandOverSeconds), axle::CallFunc::create([] {
-        axle::Engine::getInstance()->replaceScene(IcecreamCarScene::createScene());
-    })));
+                                         axle::Engine::getInstance()->replaceScene(IcecreamCarScene::createScene());
+                                     })));
 }
 
 void IcecreamScene::carTouchEvent(const axle::Vec2& location) {
