@@ -103,7 +103,7 @@ TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRe
     EXPECT_EQ(litStars(), 1);
     EXPECT_FALSE(find("ButtonEatv")->isVisible());
 
-    dragTopping("candy", Vec2(500, 600));
+    dragTopping("mint", Vec2(500, 600));
     EXPECT_EQ(litStars(), 1);
     EXPECT_NE(level->getChildByName(""), nullptr) << "the missed topping falls";
     stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);

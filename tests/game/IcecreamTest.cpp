@@ -75,7 +75,7 @@ void IcecreamTest::dragTopping(const std::string& topping, axle::Vec2 to) {
 }
 
 void IcecreamTest::decorateAllScoops() {
-    const char* toppings[] = {"cherry", "strawberry", "candy"};
+    const char* toppings[] = {"cherry", "strawberry", "choco_stick"};
     for (std::size_t n = 0; n < 3; ++n) dragTopping(toppings[n], iceCentre(n));
 }
 
