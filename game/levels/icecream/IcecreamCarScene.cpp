@@ -25,6 +25,13 @@ namespace {
 
 constexpr float kStencilAlphaThreshold = 0.05f;
 
+// Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
+axle::Sprite* centredSprite(axle::Texture* texture) {
+    axle::Sprite* sprite = axle::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
 // The named children of `parent`, all of them, in order.
 std::vector<axle::Node*> childrenNamed(const axle::Node* parent, const std::string& name) {
     std::vector<axle::Node*> found;
@@ -183,7 +190,7 @@ void IcecreamCarScene::initClipper(axle::Node* scoop) {
 void IcecreamCarScene::addStencil(const axle::Vec2& position, axle::Node* stencil) {
     auto* mask = dynamic_cast<axle::Sprite*>(child("mask"));
     if (!mask || !stencil) return;
-    axle::Sprite* bite = axle::Sprite::createWithTexture(mask->getTexture());
+    axle::Sprite* bite = centredSprite(mask->getTexture());
     bite->setPosition(position);
     stencil->addChild(bite);
 }
@@ -215,7 +222,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
 
     const axle::Size& size = target->getContentSize();
     if (!axle::Rect(0, 0, size.width, size.height).containsPoint(target->convertToNodeSpace(location))) return false;
-    axle::Sprite* dragged = axle::Sprite::createWithTexture(target->getTexture());
+    axle::Sprite* dragged = centredSprite(target->getTexture());
     dragged->setPosition(convertToNodeSpace(location));
     dragged->setName("activeSprite");
     if (AUtils::readUserData(target) == "flakes") dragged->setTag(kFlakesTag);
@@ -253,7 +260,7 @@ void IcecreamCarScene::dropTopping(const axle::Vec2& location) {
     for (const auto& [scoop, ice] : _scoops) {
         if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
         icecream::playSound(scoop, "wow3");
-        axle::Sprite* topping = axle::Sprite::createWithTexture(dragged->getTexture());
+        axle::Sprite* topping = centredSprite(dragged->getTexture());
         topping->setPosition(ice->convertToNodeSpace(convertToWorldSpace(dragged->getPosition())));
         int z = 2;
         if (dragged->getTag() == kFlakesTag) {
