@@ -11,7 +11,6 @@
 #include "core/AUtils.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "menu/MenuScene.h"
-#include "shell/BalloonLayer.h"
 
 namespace {
 
@@ -25,21 +24,6 @@ struct Screen {
 
 class IcecreamPlaythroughTest : public IcecreamTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    // Taps the first balloon on screen, as a child would; false when none is.
-    bool popABalloon() {
-        auto* layer = find<BalloonLayer>("BalloonLayer");
-        if (!layer) return false;
-        for (axle::Node* balloon : layer->getBalloons()) {
-            axle::Node* picture = vroomly::testing::nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
-            if (!balloon->isVisible() || !picture) continue;
-            axle::Vec2 at = centreOf(picture);
-            if (at.y < 0 || at.y > 640) continue;
-            tap(at);
-            return true;
-        }
-        return false;
-    }
-
     // Every node the child has to touch lies wholly on the screen.
     void expectOnScreen(const std::vector<axle::Node*>& nodes) {
         const axle::Size visible = engine()->getVisibleSize();

@@ -4,12 +4,9 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/ScrollView.h"
 #include "axle/ui/Sprite.h"
-#include "core/ACustomObjectReader.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "levels/icecream/IcecreamScene.h"
-#include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
-#include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
 
@@ -28,9 +25,7 @@ constexpr float kBiteSeconds = 0.7f + IcecreamCarScene::kSpoonReturnSeconds;
 
 void IcecreamTest::SetUp() {
     ShippedContentTest::SetUp();
-    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
-    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
-    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
+    registerSharedLayerReaders();
 }
 
 IcecreamScene* IcecreamTest::startVan() {

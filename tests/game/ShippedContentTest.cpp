@@ -4,9 +4,14 @@
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
+#include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "core/AUtils.h"
 #include "menu/MenuScene.h"
+#include "shell/BalloonLayer.h"
+#include "shell/GameMenuLayer.h"
+#include "shell/StarsPanelLayer.h"
+#include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
 
@@ -74,6 +79,26 @@ void ShippedContentTest::swipe(axle::Vec2 from, axle::Vec2 to) {
     touchUp(to);
     stepSeconds(axle::PageView::kTurnSeconds);
     stepFrames(2);
+}
+
+void ShippedContentTest::registerSharedLayerReaders() {
+    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
+    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
+    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
+}
+
+bool ShippedContentTest::popABalloon() {
+    auto* layer = find<BalloonLayer>("BalloonLayer");
+    if (!layer) return false;
+    for (axle::Node* balloon : layer->getBalloons()) {
+        axle::Node* picture = nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
+        if (!balloon->isVisible() || !picture) continue;
+        axle::Vec2 at = centreOf(picture);
+        if (at.y < 0 || at.y > 640) continue;
+        tap(at);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vroomly::testing

@@ -41,6 +41,13 @@ protected:
     void tapNode(const std::string& path);
     // Press at `from`, drag in a few steps to `to`, release, and let a page turn finish.
     void swipe(axle::Vec2 from, axle::Vec2 to);
+
+    // The readers start-up registers for the layers levels share; the balloon layer's comes
+    // with the scene base's initialisation.
+    static void registerSharedLayerReaders();
+    // Taps the first balloon of the running level that is on screen, as a child would;
+    // false when none is.
+    bool popABalloon();
 };
 
 }  // namespace vroomly::testing

@@ -8,7 +8,6 @@
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MenuScene.h"
-#include "shell/BalloonLayer.h"
 
 namespace {
 
@@ -30,21 +29,6 @@ protected:
             trail.push_back(line);
         }
         return trail;
-    }
-
-    // Taps the first balloon on screen, as a child would; false when none is.
-    bool popABalloon() {
-        auto* layer = find<BalloonLayer>("BalloonLayer");
-        if (!layer) return false;
-        for (axle::Node* balloon : layer->getBalloons()) {
-            axle::Node* picture = vroomly::testing::nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
-            if (!balloon->isVisible() || !picture) continue;
-            axle::Vec2 at = centreOf(picture);
-            if (at.y < 0 || at.y > 640) continue;
-            tap(at);
-            return true;
-        }
-        return false;
     }
 };
 
