@@ -1,6 +1,8 @@
 #include "IcecreamTest.h"
+#include "axle/input/EventDispatcher.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
+#include "axle/ui/ScrollView.h"
 #include "axle/ui/Sprite.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "shell/BalloonLayer.h"
@@ -108,6 +110,23 @@ TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRe
     EXPECT_NE(level->getChildByName(""), nullptr) << "the missed topping falls";
     stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
     EXPECT_EQ(level->getChildren().size(), 1u) << "only the scene node is left";
+}
+
+TEST_F(IcecreamCarSceneTest, AToppingWhoseDragTheSystemCancelsFallsAway) {
+    IcecreamCarScene* level = startEating();
+    fillAllScoops();
+    auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
+    touchDown(centreOf(panel->getContentChildByName("cherry")));
+    stepFrames(1);
+    touchMove(iceCentre(0));
+    stepFrames(1);
+    ASSERT_TRUE(dragging());
+    engine()->getEventDispatcher()->cancelAllTouches();
+    EXPECT_FALSE(dragging());
+    stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
+    EXPECT_EQ(level->getChildren().size(), 1u);
+    EXPECT_EQ(toppingsOn(0), 0u);
+    EXPECT_EQ(litStars(), 0);
 }
 
 TEST_F(IcecreamCarSceneTest, OnlyTheEatButtonsFirstEventStartsTheEating) {
