@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "axle/core/Node.h"
@@ -111,6 +112,26 @@ std::vector<Vec2> roundedOutline(const axle::Size& size) {
     return points;
 }
 
+// Adds the pixels that `node` and its visible descendants may cover to `cover`; false when
+// some of that content is not bounded by its node's box (particles draw in world points,
+// texts may spill out of their box).
+bool addCover(const axle::Node* node, const AffineTransform& toPixels, std::optional<Rect>& cover) {
+    if (dynamic_cast<const axle::ParticleSystem*>(node) || dynamic_cast<const axle::Text*>(node)) return false;
+    const axle::Size& size = node->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        Rect box = toPixels.apply(Rect(Vec2::zero(), size));
+        if (cover) {
+            float minX = std::min(cover->getMinX(), box.getMinX()), minY = std::min(cover->getMinY(), box.getMinY());
+            float maxX = std::max(cover->getMaxX(), box.getMaxX()), maxY = std::max(cover->getMaxY(), box.getMaxY());
+            box = Rect(minX, minY, maxX - minX, maxY - minY);
+        }
+        cover = box;
+    }
+    for (const axle::Node* child : node->getChildren())
+        if (child->isVisible() && !addCover(child, toPixels * child->getNodeToParentTransform(), cover)) return false;
+    return true;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Resolver resolve) : _sdl(sdl), _resolve(std::move(resolve)) {
@@ -206,25 +227,37 @@ Renderer::ClipLayers* Renderer::clipLayers(std::size_t depth) {
 
 void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toPixels) {
     // SDL renderers have no stencil buffer: children and stencil go to layers of their
-    // own, and the mask is applied to the pixels before the result is drawn.
+    // own, and the mask is applied to the pixels before the result is drawn. Only the
+    // pixels the children can cover are read back and masked.
     ClipLayers* layers = clipLayers(_clipDepth);
     if (!layers) {
         visitChildren(clip, toPixels, true);
         return;
+    }
+    SDL_Rect region{0, 0, layers->width, layers->height};
+    std::optional<Rect> cover;
+    if (addCover(clip, toPixels, cover)) {
+        if (!cover) return;
+        SDL_Rect box{
+            static_cast<int>(std::floor(cover->getMinX())) - 1, static_cast<int>(std::floor(cover->getMinY())) - 1,
+            static_cast<int>(std::ceil(cover->size.width)) + 3, static_cast<int>(std::ceil(cover->size.height)) + 3};
+        if (!SDL_IntersectRect(&box, &region, &region)) return;
     }
     SDL_Texture* target = SDL_GetRenderTarget(_sdl);
     SDL_Rect savedClip;
     SDL_RenderGetClipRect(_sdl, &savedClip);
     bool hadClip = SDL_RenderIsClipEnabled(_sdl);
     ++_clipDepth;
-    const int pitch = layers->width * 4;
+    const int pitch = region.w * 4;
     auto drawInto = [&](SDL_Texture* layer, std::vector<Uint32>& pixels, const std::function<void()>& paint) {
         SDL_SetRenderTarget(_sdl, layer);
-        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_RenderSetClipRect(_sdl, &region);
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
-        SDL_RenderClear(_sdl);
+        SDL_RenderFillRect(_sdl, &region);
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
         paint();
-        SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
+        SDL_RenderReadPixels(_sdl, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
     };
     drawInto(layers->content, layers->contentPixels, [&] { visitChildren(clip, toPixels, true); });
     drawInto(layers->stencil, layers->stencilPixels, [&] {
@@ -240,7 +273,8 @@ void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toP
                                  ? 0
                                  : static_cast<Uint32>(std::clamp(clip->getAlphaThreshold(), 0.0f, 1.0f) * 255.0f);
     const bool inverted = clip->isInverted();
-    for (std::size_t i = 0; i < layers->contentPixels.size(); ++i) {
+    const std::size_t count = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+    for (std::size_t i = 0; i < count; ++i) {
         Uint32& pixel = layers->contentPixels[i];
         Uint32 alpha = pixel >> 24;
         if (alpha == 0) continue;
@@ -253,10 +287,10 @@ void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toP
         auto channel = [&](int shift) { return std::min<Uint32>(255, ((pixel >> shift) & 0xFF) * 255 / alpha); };
         pixel = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
-    SDL_UpdateTexture(layers->result, nullptr, layers->contentPixels.data(), pitch);
+    SDL_UpdateTexture(layers->result, &region, layers->contentPixels.data(), pitch);
     SDL_SetRenderTarget(_sdl, target);
     SDL_RenderSetClipRect(_sdl, hadClip ? &savedClip : nullptr);
-    SDL_RenderCopy(_sdl, layers->result, nullptr, nullptr);
+    SDL_RenderCopy(_sdl, layers->result, &region, &region);
 }
 
 void Renderer::drawSelf(axle::Node* node, const AffineTransform& toPixels) {

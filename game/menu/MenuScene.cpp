@@ -13,6 +13,7 @@
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
 #include "levels/fire/FireScene.h"
+#include "levels/icecream/IcecreamScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
@@ -31,7 +32,7 @@ constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", nullptr},
     {"FireScene", &FireScene::createScene},
-    {"IcecreamScene", nullptr},
+    {"IcecreamScene", &IcecreamScene::createScene},
     {"ConstructionScene", nullptr},
     {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries

@@ -100,3 +100,58 @@ INSTANTIATE_TEST_SUITE_P(ShippedGame, BundledDemoTest,
                          ::testing::Values(Demo{"Taxi", "taxi.script", "TaxiScene"},
                                            Demo{"Fire", "fire.script", "FireScene"}),
                          [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });
+
+// The eating scene at the design size (one pixel a point): the first scoop spans
+// (140, 295)-(260, 395) with its ice's centre at (200, 345).
+TEST(ShippedGameTest, ABiteCutsAHoleThroughTheIceInTheScreenshot) {
+    PlayerSandbox sandbox;
+    const std::string script = R"(wait-scene MenuScene 5
+tap BtnRight
+wait 0.5
+tap BtnRight
+wait 0.5
+tap BtnRight
+wait 0.5
+tap BtnRight
+wait 0.5
+tap BtnPlay
+wait-scene IcecreamCarScene 10
+screenshot empty.png
+wait 6.2
+tap 200,455
+tap 454,455
+tap 704,455
+wait 2
+drag cherry 240,380 0.3
+drag strawberry 454,345 0.3
+drag choco_stick 704,345 0.3
+wait 0.5
+screenshot decorated.png
+tap ButtonEatv
+wait 2.5
+drag 1032,286 200,345 0.3
+wait 1.5
+screenshot bitten.png
+)";
+    PlayerRun run = runShippedGame(sandbox, script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    auto pixelAt = [&](const std::string& shot, int x, int y) {
+        SDL_Surface* loaded = IMG_Load(sandbox.path("shots/" + shot).c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        if (!loaded) return SDL_Color{};
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const Uint8* p = static_cast<const Uint8*>(image->pixels) + (image->h - 1 - y) * image->pitch + x * 4;
+        SDL_Color colour{p[0], p[1], p[2], p[3]};
+        SDL_FreeSurface(image);
+        return colour;
+    };
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    const int biteX = 200, biteY = 345, iceX = 160, iceY = 320;
+    // Before the bite the ice covers both points; after it the bitten one shows what lies behind the scoop.
+    EXPECT_FALSE(same(pixelAt("decorated.png", biteX, biteY), pixelAt("empty.png", biteX, biteY)));
+    EXPECT_TRUE(same(pixelAt("bitten.png", biteX, biteY), pixelAt("empty.png", biteX, biteY)));
+    EXPECT_TRUE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("decorated.png", iceX, iceY)));
+    EXPECT_FALSE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("empty.png", iceX, iceY)));
+}

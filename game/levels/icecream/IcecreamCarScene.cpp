@@ -1,0 +1,358 @@
+#include "levels/icecream/IcecreamCarScene.h"
+
+#include "axle/actions/CallFunc.h"
+#include "axle/actions/DelayTime.h"
+#include "axle/actions/MoveTo.h"
+#include "axle/actions/RemoveSelf.h"
+#include "axle/actions/RotateTo.h"
+#include "axle/actions/Sequence.h"
+#include "axle/actions/Spawn.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/ClippingNode.h"
+#include "axle/ui/ScrollView.h"
+#include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
+#include "levels/icecream/BoolObject.h"
+#include "levels/icecream/LevelSupport.h"
+#include "shell/StarsPanelLayer.h"
+
+namespace {
+
+constexpr float kStencilAlphaThreshold = 0.05f;
+
+// Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
+axle::Sprite* centredSprite(axle::Texture* texture) {
+    axle::Sprite* sprite = axle::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
+// The named children of `parent`, all of them, in order.
+std::vector<axle::Node*> childrenNamed(const axle::Node* parent, const std::string& name) {
+    std::vector<axle::Node*> found;
+    if (parent)
+        for (axle::Node* child : parent->getChildren())
+            if (child->getName() == name) found.push_back(child);
+    return found;
+}
+
+bool containsInOwnBox(const axle::Node* ice, const axle::Vec2& worldPoint) {
+    return ice->getBoundingBox().containsPoint(ice->convertToNodeSpace(worldPoint));
+}
+
+}  // namespace
+
+axle::Scene* IcecreamCarScene::createScene() { return AScene::wrapInScene<IcecreamCarScene>(); }
+
+bool IcecreamCarScene::init() {
+    if (!AScene::init()) return false;
+    if (!loadSceneFile(kSceneFile)) return false;
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    _sceneNode->setContentSize(visible);
+    axle::Node* scrollNode = _sceneNode->getChildByName("ScrollNode");
+    if (scrollNode) scrollNode->setContentSize(visible);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) {
+        axle::Node* scroll = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
+        float panelWidth = scroll ? scroll->getContentSize().width : 0;
+        gameMenu->setContentSize(axle::Size(visible.width - panelWidth, visible.height));
+    }
+
+    if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
+    _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
+    if (_starsPanel) {
+        _starsPanel->setContentSize(visible);
+        _starsPanel->setVisible(false);
+    }
+    _filledCount = 0;
+    _phase = kFilling;
+    if (axle::Node* spoon = rightPinChild("spoon")) spoon->setVisible(false);
+
+    initSpoonEnabledBtn();
+    axle::LayoutPass::apply(_sceneNode);
+    return true;
+}
+
+void IcecreamCarScene::onEnter() {
+    AScene::onEnter();
+    initEvents();
+    if (_starsPanel) _starsPanel->resetStars(kStarsPerRow);
+    runWaferconeAnimation();
+}
+
+axle::Node* IcecreamCarScene::child(const std::string& name) const {
+    return _sceneNode ? _sceneNode->getChildByName(name) : nullptr;
+}
+
+axle::Node* IcecreamCarScene::rightPinChild(const std::string& name) const {
+    axle::Node* rightPin = child("RightPinNode");
+    return rightPin ? rightPin->getChildByName(name) : nullptr;
+}
+
+void IcecreamCarScene::initEvents() {
+    axle::Node* scrollNode = child("ScrollNode");
+    auto* scroll = scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    if (!scroll) return;
+    for (axle::Node* topping : scroll->getContentChildren())
+        if (auto* sprite = dynamic_cast<axle::Sprite*>(topping)) registerTouchesForSprite(sprite);
+}
+
+void IcecreamCarScene::initSpoonEnabledBtn() {
+    auto* eat = dynamic_cast<axle::Button*>(child("ButtonEatv"));
+    if (!eat) return;
+    eat->setVisible(false);
+    eat->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType) { onEatButton(sender); });
+}
+
+void IcecreamCarScene::runWaferconeAnimation() {
+    for (axle::Node* button : childrenNamed(_sceneNode, "btncream")) {
+        if (!button->getChildByName("wafercone")) continue;
+        if (axle::Timeline* cone = icecream::playTimeline(button, kSceneFile, "wafercone", false))
+            cone->setLastFrameCallback([this] { onConeReady(); });
+    }
+}
+
+void IcecreamCarScene::onConeReady() {
+    axle::Node* arrow = child("arrow");
+    if (!arrow) return;
+    arrow->setVisible(true);
+    axle::Timeline* hint = nullptr;
+    if (axle::Node* pointer = arrow->getChildByName("arrow")) {
+        hint = axle::SceneReader::createTimeline(kArrowFile);
+        if (hint) {
+            pointer->runAction(hint);
+            hint->playFrom(0, true);
+        }
+    }
+    axle::RefPtr<axle::Timeline> keep(hint);
+    runAction(
+        axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds), axle::CallFunc::create([this, arrow, keep] {
+                                   if (keep) keep->pause();
+                                   arrow->setVisible(false);
+                                   initButtons();
+                               })));
+}
+
+void IcecreamCarScene::initButtons() {
+    for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+        auto* button = dynamic_cast<axle::Button*>(node);
+        if (!button) continue;
+        button->setEnabled(true);
+        button->addTouchEventListener(
+            [this](axle::Ref* sender, axle::Widget::TouchEventType type) { onCreamButton(sender, type); });
+    }
+}
+
+void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type) {
+    auto* button = dynamic_cast<axle::Button*>(sender);
+    if (!button || type != axle::Widget::TouchEventType::Began) return;
+    icecream::playSound(_sceneNode, "Click");
+    runIcecreamAnimation(AUtils::readUserData(button));
+    button->setEnabled(false);
+}
+
+void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
+    for (axle::Node* button : childrenNamed(_sceneNode, "btncream")) {
+        axle::Node* scoop = button->getChildByName(name);
+        if (!scoop) continue;
+        icecream::playSound(scoop, "wow3");
+        if (axle::Timeline* fill = icecream::playTimeline(scoop, kSceneFile, "icecreamFilling", false))
+            fill->setLastFrameCallback([this, scoop] { onScoopFilled(scoop); });
+    }
+}
+
+void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
+    scoop->stopAllActions();
+    initClipper(scoop);
+    ++_filledCount;
+    if (_filledCount < kScoopsToFill) return;
+    if (axle::Timeline* napkin = icecream::playTimeline(rightPinChild("nep"), kSceneFile, "napkinanimation", false))
+        napkin->setLastFrameCallback([this] { _phase = kToppings; });
+}
+
+void IcecreamCarScene::initClipper(axle::Node* scoop) {
+    axle::RefPtr<axle::Sprite> ice(scoop->getChildByName<axle::Sprite*>("Ice"));
+    if (!ice) return;
+    axle::ClippingNode* clipper = axle::ClippingNode::create(axle::Node::create());
+    clipper->setName("clipper");
+    clipper->setAlphaThreshold(kStencilAlphaThreshold);
+    clipper->setInverted(true);
+    scoop->addChild(clipper);
+    ice->removeFromParentAndCleanup(false);
+    clipper->addChild(ice.get());
+    _scoops.emplace_back(scoop, ice.get());
+}
+
+void IcecreamCarScene::addStencil(const axle::Vec2& position, axle::Node* stencil) {
+    auto* mask = dynamic_cast<axle::Sprite*>(child("mask"));
+    if (!mask || !stencil) return;
+    axle::Sprite* bite = centredSprite(mask->getTexture());
+    bite->setPosition(position);
+    stencil->addChild(bite);
+}
+
+void IcecreamCarScene::registerTouchesForSprite(axle::Sprite* sprite) {
+    auto* listener = axle::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this, sprite](axle::Touch* touch) { return onSpriteTouchBegan(sprite, touch); };
+    listener->onTouchMoved = [this, sprite](axle::Touch* touch) { onSpriteTouchMoved(sprite, touch); };
+    listener->onTouchEnded = [this, sprite](axle::Touch* touch) { onSpriteTouchEnded(sprite, touch); };
+    listener->onTouchCancelled = [this, sprite](axle::Touch*) { onSpriteTouchCancelled(sprite); };
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
+}
+
+bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch) {
+    const axle::Vec2 location = touch->getLocation();
+    if (_phase == kSpoonReady && target->getName() == "spoon") {
+        for (const Scoop& scoop : _scoops) {
+            if (!containsInOwnBox(scoop.second, location)) continue;
+            spoonTouchEventHandler(target, location);
+            return true;
+        }
+        if (AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
+            spoonTouchEventHandler(target, location);
+            return true;
+        }
+    }
+    if (_phase != kToppings) return false;
+
+    const axle::Size& size = target->getContentSize();
+    if (!axle::Rect(0, 0, size.width, size.height).containsPoint(target->convertToNodeSpace(location))) return false;
+    axle::Sprite* dragged = centredSprite(target->getTexture());
+    dragged->setPosition(convertToNodeSpace(location));
+    dragged->setName("activeSprite");
+    if (AUtils::readUserData(target) == "flakes") dragged->setTag(kFlakesTag);
+    addChild(dragged);
+    return true;
+}
+
+void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {
+    spoon->stopAllActions();
+    spoon->setRotation(kSpoonHeldRotation);
+    if (axle::Node* parent = spoon->getParent()) spoon->setPosition(parent->convertToNodeSpace(location));
+}
+
+void IcecreamCarScene::onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch) {
+    axle::Node* moved = target->getName() == "spoon" ? target : getChildByName("activeSprite");
+    if (moved) moved->setPosition(moved->getPosition() + touch->getDelta());
+}
+
+void IcecreamCarScene::onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch) {
+    if (target->getName() == "spoon")
+        bite(target, touch->getLocation());
+    else
+        dropTopping(touch->getLocation());
+}
+
+void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target) {
+    // A topping whose drag the system ends must not stay hanging over the scene.
+    if (target->getName() == "spoon") return;
+    if (axle::Node* dragged = getChildByName("activeSprite")) letFall(dragged);
+}
+
+void IcecreamCarScene::dropTopping(const axle::Vec2& location) {
+    auto* dragged = getChildByName<axle::Sprite*>("activeSprite");
+    if (!dragged) return;
+    for (const auto& [scoop, ice] : _scoops) {
+        if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
+        icecream::playSound(scoop, "wow3");
+        axle::Sprite* topping = centredSprite(dragged->getTexture());
+        topping->setPosition(ice->convertToNodeSpace(convertToWorldSpace(dragged->getPosition())));
+        int z = 2;
+        if (dragged->getTag() == kFlakesTag) {
+            topping->setAnchorPoint(axle::Vec2(0, 0));
+            topping->setPosition(axle::Vec2(0, 0));
+            z = 1;
+        }
+        ice->addChild(topping, z);
+        if (!ice->getUserObject()) {
+            ice->setUserObject(BoolObject::create(true));
+            lightStar();
+            if (_starsPanel && _starsPanel->getLightedStarsCount() > 2)
+                if (axle::Node* eat = child("ButtonEatv")) eat->setVisible(true);
+        }
+        dragged->removeFromParent();
+        return;
+    }
+    letFall(dragged);
+}
+
+void IcecreamCarScene::letFall(axle::Node* topping) {
+    topping->setName("");
+    topping->runAction(axle::Sequence::create(
+        axle::MoveTo::create(kMissedToppingSeconds, axle::Vec2(topping->getPositionX(), kMissedToppingY)),
+        axle::RemoveSelf::create()));
+}
+
+void IcecreamCarScene::lightStar() {
+    if (!_starsPanel) return;
+    _starsPanel->setVisible(true);
+    _starsPanel->lightNextStar();
+}
+
+void IcecreamCarScene::onEatButton(axle::Ref* sender) {
+    if (_phase == kSpoonReady) return;
+    if (axle::Node* scrollNode = child("ScrollNode"))
+        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(false);
+    _phase = kSpoonReady;
+    if (auto* eat = dynamic_cast<axle::Button*>(sender)) {
+        eat->setEnabled(false);
+        eat->setVisible(false);
+    }
+    if (_starsPanel) {
+        _starsPanel->setVisible(false);
+        _starsPanel->resetStars(kStarsPerRow);
+    }
+    axle::Timeline* napkin = icecream::playTimeline(rightPinChild("nep"), kSceneFile, "napkinanimationOn", false);
+    if (!napkin) return;
+    napkin->setLastFrameCallback([this] {
+        auto* spoon = dynamic_cast<axle::Sprite*>(rightPinChild("spoon"));
+        if (axle::Timeline* move = icecream::playTimeline(spoon, kSceneFile, "spoonMoveTo", false))
+            move->setLastFrameCallback([this, spoon] { onSpoonArrived(spoon); });
+    });
+}
+
+void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
+    spoon->stopAllActions();
+    spoon->setVisible(true);
+    icecream::playTimeline(spoon, kSceneFile, "spoonHint", false);
+    registerTouchesForSprite(spoon);
+}
+
+void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& location) {
+    for (const auto& [scoop, ice] : _scoops) {
+        const axle::Vec2 point = ice->convertToNodeSpace(location);
+        if (!ice->getBoundingBox().containsPoint(point)) continue;
+        if (dynamic_cast<BoolObject*>(ice->getUserObject())) {
+            ice->setUserObject(BoolObject::create(true));
+            lightStar();
+            if (_starsPanel && _starsPanel->getLightedStarsCount() > 5)
+                runAction(axle::Sequence::create(axle::DelayTime::create(kLevelEndSeconds),
+                                                 axle::CallFunc::create([this] { onLevelEnded(); })));
+        }
+        icecream::playSound(_sceneNode, "yum");
+        auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
+        if (!clipper) continue;
+        addStencil(point, clipper->getStencil());
+        _phase = kBiting;
+        returnSpoon(spoon);
+        return;
+    }
+}
+
+void IcecreamCarScene::returnSpoon(axle::Sprite* spoon) {
+    axle::Node* inSpoon = spoon->getChildByName("IcecreamInspoon");
+    axle::Timeline* shown = icecream::playTimeline(inSpoon, kSceneFile, "inSpoonVisible", false);
+    if (!shown) return;
+    shown->setLastFrameCallback([this, spoon, inSpoon, shown] {
+        inSpoon->stopAction(shown);
+        spoon->runAction(axle::Sequence::create(
+            axle::Spawn::create(axle::MoveTo::create(kSpoonReturnSeconds, axle::Vec2(kSpoonRestX, kSpoonRestY)),
+                                axle::RotateTo::create(kSpoonReturnSeconds, kSpoonRestRotation)),
+            axle::CallFunc::create([this] { _phase = kSpoonReady; })));
+    });
+}

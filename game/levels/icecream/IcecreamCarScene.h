@@ -1,0 +1,98 @@
+#pragma once
+// The second half of the ice-cream level, reached from the van (IcecreamScene). The
+// wafer cones come in; after a 5 s hint the cream buttons ("btncream") each fill one
+// scoop. When the napkin has moved off the topping panel, toppings dragged onto the
+// scoops light a star for each newly decorated scoop; after three the eat button
+// appears. It brings the spoon, and each bite cuts a bite-shaped hole through a
+// scoop's ice and toppings (an inverted clipping node whose stencil gains one "mask"
+// sprite per bite); a bite on a decorated scoop lights a star. 5 s after a bite that
+// leaves more than five stars lit, the balloons fly.
+
+#include <utility>
+#include <vector>
+
+#include "axle/ui/Widget.h"
+#include "core/AScene.h"
+
+namespace axle {
+class Sprite;
+class Touch;
+}  // namespace axle
+
+class StarsPanelLayer;
+
+class IcecreamCarScene : public AScene {
+public:
+    // The phase field: toppings are taken in kToppings only, the spoon in kSpoonReady only.
+    enum Phase { kToppings = 0, kFilling = 1, kBiting = 2, kSpoonReady = 3 };
+
+    static constexpr const char* kSceneFile = "IcecreamCarScene.csb";
+    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
+    static constexpr int kFlakesTag = 100;
+    static constexpr int kScoopsToFill = 3;
+    static constexpr int kStarsPerRow = 3;
+    static constexpr float kArrowHintSeconds = 5;
+    static constexpr float kLevelEndSeconds = 5;
+    static constexpr float kSpoonReturnSeconds = 0.5f;
+    static constexpr float kSpoonRestX = 1032.75f, kSpoonRestY = 285.52f;
+    static constexpr float kSpoonRestRotation = -17.54f;
+    static constexpr float kSpoonHeldRotation = 11.57f;
+    static constexpr float kMissedToppingY = -400;
+    static constexpr float kMissedToppingSeconds = 0.5f;
+
+    using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
+
+    // A plain scene (no physics world) holding the level.
+    static axle::Scene* createScene();
+    bool init() override;
+    void onEnter() override;
+
+    // Touch listeners for every topping of the panel.
+    void initEvents();
+    // Hides the eat button and gives it the eat handler.
+    void initSpoonEnabledBtn();
+    // Each cone comes in; then the hint arrow and, 5 s later, the cream buttons.
+    void runWaferconeAnimation();
+    void initButtons();
+    // Fills the scoop named `name` (found among the cream buttons' children).
+    void runIcecreamAnimation(const std::string& name);
+    // Puts the scoop's "Ice" inside an inverted clipping node "clipper" with an empty stencil.
+    void initClipper(axle::Node* scoop);
+    // One more bite-shaped hole: a sprite of "mask"'s picture at `position` in the stencil.
+    void addStencil(const axle::Vec2& position, axle::Node* stencil);
+    // A swallowing touch listener on the sprite: toppings are dragged, the spoon bites.
+    void registerTouchesForSprite(axle::Sprite* sprite);
+    // The spoon is taken: held tilted, at `location`.
+    void spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location);
+
+    int getPhase() const { return _phase; }
+    int getFilledCount() const { return _filledCount; }
+    const std::vector<Scoop>& getScoops() const { return _scoops; }
+    StarsPanelLayer* getStarsPanel() const { return _starsPanel; }
+
+private:
+    void onConeReady();
+    void onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type);
+    void onScoopFilled(axle::Node* scoop);
+    void onEatButton(axle::Ref* sender);
+    void onSpoonArrived(axle::Sprite* spoon);
+
+    bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
+    void onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch);
+    void onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch);
+    void onSpriteTouchCancelled(axle::Sprite* target);
+    void dropTopping(const axle::Vec2& location);
+    void letFall(axle::Node* topping);
+    void bite(axle::Sprite* spoon, const axle::Vec2& location);
+    void returnSpoon(axle::Sprite* spoon);
+    // The stars panel shows and lights its next star.
+    void lightStar();
+
+    axle::Node* child(const std::string& path) const;
+    axle::Node* rightPinChild(const std::string& name) const;
+
+    int _phase = kFilling;
+    StarsPanelLayer* _starsPanel = nullptr;
+    int _filledCount = 0;
+    std::vector<Scoop> _scoops;
+};

@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "IcecreamTest.h"
+#include "TestScene.h"
+#include "app/GameApplication.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/PageView.h"
+#include "axle/ui/ScrollView.h"
+#include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
+#include "levels/icecream/IcecreamCarScene.h"
+#include "menu/MenuScene.h"
+
+namespace {
+
+using vroomly::testing::IcecreamTest;
+using vroomly::testing::TestScene;
+
+struct Screen {
+    const char* name;
+    float width, height;
+};
+
+class IcecreamPlaythroughTest : public IcecreamTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    // Every node the child has to touch lies wholly on the screen.
+    void expectOnScreen(const std::vector<axle::Node*>& nodes) {
+        const axle::Size visible = engine()->getVisibleSize();
+        for (axle::Node* node : nodes) {
+            axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+            EXPECT_GE(box.getMinX(), 0) << node->getName();
+            EXPECT_LE(box.getMaxX(), visible.width) << node->getName();
+            EXPECT_GE(box.getMinY(), 0) << node->getName();
+            EXPECT_LE(box.getMaxY(), visible.height) << node->getName();
+        }
+    }
+};
+
+TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
+    useScreen(GetParam().width, GetParam().height);
+    MenuScene::setLevelFactoryForTesting("JamScene", [] { return TestScene::createScene("JamScene"); });
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    stepFrames(1);
+    ASSERT_EQ(runningSceneName(), "MenuScene");
+    for (int page = 0; page < 4; ++page) {
+        tapNode("BtnRight");
+        stepSeconds(axle::PageView::kTurnSeconds + 0.1f);
+    }
+    tapNode("BtnPlay");
+    stepFrames(1);
+    ASSERT_EQ(runningSceneName(), "IcecreamScene");
+
+    stepFrames(kArrivalFrames + 2);
+    expectOnScreen({find("IcecreamCar/IcecreamCar")});
+    stepFrames(kRolletFrames);
+    stepSeconds(1.6f);
+    ASSERT_EQ(runningSceneName(), "IcecreamCarScene");
+    IcecreamCarScene* level = eating();
+
+    std::vector<axle::Node*> touched;
+    for (axle::Button* button : creamButtons()) touched.push_back(button);
+    auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
+    for (const char* topping : {"cherry", "strawberry", "choco_stick"})
+        touched.push_back(panel->getContentChildByName(topping));
+    fillAllScoops();
+    for (std::size_t n = 0; n < 3; ++n) touched.push_back(ice(n));
+    decorateAllScoops();
+    touched.push_back(find("ButtonEatv"));
+    expectOnScreen(touched);
+    bringTheSpoon();
+    expectOnScreen({spoon()});
+    for (std::size_t n = 0; n < 3; ++n) biteAt(iceCentre(n));
+    EXPECT_EQ(litStars(), 6);
+    EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady);
+
+    stepSeconds(IcecreamCarScene::kLevelEndSeconds);
+    int taps = 0;
+    for (int frame = 0; frame < 60 * 30 && runningSceneName() == "IcecreamCarScene"; ++frame) {
+        if (popABalloon())
+            ++taps;
+        else
+            stepFrames(1);
+    }
+    EXPECT_EQ(runningSceneName(), "JamScene");
+    EXPECT_GT(taps, 0);
+
+    std::vector<std::string> trail;
+    for (const std::string& line : serviceLines())
+        if (line.rfind("screen ", 0) == 0 || line.rfind("event ", 0) == 0) trail.push_back(line);
+    // clang-format off
+    const std::vector<std::string> expected{
+        "screen StartApp",
+        "event runScene|MenuScene| new|0",
+        "screen MenuScene",
+        "screen GameScene",
+        "event runScene|IcecreamScene| new|0",
+        "event runScene|IcecreamCarScene| new|0",
+        "screen BalloonsStart",
+        "event All balloons blasted|IcecreamCarScene||0",
+        "screen BalloonsEnd",
+        "screen GameScene",
+        "event runScene|JamScene| new|0",
+    };
+    // clang-format on
+    EXPECT_EQ(trail, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, IcecreamPlaythroughTest,
+                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
+                                           Screen{"Phone16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
+                         [](const ::testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
+
+}  // namespace
