@@ -168,6 +168,9 @@ public:
 
     // Actions (see axle/actions). The node runs them through the engine's action manager.
     Action* runAction(Action* action);
+    // Runs an action that lives with this node instead of keeping it alive (the scene loader's
+    // nested timelines): released before it is ever on the stage, the node is freed at once.
+    Action* runActionHeldByNode(Action* action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
@@ -235,6 +238,7 @@ private:
     bool _running = false;
     bool _transitionFinished = false;
     bool _paused = false;
+    bool _holdsActions = false;
 };
 
 }  // namespace axle
