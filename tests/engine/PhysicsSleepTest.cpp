@@ -52,6 +52,9 @@ protected:
 }  // namespace
 
 TEST_F(PhysicsSleepTest, ARestingBodySleepsWhereItCameToRestAndOnlyWithSleepingOn) {
+    // Damping acts every step; it must not count as a push.
+    body->setLinearDamping(10);
+    body->setAngularDamping(1);
     stepSeconds(2);
     EXPECT_TRUE(body->isSleeping());
     EXPECT_NEAR(box->getPositionY(), kRestY, 0.5);

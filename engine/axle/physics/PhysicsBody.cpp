@@ -1,6 +1,7 @@
 #include "axle/physics/PhysicsBody.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <cmath>
 #include <new>
@@ -442,10 +443,9 @@ void PhysicsBody::updateVelocity(cpBody* cp, cpVect gravity, double damping, dou
     if (cpBodyGetType(cp) != CP_BODY_TYPE_DYNAMIC) return;
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(cp));
     cpBodyUpdateVelocity(cp, body->_gravityEnabled ? gravity : cpvzero, damping, dt);
-    if (body->_linearDamping > 0)
-        cpBodySetVelocity(cp, cpvmult(cpBodyGetVelocity(cp), std::exp(-body->_linearDamping * dt)));
-    if (body->_angularDamping > 0)
-        cpBodySetAngularVelocity(cp, cpBodyGetAngularVelocity(cp) * std::exp(-body->_angularDamping * dt));
+    // Written in place: the setters would wake the body and keep a damped one from ever sleeping.
+    if (body->_linearDamping > 0) cp->v = cpvmult(cp->v, std::exp(-body->_linearDamping * dt));
+    if (body->_angularDamping > 0) cp->w *= std::exp(-body->_angularDamping * dt);
 }
 
 }  // namespace axle
