@@ -13,6 +13,8 @@
 #include "Levels.h"
 #include "RawSpace.h"
 #include "SideBySide.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/physics/PhysicsWorld.h"
 
@@ -72,6 +74,12 @@ bench::Percentiles framesTimed(bench::GameRun& game, int frames) {
     return bench::percentiles(std::move(times));
 }
 
+// The headless audio backend keeps a record of every call: not the game's memory.
+void forgetAudioCalls() {
+    if (auto* recording = dynamic_cast<axle::RecordingAudioBackend*>(axle::AudioEngine::getInstance()->getBackend()))
+        recording->clearCalls();
+}
+
 // Each tap sends the plane away and back with fresh timelines; none may be left behind.
 void BM_TaxiPlaneTaps(benchmark::State& state) {
     auto taps = static_cast<int>(state.range(0));
@@ -81,6 +89,7 @@ void BM_TaxiPlaneTaps(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        forgetAudioCalls();
         bench::Percentiles before = framesTimed(game, kFrames);
         auto heapBefore = static_cast<double>(mallinfo2().uordblks);
         for (int i = 0; i < taps; ++i) {
@@ -88,6 +97,7 @@ void BM_TaxiPlaneTaps(benchmark::State& state) {
                 state.SkipWithError("the plane could not be tapped");
                 return;
             }
+            forgetAudioCalls();
         }
         bench::Percentiles after = framesTimed(game, kFrames);
         auto heapAfter = static_cast<double>(mallinfo2().uordblks);

@@ -32,7 +32,10 @@ Node::~Node() {
     if (_userObject) _userObject->release();
 }
 
-void Node::markTransformDirty() { ++_transformVersion; }
+void Node::markTransformDirty() {
+    ++_transformVersion;
+    ++_transformEpoch;
+}
 
 void Node::setPosition(const Vec2& position) {
     _position = position;

@@ -85,6 +85,8 @@ public:
     Rect getBoundingBox() const;
     // Bumps on every change of this node's transform; lets observers (physics) spot moves cheaply.
     std::uint64_t getTransformVersion() const { return _transformVersion; }
+    // Bumps on every change of any node's transform: a frame in which it stays put moved nothing.
+    static std::uint64_t getTransformEpoch() { return _transformEpoch; }
 
     // Appearance. Opacity and colour cascade to children only when enabled on this node.
     std::uint8_t getOpacity() const { return _opacity; }
@@ -224,6 +226,7 @@ private:
     float _rotation = 0;
     float _skewX = 0, _skewY = 0;
     std::uint64_t _transformVersion = 0;
+    inline static std::uint64_t _transformEpoch = 0;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;

@@ -165,8 +165,17 @@ void PhysicsWorld::setIdleSpeedThreshold(float pointsPerSecond) {
 
 void PhysicsWorld::stepSystem(float dt) {
     if (dt <= 0) return;
-    for (PhysicsBody* body : _bodies)
-        if (body->_inSpace) body->syncToNode(dt);
+    // No node anywhere has moved since the last frame ended and no static body is still
+    // carrying: no body needs bringing to its node.
+    if (!_settled || Node::getTransformEpoch() != _settledEpoch || _carrying) {
+        _carrying = false;
+        for (PhysicsBody* body : _bodies) {
+            if (!body->_inSpace) continue;
+            body->syncToNode(dt);
+            _carrying = _carrying || body->_carrying;
+        }
+    }
+    std::uint64_t synced = Node::getTransformEpoch();
     double substep = double(dt) / _substeps;
     for (int i = 0; i < _substeps; ++i) {
         _locked = true;
@@ -188,6 +197,8 @@ void PhysicsWorld::stepSystem(float dt) {
     }
     _locked = false;
     applyDeferred();
+    _settledEpoch = synced;
+    _settled = Node::getTransformEpoch() == synced;
 }
 
 void PhysicsWorld::defer(std::function<void()> change) { _deferred.push_back(std::move(change)); }

@@ -22,6 +22,7 @@
 // — enabling, disabling, adding or removing bodies, shapes and joints — are queued and
 // applied right after the solver step that is running.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -138,6 +139,10 @@ private:
     std::vector<std::function<void()>> _deferred;
     RefVector<EventListener> _stepListeners;
     bool _stepListenersFresh = false;
+    // Whether the last frame moved no node (write-backs included), and the epoch it ended on.
+    bool _settled = false;
+    std::uint64_t _settledEpoch = 0;
+    bool _carrying = false;  // a moved static body has its carrying velocity
 };
 
 }  // namespace axle
