@@ -1,56 +1,113 @@
-// The cost of one frame in mid-play, per scene: the whole frame (input, actions, timers,
-// physics, pool) as the game runs it, without rendering.
+// One frame in mid-play per level, reached by the level's script (Levels.h), next to the
+// same physics world stepped by the solver alone (RawSpace), frame by frame in turn; the
+// allocations such a frame makes; what 10,000 plane taps leave behind in the taxi level.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
+#include <vector>
 
-#include "app/GameApplication.h"
+#include "CountingAllocator.h"
+#include "GameRun.h"
+#include "Levels.h"
+#include "RawSpace.h"
+#include "SideBySide.h"
 #include "axle/audio/AudioEngine.h"
-#include "axle/core/Engine.h"
-#include "axle/platform/Clock.h"
-#include "axle/platform/FileSystem.h"
-#include "axle/platform/Log.h"
-#include "axle/platform/Random.h"
-#include "axle/platform/Settings.h"
-#include "menu/MenuScene.h"
+#include "axle/audio/RecordingAudioBackend.h"
+#include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsWorld.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 3000;
+constexpr double kDt = 1.0 / 60.0;
 
-void stepSeconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) axle::Engine::getInstance()->step(kFrame);
-}
-
-// Launches the game on the bundled content, opens `level` (the menu when empty) and plays
-// `warmUp` seconds into it before the measured frames.
-void frameInScene(benchmark::State& state, const std::string& level, float warmUp) {
-    axle::log::setEchoToStderr(false);
-    axle::Clock::setMode(axle::Clock::Mode::Simulated);
-    axle::Random::setSeed(1);
-    axle::Settings::getInstance()->setPath("");
-    axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
-    axle::FileSystem::getInstance()->setSearchPaths({});
-    {
-        GameApplication app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
-        stepSeconds(0.5f);
-        if (!level.empty()) MenuScene::openSceneByName(level);
-        stepSeconds(warmUp);
-        for (auto _ : state) axle::Engine::getInstance()->step(kFrame);
-        state.SetLabel(axle::Engine::getInstance()->getRunningScene()->getName());
+void frameInLevel(benchmark::State& state, const std::string& script) {
+    bench::GameRun game;
+    if (!game.play(script)) {
+        state.SkipWithError("the level's script failed");
+        return;
     }
-    axle::Engine::reset();
-    axle::AudioEngine::reset();
-    MenuScene::_sceneNames.clear();
+    axle::PhysicsWorld* world = game.world();
+    std::unique_ptr<bench::RawSpace> raw;
+    if (world) {
+        raw = std::make_unique<bench::RawSpace>(*world);
+        // The copy starts awake; give its bodies the time ours had to fall asleep.
+        for (int i = 0; i < 120; ++i) raw->step(kDt);
+    }
+    for (auto _ : state) {
+        bench::SideBySide figures = bench::interleave(
+            kFrames, [&game] { game.frame(); },
+            [&raw] {
+                if (raw) raw->step(kDt);
+            });
+        bench::report(state, figures);
+        std::uint64_t before = bench::allocations();
+        for (int i = 0; i < 600; ++i) game.frame();
+        state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / 600;
+    }
+    if (world) {
+        int asleep = 0;
+        for (const axle::PhysicsBody* body : world->getBodies()) asleep += body->isSleeping() ? 1 : 0;
+        state.counters["bodies"] = static_cast<double>(world->getBodies().size());
+        state.counters["asleep"] = asleep;
+    }
+    state.SetLabel(game.sceneName());
 }
 
-BENCHMARK_CAPTURE(frameInScene, Menu, std::string(), 1.0f)->Unit(benchmark::kMicrosecond);
-// Trunk open, suitcases on the apron.
-BENCHMARK_CAPTURE(frameInScene, Taxi, std::string("TaxiScene"), 8.0f)->Unit(benchmark::kMicrosecond);
-// Every fire burning with its flames and smoke, the truck's lights flashing.
-BENCHMARK_CAPTURE(frameInScene, Fire, std::string("FireScene"), 3.0f)->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+    benchmark::RegisterBenchmark("LevelFrame/Menu", frameInLevel, std::string("menu.script"))
+        ->Iterations(1)
+        ->Unit(benchmark::kMicrosecond);
+    for (const bench::Level& level : bench::kLevels)
+        benchmark::RegisterBenchmark((std::string("LevelFrame/") + level.name).c_str(), frameInLevel,
+                                     std::string(level.script))
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+bench::Percentiles framesTimed(bench::GameRun& game, int frames) {
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) times.push_back(bench::timed([&game] { game.frame(); }));
+    return bench::percentiles(std::move(times));
+}
+
+// The headless audio backend keeps a record of every call: not the game's memory.
+void forgetAudioCalls() {
+    if (auto* recording = dynamic_cast<axle::RecordingAudioBackend*>(axle::AudioEngine::getInstance()->getBackend()))
+        recording->clearCalls();
+}
+
+// Each tap sends the plane away and back with fresh timelines; none may be left behind.
+void BM_TaxiPlaneTaps(benchmark::State& state) {
+    auto taps = static_cast<int>(state.range(0));
+    bench::GameRun game;
+    if (!game.play("taxi.script")) {
+        state.SkipWithError("the taxi script failed");
+        return;
+    }
+    for (auto _ : state) {
+        forgetAudioCalls();
+        bench::Percentiles before = framesTimed(game, kFrames);
+        auto heapBefore = static_cast<double>(mallinfo2().uordblks);
+        for (int i = 0; i < taps; ++i) {
+            if (!game.play("tap Plane\nwait 5.75\n", true)) {
+                state.SkipWithError("the plane could not be tapped");
+                return;
+            }
+            forgetAudioCalls();
+        }
+        bench::Percentiles after = framesTimed(game, kFrames);
+        auto heapAfter = static_cast<double>(mallinfo2().uordblks);
+        bench::report(state, "before", before);
+        bench::report(state, "after", after);
+        state.counters["heap_before_kib"] = heapBefore / 1024;
+        state.counters["heap_after_kib"] = heapAfter / 1024;
+        state.counters["heap_per_tap_b"] = (heapAfter - heapBefore) / taps;
+    }
+}
+BENCHMARK(BM_TaxiPlaneTaps)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

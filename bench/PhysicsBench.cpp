@@ -1,11 +1,11 @@
-// The cost of our physics layer over the solver: the same resting pile of 60 boxes in a
-// screen-sized edge box, stepped through PhysicsWorld and through raw Chipmunk calls.
+// Our physics layer next to the solver alone, in the same world: a wall of bricks on a
+// static ground, built through PhysicsWorld and copied into a bare solver space (RawSpace:
+// the same static ground type on both sides), then stepped in turn, frame by frame.
 
 #include <benchmark/benchmark.h>
-#include <chipmunk/chipmunk.h>
 
-#include <vector>
-
+#include "RawSpace.h"
+#include "SideBySide.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Node.h"
 #include "axle/core/Scene.h"
@@ -16,96 +16,90 @@ using namespace axle;
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kBoxes = 60;
-constexpr float kSide = 30;
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSettleSteps = 180;
-const PhysicsMaterial kMaterial(0.1f, 0.5f, 0.5f);
+constexpr int kFrames = 2000;
+constexpr float kBrickW = 30, kBrickH = 15;
+constexpr float kGroundTop = 40;
+const PhysicsMaterial kMaterial(0.1f, 0.1f, 0.7f);
 
-Vec2 boxPosition(int i) {
-    return Vec2(400 + static_cast<float>(i % kColumns) * (kSide + 4),
-                40 + static_cast<float>(i / kColumns) * (kSide + 4));
-}
-
-// The pile in a world of its own; `pile` is the node that holds the boxes.
-PhysicsWorld* buildWorld(Node*& pile) {
+// Rows of `columns` bricks on a static slab, inside a node as a level's house would be.
+PhysicsWorld* buildWall(int bricks, int columns, bool sleeping) {
     Engine::reset();
     Scene* scene = Scene::create();
     Engine::getInstance()->runWithScene(scene);
     PhysicsWorld* world = PhysicsWorld::attachTo(scene);
     world->setGravity(Vec2(0, -1000));
-    Node* edges = Node::create();
-    edges->setPosition(568, 320);
-    edges->addComponent(PhysicsBody::createEdgeBox(Size(1136, 640), kMaterial, 2));
-    scene->addChild(edges);
-    pile = Node::create();
-    scene->addChild(pile);
-    for (int i = 0; i < kBoxes; ++i) {
-        Node* box = Node::create();
-        box->setPosition(boxPosition(i));
-        box->addComponent(PhysicsBody::createBox(Size(kSide, kSide), kMaterial));
-        pile->addChild(box);
+    if (sleeping) world->setSleepTimeThreshold(0.5f);
+    Node* ground = Node::create();
+    ground->setPosition(568, kGroundTop - 10);
+    auto* slab = PhysicsBody::createBox(Size(1136, 20), kMaterial);
+    slab->setDynamic(false);
+    ground->addComponent(slab);
+    scene->addChild(ground);
+    Node* house = Node::create();
+    house->setPosition(100, kGroundTop);
+    scene->addChild(house);
+    for (int i = 0; i < bricks; ++i) {
+        Node* brick = Node::create();
+        int row = i / columns, column = i % columns;
+        brick->setPosition(static_cast<float>(column) * (kBrickW + 1) + kBrickW / 2 + (row % 2 ? 8.0f : 0.0f),
+                           static_cast<float>(row) * kBrickH + kBrickH / 2);
+        brick->addComponent(PhysicsBody::createBox(Size(kBrickW, kBrickH), kMaterial));
+        house->addChild(brick);
     }
-    for (int i = 0; i < kSettleSteps; ++i) world->stepSystem(kDt);
     return world;
 }
 
-void BM_PhysicsWorldStep(benchmark::State& state) {
-    Node* pile = nullptr;
-    PhysicsWorld* world = buildWorld(pile);
-    for (auto _ : state) world->stepSystem(kDt);
-    Engine::reset();
+int sleepingBodies(const PhysicsWorld& world) {
+    int count = 0;
+    for (const PhysicsBody* body : world.getBodies()) count += body->isSleeping() ? 1 : 0;
+    return count;
 }
-BENCHMARK(BM_PhysicsWorldStep);
 
-// Every body's ancestor moves each frame, as in a scrolling level: all 60 are re-synced.
-void BM_PhysicsWorldStepScrolled(benchmark::State& state) {
-    Node* pile = nullptr;
-    PhysicsWorld* world = buildWorld(pile);
-    float direction = 1;
-    for (auto _ : state) {
-        pile->setPositionX(pile->getPositionX() + direction);
-        direction = -direction;
+void settle(PhysicsWorld* world, bench::RawSpace& raw, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
         world->stepSystem(kDt);
+        raw.step(kDt);
+    }
+}
+
+// A settled wall of state.range(0) bricks, sleeping off or on, stepped by us and by the solver alone.
+void BM_BrickWall(benchmark::State& state, bool sleeping) {
+    auto bricks = static_cast<int>(state.range(0));
+    PhysicsWorld* world = buildWall(bricks, 30, sleeping);
+    bench::RawSpace raw(*world);
+    settle(world, raw, 3);
+    for (auto _ : state) {
+        bench::SideBySide figures = bench::interleave(
+            kFrames, [world] { world->stepSystem(kDt); }, [&raw] { raw.step(kDt); });
+        bench::report(state, figures);
+    }
+    state.counters["bricks"] = bricks;
+    state.counters["ours_asleep"] = sleepingBodies(*world);
+    state.counters["raw_asleep"] = raw.sleepingBodies();
+    Engine::reset();
+}
+BENCHMARK_CAPTURE(BM_BrickWall, awake, false)->Arg(390)->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BrickWall, sleeping, true)->Arg(400)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// One standing house, awake and then asleep: what sleeping saves.
+void BM_StandingHouseAsleepVersusAwake(benchmark::State& state) {
+    PhysicsWorld* world = buildWall(390, 30, false);
+    for (int i = 0; i < 180; ++i) world->stepSystem(kDt);
+    for (auto _ : state) {
+        std::vector<double> awake, asleep;
+        for (int i = 0; i < kFrames; ++i) awake.push_back(bench::timed([world] { world->stepSystem(kDt); }));
+        world->setSleepTimeThreshold(0.5f);
+        for (int i = 0; i < 120; ++i) world->stepSystem(kDt);
+        for (int i = 0; i < kFrames; ++i) asleep.push_back(bench::timed([world] { world->stepSystem(kDt); }));
+        world->setSleepTimeThreshold(kPhysicsInfinity);
+        bench::Percentiles a = bench::percentiles(awake), s = bench::percentiles(asleep);
+        bench::report(state, "awake", a);
+        bench::report(state, "asleep", s);
+        state.counters["asleep_share_p50"] = a.p50 > 0 ? s.p50 / a.p50 : 0;
     }
     Engine::reset();
 }
-BENCHMARK(BM_PhysicsWorldStepScrolled);
-
-void BM_RawChipmunkStep(benchmark::State& state) {
-    cpSpace* space = cpSpaceNew();
-    cpSpaceSetGravity(space, cpv(0, -1000));
-    cpBody* ground = cpSpaceGetStaticBody(space);
-    std::vector<cpShape*> shapes;
-    const cpVect corners[4] = {cpv(0, 0), cpv(1136, 0), cpv(1136, 640), cpv(0, 640)};
-    for (int i = 0; i < 4; ++i) shapes.push_back(cpSegmentShapeNew(ground, corners[i], corners[(i + 1) % 4], 1));
-    std::vector<cpBody*> bodies;
-    double mass = kMaterial.density * kSide * kSide;
-    for (int i = 0; i < kBoxes; ++i) {
-        cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, cpMomentForBox(mass, kSide, kSide)));
-        Vec2 p = boxPosition(i);
-        cpBodySetPosition(body, cpv(p.x, p.y));
-        bodies.push_back(body);
-        shapes.push_back(cpBoxShapeNew(body, kSide, kSide, 0));
-    }
-    for (cpShape* shape : shapes) {
-        cpShapeSetElasticity(shape, kMaterial.restitution);
-        cpShapeSetFriction(shape, kMaterial.friction);
-        cpSpaceAddShape(space, shape);
-    }
-    for (int i = 0; i < kSettleSteps; ++i) cpSpaceStep(space, kDt);
-    for (auto _ : state) cpSpaceStep(space, kDt);
-    for (cpShape* shape : shapes) {
-        cpSpaceRemoveShape(space, shape);
-        cpShapeFree(shape);
-    }
-    for (cpBody* body : bodies) {
-        cpSpaceRemoveBody(space, body);
-        cpBodyFree(body);
-    }
-    cpSpaceFree(space);
-}
-BENCHMARK(BM_RawChipmunkStep);
+BENCHMARK(BM_StandingHouseAsleepVersusAwake)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

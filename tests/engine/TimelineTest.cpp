@@ -68,9 +68,9 @@ TEST_F(TimelineTest, RunOnAChildBindsOnlyThatSubtree) {
 
 TEST_F(TimelineTest, CallsBackOnceAtTheLastFrameAfterTwoSeconds) {
     int calls = 0;
-    Timeline* timeline = fresh();
+    RefPtr<Timeline> timeline(fresh());
     timeline->setLastFrameCallback([&] { ++calls; });
-    mover->runAction(timeline);
+    mover->runAction(timeline.get());
     timeline->play("Move", false);
 
     stepFrames(119);
@@ -82,7 +82,83 @@ TEST_F(TimelineTest, CallsBackOnceAtTheLastFrameAfterTwoSeconds) {
     EXPECT_FALSE(timeline->isPlaying());
     stepFrames(60);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);  // an ended timeline stays on its node until stopped
+}
+
+// A timeline that played to its end stays while something can still ask it to play again:
+// a holder, a tag to find it by, a loop, a pause before its end. Otherwise it is dropped.
+TEST_F(TimelineTest, AnEndedTimelineStaysOnlyWhileSomethingCanReplayIt) {
+    struct Case {
+        const char* name;
+        bool held, tagged, loop, paused, stays;
+    };
+    const Case cases[] = {
+        {"nothing holds it", false, false, false, false, false},
+        {"held", true, false, false, false, true},
+        {"tagged", false, true, false, false, true},
+        {"looping", false, false, true, false, true},
+        {"paused before its end", false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Timeline> holder;
+        Timeline* timeline = fresh();
+        if (c.held) holder = timeline;
+        if (c.tagged) timeline->setTag(3);
+        mover->runAction(timeline);
+        timeline->play("Move", c.loop);
+        stepFrames(c.paused ? 60 : 1);
+        if (c.paused) timeline->pause();
+        stepFrames(180);
+        EXPECT_EQ(mover->getNumberOfRunningActions(), c.stays ? 1u : 0u);
+        if (c.held) {
+            holder->play("Move", false);
+            stepFrames(60);
+            expectAt(mover, 60, 30);
+            holder.reset();
+            stepFrames(61);
+            EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+        }
+        mover->stopAllActions();
+    }
+}
+
+TEST_F(TimelineTest, AFreshTimelinePerTapLeavesNothingBehind) {
+    for (int tap = 0; tap < 200; ++tap) {
+        Timeline* timeline = fresh();
+        mover->runAction(timeline);
+        timeline->play("Blink", false);
+        stepFrames(61);
+    }
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(root->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(TimelineTest, ATreeReleasedBeforeItIsShownIsFreedAtOnceWithItsNestedTimelines) {
+    struct Probe : Ref {
+        explicit Probe(bool& flag) : freed(flag) {}
+        ~Probe() override { freed = true; }
+        bool& freed;
+    };
+    bool freed = false;
+    {
+        RefPtr<Node> tree(SceneReader::createNodeWithFile("Anim.csb"));
+        Node* buddy = find(tree.get(), "Buddy");
+        ASSERT_NE(dynamic_cast<Timeline*>(buddy->getActionByTag(5)), nullptr);
+        auto* probe = new Probe(freed);
+        buddy->setUserObject(probe);
+        probe->release();
+    }
+    AutoreleasePool::shared().drain();
+    EXPECT_TRUE(freed);
+
+    // Shown, the nested timeline still plays when asked.
+    Node* tree = anotherTree();
+    Node* buddy = find(tree, "Buddy");
+    auto* nested = dynamic_cast<Timeline*>(buddy->getActionByTag(5));
+    ASSERT_NE(nested, nullptr);
+    nested->play("Shine", false);
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(find(buddy, "Glow")->getScaleX(), 1.5f);
 }
 
 TEST_F(TimelineTest, LoopingCallsBackOncePerPass) {

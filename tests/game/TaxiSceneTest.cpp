@@ -60,7 +60,10 @@ TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
         EXPECT_TRUE(suitcase->isVisible());
     }
     stepSeconds(3);
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_NEAR(centreOf(all[i]).distance(landed[i]), 0, 1) << i;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_NEAR(centreOf(all[i]).distance(landed[i]), 0, 1) << i;
+        EXPECT_TRUE(axle::PhysicsBody::of(all[i])->isSleeping()) << i;
+    }
 
     drag(landed[0], {Vec2(landed[0].x, 300), Vec2(600, 300)});
     stepSeconds(2);
@@ -69,6 +72,7 @@ TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
     EXPECT_NEAR(bottomOf(all[0]), kGround, 1.5f);
     stepSeconds(2);
     EXPECT_NEAR(centreOf(all[0]).distance(dropped), 0, 1);
+    EXPECT_TRUE(axle::PhysicsBody::of(all[0])->isSleeping());
     EXPECT_EQ(litStars(), 0);
 }
 

@@ -30,6 +30,9 @@ public:
     // Whether running it while it runs moves it to the new target (ending the old run)
     // instead of being refused. Timelines do: they follow their last target.
     virtual bool movesWhenRunAgain() const { return false; }
+    // Has come to its end yet stays until stopped, since it could be asked to go again
+    // (a timeline that played once). The manager drops such an action once it alone holds it.
+    virtual bool isSpent() const { return false; }
 
     Node* getTarget() const { return _target; }
     // The node the action was started on (kept after stop for diagnostics; not retained).

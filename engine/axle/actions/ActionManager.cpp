@@ -9,7 +9,11 @@ namespace axle {
 
 ActionManager::~ActionManager() { clear(); }
 
-void ActionManager::addAction(Action* action, Node* target) {
+void ActionManager::addAction(Action* action, Node* target) { add(action, target, false); }
+
+void ActionManager::addActionHeldByTarget(Action* action, Node* target) { add(action, target, true); }
+
+void ActionManager::add(Action* action, Node* target, bool heldByTarget) {
     if (!action || !target) return;
     for (Entry& e : _entries) {
         if (e.action == action && !e.dead) {
@@ -24,8 +28,8 @@ void ActionManager::addAction(Action* action, Node* target) {
         }
     }
     action->retain();
-    target->retain();
-    _entries.push_back({action, target, false});
+    if (!heldByTarget) target->retain();
+    _entries.push_back({action, target, heldByTarget, false});
     action->startWithTarget(target);
 }
 
@@ -97,10 +101,15 @@ void ActionManager::update(float dt) {
         action->step(dt);
         // The entry may have been killed (or the vector grown) inside step.
         Entry& e = _entries[i];
-        if (!e.dead && action->isDone()) kill(e);
+        if (!e.dead && (action->isDone() || droppable(e))) kill(e);
     }
     --_walking;
     sweep();
+}
+
+bool ActionManager::droppable(const Entry& e) {
+    return !e.heldByTarget && e.action->getTag() == Action::kInvalidTag && e.action->getReferenceCount() == 1 &&
+           e.action->isSpent();
 }
 
 void ActionManager::sweep() {
@@ -112,7 +121,7 @@ void ActionManager::sweep() {
     // Releasing may destroy nodes whose destructors touch the manager again.
     for (Entry& e : dead) {
         e.action->release();
-        e.target->release();
+        if (!e.heldByTarget) e.target->release();
     }
 }
 

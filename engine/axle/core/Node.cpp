@@ -24,13 +24,18 @@ Node::~Node() {
     if (Engine* engine = Engine::current()) {
         if (Scheduler* scheduler = engine->getScheduler()) scheduler->unscheduleAllForTarget(this);
         if (EventDispatcher* dispatcher = engine->getEventDispatcher()) dispatcher->removeEventListenersForTarget(this);
+        if (_holdsActions)
+            if (ActionManager* actions = engine->getActionManager()) actions->removeAllActionsFromTarget(this);
     }
     for (Node* child : _children) child->_parent = nullptr;
     for (Component* c : _components) c->onRemove();
     if (_userObject) _userObject->release();
 }
 
-void Node::markTransformDirty() { ++_transformVersion; }
+void Node::markTransformDirty() {
+    ++_transformVersion;
+    ++_transformEpoch;
+}
 
 void Node::setPosition(const Vec2& position) {
     _position = position;
@@ -365,6 +370,12 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     Engine::getInstance()->getActionManager()->addAction(action, this);
+    return action;
+}
+
+Action* Node::runActionHeldByNode(Action* action) {
+    _holdsActions = true;
+    Engine::getInstance()->getActionManager()->addActionHeldByTarget(action, this);
     return action;
 }
 

@@ -85,6 +85,8 @@ public:
     Rect getBoundingBox() const;
     // Bumps on every change of this node's transform; lets observers (physics) spot moves cheaply.
     std::uint64_t getTransformVersion() const { return _transformVersion; }
+    // Bumps on every change of any node's transform: a frame in which it stays put moved nothing.
+    static std::uint64_t getTransformEpoch() { return _transformEpoch; }
 
     // Appearance. Opacity and colour cascade to children only when enabled on this node.
     std::uint8_t getOpacity() const { return _opacity; }
@@ -168,6 +170,9 @@ public:
 
     // Actions (see axle/actions). The node runs them through the engine's action manager.
     Action* runAction(Action* action);
+    // Runs an action that lives with this node instead of keeping it alive (the scene loader's
+    // nested timelines): released before it is ever on the stage, the node is freed at once.
+    Action* runActionHeldByNode(Action* action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
@@ -221,6 +226,7 @@ private:
     float _rotation = 0;
     float _skewX = 0, _skewY = 0;
     std::uint64_t _transformVersion = 0;
+    inline static std::uint64_t _transformEpoch = 0;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;
@@ -235,6 +241,7 @@ private:
     bool _running = false;
     bool _transitionFinished = false;
     bool _paused = false;
+    bool _holdsActions = false;
 };
 
 }  // namespace axle

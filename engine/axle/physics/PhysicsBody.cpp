@@ -1,6 +1,7 @@
 #include "axle/physics/PhysicsBody.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <cmath>
 #include <new>
@@ -17,26 +18,6 @@ namespace {
 // shapes or density gets these.
 constexpr float kFallbackMass = 1.0f;
 constexpr float kFallbackMoment = 1.0f;
-
-struct ParentFrame {
-    AffineTransform toWorld;
-    double angle = 0;  // counter-clockwise radians of the parent's x axis in the world
-    double scaleX = 1, scaleY = 1;
-    double turn = 1;  // -1 when the parent mirrors: a clockwise node rotation turns counter-clockwise
-};
-
-ParentFrame parentFrameOf(const Node* node) {
-    ParentFrame f;
-    if (const Node* parent = node->getParent()) f.toWorld = parent->getNodeToWorldTransform();
-    const AffineTransform& t = f.toWorld;
-    double column = std::hypot(t.a, t.b);
-    double det = double(t.a) * t.d - double(t.b) * t.c;
-    f.angle = std::atan2(t.b, t.a);
-    f.scaleX = column;
-    f.scaleY = column > 0 ? det / column : 0;
-    f.turn = det < 0 ? -1 : 1;
-    return f;
-}
 
 PhysicsBody* withShape(PhysicsShape* shape) {
     PhysicsBody* body = PhysicsBody::create();
@@ -160,7 +141,10 @@ void PhysicsBody::setDynamic(bool dynamic) {
     refresh();
 }
 
-void PhysicsBody::setGravityEnable(bool enabled) { _gravityEnabled = enabled; }
+void PhysicsBody::setGravityEnable(bool enabled) {
+    _gravityEnabled = enabled;
+    wakeUp();
+}
 
 void PhysicsBody::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -196,16 +180,19 @@ Vec2 PhysicsBody::getPosition() const {
 
 void PhysicsBody::setCategoryBitmask(int bitmask) {
     _category = bitmask;
+    wakeUp();
     for (PhysicsShape* shape : _shapes) shape->_category = bitmask;
 }
 
 void PhysicsBody::setCollisionBitmask(int bitmask) {
     _collision = bitmask;
+    wakeUp();
     for (PhysicsShape* shape : _shapes) shape->_collision = bitmask;
 }
 
 void PhysicsBody::setContactTestBitmask(int bitmask) {
     _contactTest = bitmask;
+    wakeUp();
     for (PhysicsShape* shape : _shapes) shape->_contactTest = bitmask;
 }
 
@@ -262,7 +249,8 @@ void PhysicsBody::applyState() {
 
 void PhysicsBody::applyType() {
     bool dynamic = _dynamic && std::isfinite(_mass);
-    cpBodyType type = dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_KINEMATIC;
+    // Static bodies let what rests on them sleep; an infinitely heavy dynamic body still moves.
+    cpBodyType type = dynamic ? CP_BODY_TYPE_DYNAMIC : _dynamic ? CP_BODY_TYPE_KINEMATIC : CP_BODY_TYPE_STATIC;
     if (cpBodyGetType(_cp) != type) cpBodySetType(_cp, type);
     if (!dynamic) return;
     cpBodySetMass(_cp, _mass > 0 ? _mass : kFallbackMass);
@@ -282,6 +270,8 @@ void PhysicsBody::enterSpace() {
     _inSpace = true;
     for (PhysicsShape* shape : _shapes) addShapeToSpace(shape);
     _world->bodyEnteredSpace(this);
+    // Sleeping bodies the new shapes overlap would not notice them otherwise.
+    if (cpBodyGetType(_cp) == CP_BODY_TYPE_STATIC) wakeTouching();
 }
 
 void PhysicsBody::leaveSpace() {
@@ -290,7 +280,7 @@ void PhysicsBody::leaveSpace() {
         if (shape->_inSpace) removeShapeFromSpace(shape);
     cpSpaceRemoveBody(_world->_space, _cp);
     _inSpace = false;
-    _hasTarget = false;
+    _carrying = false;
 }
 
 void PhysicsBody::addShapeToSpace(PhysicsShape* shape) {
@@ -312,29 +302,50 @@ void PhysicsBody::worldDestroyed() {
     _refreshQueued = false;
 }
 
-PhysicsBody::Pose PhysicsBody::poseFromNode() const {
+bool PhysicsBody::ancestorsMoved() const {
+    std::size_t i = 0;
     const Node* node = getOwner();
-    ParentFrame f = parentFrameOf(node);
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent(), ++i) {
+        if (i >= _ancestorStamp.size() || _ancestorStamp[i].first != n ||
+            _ancestorStamp[i].second != n->getTransformVersion())
+            return true;
+    }
+    return !_stamped || i != _ancestorStamp.size();
+}
+
+bool PhysicsBody::nodeMoved() const { return getOwner()->getTransformVersion() != _ownStamp || ancestorsMoved(); }
+
+void PhysicsBody::takeNodeStamp() { _ownStamp = getOwner()->getTransformVersion(); }
+
+const PhysicsBody::ParentFrame& PhysicsBody::parentFrame() {
+    if (!ancestorsMoved()) return _frame;
+    const Node* node = getOwner();
+    _ancestorStamp.clear();
+    for (const Node* n = node->getParent(); n; n = n->getParent())
+        _ancestorStamp.emplace_back(n, n->getTransformVersion());
+    _stamped = true;
+    ParentFrame& f = _frame;
+    f.toWorld = node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform();
+    f.toLocal = f.toWorld.inverted();
+    const AffineTransform& t = f.toWorld;
+    double column = std::hypot(t.a, t.b);
+    double det = double(t.a) * t.d - double(t.b) * t.c;
+    f.angle = std::atan2(t.b, t.a);
+    f.scaleX = column;
+    f.scaleY = column > 0 ? det / column : 0;
+    f.turn = det < 0 ? -1 : 1;
+    return f;
+}
+
+PhysicsBody::Pose PhysicsBody::poseFromNode() {
+    const Node* node = getOwner();
+    const ParentFrame& f = parentFrame();
     Pose pose;
     pose.position = f.toWorld.apply(node->getPosition());
     pose.angle = static_cast<float>(f.angle - f.turn * degreesToRadians(node->getRotation()));
     pose.scaleX = static_cast<float>(f.scaleX * node->getScaleX());
     pose.scaleY = static_cast<float>(f.scaleY * node->getScaleY());
     return pose;
-}
-
-bool PhysicsBody::nodeMoved() const {
-    std::size_t i = 0;
-    for (const Node* n = getOwner(); n; n = n->getParent(), ++i) {
-        if (i >= _nodeStamp.size() || _nodeStamp[i].first != n || _nodeStamp[i].second != n->getTransformVersion())
-            return true;
-    }
-    return i != _nodeStamp.size();
-}
-
-void PhysicsBody::takeNodeStamp() {
-    _nodeStamp.clear();
-    for (const Node* n = getOwner(); n; n = n->getParent()) _nodeStamp.emplace_back(n, n->getTransformVersion());
 }
 
 void PhysicsBody::applyPose(const Pose& pose) {
@@ -344,7 +355,6 @@ void PhysicsBody::applyPose(const Pose& pose) {
 }
 
 void PhysicsBody::teleportToNode() {
-    _hasTarget = false;
     if (!getOwner()) return;
     Pose pose = poseFromNode();
     takeNodeStamp();
@@ -355,13 +365,15 @@ void PhysicsBody::teleportToNode() {
     if (!_dynamic) {
         cpBodySetVelocity(_cp, cpvzero);
         cpBodySetAngularVelocity(_cp, 0);
+        _carrying = false;
     }
 }
 
 void PhysicsBody::syncToNode(float dt) {
     if (!getOwner()) return;
     if (!nodeMoved()) {
-        if (!_dynamic) {
+        if (_carrying) {
+            _carrying = false;
             cpBodySetVelocity(_cp, cpvzero);
             cpBodySetAngularVelocity(_cp, 0);
         }
@@ -371,33 +383,56 @@ void PhysicsBody::syncToNode(float dt) {
         teleportToNode();
         return;
     }
-    // A moving static body gets the velocity that carries it to its node over the frame,
-    // so that what rests on it is carried along, not just pushed out of it.
+    // A moved static body jumps to its node and keeps, for this frame, the velocity that
+    // carried it there, so that what rests on it is carried along, not just pushed out of it.
+    cpVect from = cpBodyGetPosition(_cp);
+    double angle = cpBodyGetAngle(_cp);
     Pose pose = poseFromNode();
     takeNodeStamp();
     _scaleX = pose.scaleX;
     _scaleY = pose.scaleY;
     for (PhysicsShape* shape : _shapes) shape->applyScale(_scaleX, _scaleY);
-    cpVect from = cpBodyGetPosition(_cp);
-    double turn = std::remainder(pose.angle - cpBodyGetAngle(_cp), 2 * std::numbers::pi);
+    applyPose(pose);
+    double turn = std::remainder(pose.angle - angle, 2 * std::numbers::pi);
     cpBodySetVelocity(_cp, cpv((pose.position.x - from.x) / dt, (pose.position.y - from.y) / dt));
     cpBodySetAngularVelocity(_cp, turn / dt);
-    _target = pose;
-    _hasTarget = true;
+    _carrying = true;
+    staticMoved();
 }
 
-void PhysicsBody::snapToTarget() {
-    if (!_hasTarget) return;
-    _hasTarget = false;
-    applyPose(_target);
+void PhysicsBody::staticMoved() {
+    if (cpBodyGetType(_cp) != CP_BODY_TYPE_STATIC) return;
+    cpSpaceReindexShapesForBody(_world->_space, _cp);
+    cpBodyActivateStatic(_cp, nullptr);
+    wakeTouching();
+    for (PhysicsJoint* joint : _joints) {
+        joint->getBodyA()->wakeUp();
+        joint->getBodyB()->wakeUp();
+    }
+}
+
+void PhysicsBody::wakeTouching() {
+    if (!_world || cpSpaceGetSleepTimeThreshold(_world->_space) == INFINITY) return;
+    auto wake = [](cpShape* shape, cpContactPointSet*, void*) {
+        cpBody* other = cpShapeGetBody(shape);
+        if (other && cpBodyGetType(other) == CP_BODY_TYPE_DYNAMIC) cpBodyActivate(other);
+    };
+    for (PhysicsShape* shape : _shapes)
+        if (shape->_inSpace) cpSpaceShapeQuery(_world->_space, shape->_cp, wake, nullptr);
+}
+
+bool PhysicsBody::isSleeping() const { return _inSpace && cpBodyIsSleeping(_cp); }
+
+void PhysicsBody::wakeUp() {
+    if (_inSpace && cpBodyGetType(_cp) == CP_BODY_TYPE_DYNAMIC) cpBodyActivate(_cp);
 }
 
 void PhysicsBody::writeBackToNode() {
     Node* node = getOwner();
     if (!node) return;
-    ParentFrame f = parentFrameOf(node);
+    const ParentFrame& f = parentFrame();
     cpVect p = cpBodyGetPosition(_cp);
-    Vec2 local = f.toWorld.inverted().apply(Vec2(static_cast<float>(p.x), static_cast<float>(p.y)));
+    Vec2 local = f.toLocal.apply(Vec2(static_cast<float>(p.x), static_cast<float>(p.y)));
     auto rotation = static_cast<float>(f.turn * (f.angle - cpBodyGetAngle(_cp)) * 180.0 / std::numbers::pi);
     if (local != node->getPosition()) node->setPosition(local);
     if (rotation != node->getRotation()) node->setRotation(rotation);
@@ -408,10 +443,9 @@ void PhysicsBody::updateVelocity(cpBody* cp, cpVect gravity, double damping, dou
     if (cpBodyGetType(cp) != CP_BODY_TYPE_DYNAMIC) return;
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(cp));
     cpBodyUpdateVelocity(cp, body->_gravityEnabled ? gravity : cpvzero, damping, dt);
-    if (body->_linearDamping > 0)
-        cpBodySetVelocity(cp, cpvmult(cpBodyGetVelocity(cp), std::exp(-body->_linearDamping * dt)));
-    if (body->_angularDamping > 0)
-        cpBodySetAngularVelocity(cp, cpBodyGetAngularVelocity(cp) * std::exp(-body->_angularDamping * dt));
+    // Written in place: the setters would wake the body and keep a damped one from ever sleeping.
+    if (body->_linearDamping > 0) cp->v = cpvmult(cp->v, std::exp(-body->_linearDamping * dt));
+    if (body->_angularDamping > 0) cp->w *= std::exp(-body->_angularDamping * dt);
 }
 
 }  // namespace axle

@@ -14,6 +14,10 @@
 // Mass: each shape added "with mass" adds its density times area, moves the centre of
 // gravity and adds its moment; setMass and setMoment override the totals afterwards.
 // A non-dynamic body reports infinite mass and moment.
+//
+// Sleeping (when the world's sleep time is set): a dynamic body that has rested long enough
+// sleeps, costing the frame next to nothing, until it is touched, hit, pushed (velocity),
+// jointed, changed (type, mass, masks, gravity) or its node or an ancestor is moved.
 
 #include <cstdint>
 #include <utility>
@@ -100,6 +104,10 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
+    // Only a dynamic body in a world with sleeping on ever sleeps.
+    bool isSleeping() const;
+    void wakeUp();
+
     void onRemove() override;
     void onEnter() override;
     void onExit() override;
@@ -127,15 +135,25 @@ private:
     void addShapeToSpace(PhysicsShape* shape);
     void removeShapeFromSpace(PhysicsShape* shape);
     void applyShapeMass(PhysicsShape* shape, float sign);
-    // The node's pose in world space, and whether the node or an ancestor moved since taken.
-    Pose poseFromNode() const;
+    // Pose of the node in world space through the parent's frame, cached while no ancestor moves.
+    struct ParentFrame {
+        AffineTransform toWorld, toLocal;
+        double angle = 0;  // counter-clockwise radians of the parent's x axis in the world
+        double scaleX = 1, scaleY = 1;
+        double turn = 1;  // -1 when the parent mirrors: a clockwise node rotation turns counter-clockwise
+    };
+    Pose poseFromNode();
+    const ParentFrame& parentFrame();
+    bool ancestorsMoved() const;
     bool nodeMoved() const;
     void takeNodeStamp();
+    // Static bodies: reindexes the shapes and wakes what they now touch or hold.
+    void staticMoved();
+    void wakeTouching();
     // Puts the body where its node is, keeping its velocity.
     void teleportToNode();
     void syncToNode(float dt);
     void writeBackToNode();
-    void snapToTarget();
     void applyPose(const Pose& pose);
     void worldDestroyed();
 
@@ -155,10 +173,14 @@ private:
     float _linearDamping = 0, _angularDamping = 0;
     int _category = ~0, _collision = ~0, _contactTest = 0;
     int _tag = 0;
-    std::vector<std::pair<const Node*, std::uint64_t>> _nodeStamp;
-    Pose _target;
+    // Transform versions of the ancestors (parent first) and of the node itself when last synced.
+    std::vector<std::pair<const Node*, std::uint64_t>> _ancestorStamp;
+    std::uint64_t _ownStamp = 0;
+    bool _stamped = false;
+    ParentFrame _frame;
     float _scaleX = 1, _scaleY = 1;
-    bool _hasTarget = false;
+    bool _carrying = false;
+    bool _restWritten = false;  // a moved static body's velocity is still set
 };
 
 }  // namespace axle

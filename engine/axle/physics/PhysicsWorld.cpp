@@ -3,6 +3,7 @@
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "axle/core/Engine.h"
@@ -147,10 +148,34 @@ Vec2 PhysicsWorld::getGravity() const { return fromCp(cpSpaceGetGravity(_space))
 
 void PhysicsWorld::setGravity(Vec2 gravity) { cpSpaceSetGravity(_space, cpv(gravity.x, gravity.y)); }
 
+float PhysicsWorld::getSleepTimeThreshold() const { return static_cast<float>(cpSpaceGetSleepTimeThreshold(_space)); }
+
+void PhysicsWorld::setSleepTimeThreshold(float seconds) {
+    bool off = !(seconds >= 0) || std::isinf(seconds);
+    cpSpaceSetSleepTimeThreshold(_space, off ? INFINITY : seconds);
+    if (!off) return;
+    for (PhysicsBody* body : _bodies) body->wakeUp();
+}
+
+float PhysicsWorld::getIdleSpeedThreshold() const { return static_cast<float>(cpSpaceGetIdleSpeedThreshold(_space)); }
+
+void PhysicsWorld::setIdleSpeedThreshold(float pointsPerSecond) {
+    cpSpaceSetIdleSpeedThreshold(_space, pointsPerSecond > 0 ? pointsPerSecond : 0);
+}
+
 void PhysicsWorld::stepSystem(float dt) {
     if (dt <= 0) return;
-    for (PhysicsBody* body : _bodies)
-        if (body->_inSpace) body->syncToNode(dt);
+    // No node anywhere has moved since the last frame ended and no static body is still
+    // carrying: no body needs bringing to its node.
+    if (!_settled || Node::getTransformEpoch() != _settledEpoch || _carrying) {
+        _carrying = false;
+        for (PhysicsBody* body : _bodies) {
+            if (!body->_inSpace) continue;
+            body->syncToNode(dt);
+            _carrying = _carrying || body->_carrying;
+        }
+    }
+    std::uint64_t synced = Node::getTransformEpoch();
     double substep = double(dt) / _substeps;
     for (int i = 0; i < _substeps; ++i) {
         _locked = true;
@@ -163,12 +188,17 @@ void PhysicsWorld::stepSystem(float dt) {
     // Nodes may react to being moved; whatever they change waits for the walk to end.
     _locked = true;
     for (PhysicsBody* body : _bodies) {
-        if (!body->_inSpace) continue;
-        body->snapToTarget();
-        if (body->_dynamic) body->writeBackToNode();
+        if (!body->_inSpace || !body->_dynamic) continue;
+        // A sleeping body writes its resting pose once.
+        bool sleeping = body->isSleeping();
+        if (sleeping && body->_restWritten) continue;
+        body->writeBackToNode();
+        body->_restWritten = sleeping;
     }
     _locked = false;
     applyDeferred();
+    _settledEpoch = synced;
+    _settled = Node::getTransformEpoch() == synced;
 }
 
 void PhysicsWorld::defer(std::function<void()> change) { _deferred.push_back(std::move(change)); }

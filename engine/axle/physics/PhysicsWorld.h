@@ -3,7 +3,13 @@
 //
 // Each frame, after timers, the scene steps it: bodies whose node or an ancestor moved
 // are brought to their nodes; `substeps` solver steps of dt/substeps run, with contact
-// callbacks inside; then every dynamic body writes its pose back to its node.
+// callbacks inside; then every awake dynamic body writes its pose back to its node.
+//
+// Sleeping is off by default. A level whose bodies come to rest turns it on with
+// setSleepTimeThreshold (0.5 s suits bricks, stacked pieces, suitcases, apples): a group of
+// touching dynamic bodies that has stayed under the idle speed that long sleeps and costs
+// the frame next to nothing until something wakes it (see PhysicsBody). Leave it off where
+// something must see every body move each frame (post-solve listeners on resting pairs).
 //
 // Pairing of two shapes: they collide when each one's category shares a bit with the
 // other's collision mask and no begin listener refused them; their contact is reported
@@ -16,6 +22,7 @@
 // — enabling, disabling, adding or removing bodies, shapes and joints — are queued and
 // applied right after the solver step that is running.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -76,6 +83,12 @@ public:
     // Solver steps per frame, each of dt / substeps; 1 by default.
     int getSubsteps() const { return _substeps; }
     void setSubsteps(int substeps) { _substeps = substeps < 1 ? 1 : substeps; }
+    // Seconds a body must rest before it sleeps; infinite (the default) keeps every body awake.
+    float getSleepTimeThreshold() const;
+    void setSleepTimeThreshold(float seconds);
+    // Points per second under which a body counts as resting; 0 (the default) derives it from gravity.
+    float getIdleSpeedThreshold() const;
+    void setIdleSpeedThreshold(float pointsPerSecond);
     int getDebugDrawMask() const { return _debugDrawMask; }
     void setDebugDrawMask(int mask) { _debugDrawMask = mask; }
     // What the debug draw mask asks for, as the solver has it now. Walks every shape: debug only.
@@ -126,6 +139,10 @@ private:
     std::vector<std::function<void()>> _deferred;
     RefVector<EventListener> _stepListeners;
     bool _stepListenersFresh = false;
+    // Whether the last frame moved no node (write-backs included), and the epoch it ended on.
+    bool _settled = false;
+    std::uint64_t _settledEpoch = 0;
+    bool _carrying = false;  // a moved static body has its carrying velocity
 };
 
 }  // namespace axle

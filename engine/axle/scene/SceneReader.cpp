@@ -579,7 +579,7 @@ public:
 
     // Nested timelines run once the whole load has succeeded, so a failed load leaves nothing behind.
     void runDeferredTimelines() {
-        for (auto& [node, timeline] : _deferred) node->runAction(timeline.get());
+        for (auto& [node, timeline] : _deferred) node->runActionHeldByNode(timeline.get());
         _deferred.clear();
     }
 

@@ -72,6 +72,8 @@ void Timeline::startRange(int start, int end, bool loop, bool allTracks) {
     _loop = loop;
     _playing = true;
     _paused = false;
+    _ended = false;
+    _ranged = true;
     _frame = _start;
     for (std::size_t i = 0; i < _data->tracks.size(); ++i) {
         const auto& keys = _data->tracks[i].keyframes;
@@ -79,14 +81,17 @@ void Timeline::startRange(int start, int end, bool loop, bool allTracks) {
                                return k.frame >= _start && k.frame <= _end;
                            });
     }
-    if (_running) apply(_frame);
+    if (!_running) return;
+    if (!_isBound) bind(_target);
+    apply(_frame);
 }
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     _running = true;
     ++_generation;
-    bind(target);
+    unbind();
+    if (_ranged) bind(target);
     if (_playing) apply(_frame);
 }
 
@@ -102,12 +107,14 @@ void Timeline::bind(Node* node) {
     TagIndex index;
     for (std::size_t i = 0; i < _data->tracks.size(); ++i) index[_data->tracks[i].actionTag].push_back(i);
     collect(node, _data->file, index, _bound);
+    _isBound = true;
 }
 
 void Timeline::unbind() {
     // Moved out first: releasing a node may run code that touches this timeline.
     auto old = std::move(_bound);
     _bound.assign(_data->tracks.size(), {});
+    _isBound = false;
     old.clear();
 }
 
@@ -122,6 +129,7 @@ void Timeline::step(float dt) {
         if (!_loop) {
             _frame = _end;
             _playing = false;
+            _ended = true;
         } else {
             _frame = _end > _start ? _start + over : _start;
         }

@@ -6,9 +6,12 @@
 //
 // Lifetime: a timeline never finishes by itself; it stays on its node, holding
 // the bound nodes, until stopped (node->stopAction, stopAllActions, removal
-// with clean-up). Running it on another node, or again on the same one, moves
-// it there: it follows its last target. A play asked for before it runs takes
-// effect when it does. Only tracks with a keyframe inside the range being
+// with clean-up) or, once it has played to its end without looping, until
+// nothing but the action manager holds it and it has no tag (see ActionManager).
+// Nodes are bound when a range is first played or shown, so a timeline that
+// never plays holds no node. Running it on another node, or again on the same
+// one, moves it there: it follows its last target. A play asked for before it
+// runs takes effect when it does. Only tracks with a keyframe inside the range being
 // played change nodes, so one animation does not disturb another's nodes.
 //
 // The last-frame call-back runs when the played range reaches its end, once
@@ -61,6 +64,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     bool movesWhenRunAgain() const override { return true; }
+    bool isSpent() const override { return _running && _ended && !_playing; }
     // A fresh timeline over the same data: not playing, no call-back.
     Timeline* clone() const override;
 
@@ -80,6 +84,9 @@ private:
     int _start = 0, _end = 0;
     bool _playing = false, _paused = false, _loop = false;
     bool _running = false;  // started and not stopped
+    bool _ranged = false;   // a range was played or shown: nodes are bound when running
+    bool _isBound = false;
+    bool _ended = false;  // played to the end of a range without looping
     unsigned _generation = 0;
 };
 

@@ -32,6 +32,8 @@
 namespace {
 
 constexpr float kGravity = -3000;
+// Suitcases lying on the apron sleep; a drag, the taxi or another suitcase wakes them.
+constexpr float kSleepSeconds = 0.5f;
 // The ground edge leaves this much of the screen's bottom below the apron's line.
 constexpr float kGroundInset = 58;
 constexpr float kEdgeBorder = 3;
@@ -64,6 +66,7 @@ axle::Scene* TaxiScene::createScene() {
     axle::Scene* scene = axle::Scene::create();
     axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
     world->setGravity(axle::Vec2(0, kGravity));
+    world->setSleepTimeThreshold(kSleepSeconds);
     world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
 
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();

@@ -1,0 +1,24 @@
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace bench {
+
+std::string selfPath() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], bench::kOpenLevelFlag) == 0) return bench::openLevelOnce(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A copy of a PhysicsWorld in a bare solver space: the same bodies where their nodes are,
+// with the same types, masses, moments and velocities, the same shapes (scaled as the
+// nodes are), materials and collision masks, gravity and sleep settings; no joints, no
+// callbacks, no nodes. Stepping it is what the world costs the solver alone.
+
+#include <vector>
+
+struct cpBody;
+struct cpShape;
+struct cpSpace;
+
+namespace axle {
+class PhysicsWorld;
+}
+
+namespace bench {
+
+class RawSpace {
+public:
+    explicit RawSpace(const axle::PhysicsWorld& world);
+    ~RawSpace();
+    RawSpace(const RawSpace&) = delete;
+    RawSpace& operator=(const RawSpace&) = delete;
+
+    void step(double dt);
+    int bodyCount() const { return static_cast<int>(_bodies.size()); }
+    int sleepingBodies() const;
+
+private:
+    cpSpace* _space;
+    std::vector<cpBody*> _bodies;
+    std::vector<cpShape*> _shapes;
+};
+
+}  // namespace bench
