@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demolition level's scene file and its piece files into content/res.
 
-"DemolitionScene.json": the building site, the digger and the brick houses, each house laid
-out row by row from a short plan. "DemolitionScene/<Piece>.json": one file per house piece
+"DemolitionScene.json": the building site and the brick houses, each house laid out row by
+row from a short plan. "DemolitionScene/Digger.json": the digger, nested in the site. "DemolitionScene/<Piece>.json": one file per house piece
 (brick, half brick, window, roofs), the same files the construction level drags from its
 panel. Sizes come from tools/art/demolition.py, so a picture and its body never disagree.
 
@@ -121,7 +121,7 @@ def digger():
                 "diggerarm1", (0, 5, ART.STICK_W, 20))
     bucket = arm("diggerarm3", "bucket.png", (ART.BUCKET_W, ART.BUCKET_H), (14, 40), stick_end, BUCKET_ANGLE,
                  "diggerarm2", (6, 12, 78, 50))
-    return node("Digger", "Digger", base="Node", position=list(DIGGER_AT), children=[
+    return node("Digger", "Digger", base="Node", children=[
         hull, boom, stick, bucket,
         sound("excavator", D + "excavator.wav"),
         sound("motor", D + "motor.wav"),
@@ -133,9 +133,9 @@ def scene():
                   position=[i * ART.TILE_W, 0]) for i in range(TILES)]
     world = [node("Node", "Background", size=[TILES * ART.TILE_W, ART.TILE_H], anchor=[0, 0], position=[0, 0],
                   children=tiles)]
-    world += [node("Sprite", "Cone", texture=D + "cone.png", anchor=[0.5, 0], position=[x, FLOOR - 6]) for x in CONES]
+    world += [node("Sprite", "Cone", texture=D + "cone.png", anchor=[0.5, 0], position=[x, FLOOR - 2]) for x in CONES]
     world += [house(*h) for h in HOUSES]
-    world.append(digger())
+    world.append(node("Instance", "Digger", file=D + "Digger.csb", position=list(DIGGER_AT)))
     root = node("Layer", "DemolitionScene", size=[1136, 640], children=[
         node("Node", "World", position=[0, 0], children=world),
         node("Instance", "StarsPanelLayer", file="Shared/StarsPanelLayer.csb"),
@@ -166,6 +166,8 @@ def main():
     os.makedirs(os.path.join(args.out, D), exist_ok=True)
     with open(os.path.join(args.out, "DemolitionScene.json"), "w", encoding="utf-8") as f:
         f.write(dump(scene()))
+    with open(os.path.join(args.out, D, "Digger.json"), "w", encoding="utf-8") as f:
+        f.write(dump({"version": 1, "root": digger()}))
     for name in PIECE_SIZES:
         with open(os.path.join(args.out, D, name + ".json"), "w", encoding="utf-8") as f:
             f.write(dump(piece_file(name)))

@@ -138,7 +138,8 @@ def draw_site_tile(c, w=TILE_W, h=TILE_H):
         with c.at(x, y, k):
             art.draw_cloud(c, 200, 100, int(x) % 3)
     # Far hills and a town of old houses waiting for their turn.
-    art.blob(c, [(80, ground - 90, 120), (360, ground - 60, 140), (700, ground - 80, 150), (1020, ground - 70, 130)],
+    # The hills at both edges are the same circle cut in two, so tiles join without a seam.
+    art.blob(c, [(0, ground - 70, 130), (330, ground - 60, 140), (680, ground - 80, 150), (w, ground - 70, 130)],
              (150, 206, 120), (120, 176, 100), 3)
     rnd = random.Random(5)
     x = 20
