@@ -21,26 +21,7 @@ struct Screen {
 class DemolitionPlaythroughTest : public vroomly::testing::DemolitionTest,
                                   public ::testing::WithParamInterface<Screen> {
 protected:
-    static constexpr float kBelowTheButtons = 500;
-
     float visibleWidth() const { return 640 * GetParam().width / GetParam().height; }
-
-    // Taps the first balloon on screen below the overlay's buttons, as a child would; false
-    // when none is. (A balloon over "BtnReload" lets the tap reach the button too.)
-    bool popABalloon() {
-        auto* layer = find<BalloonLayer>("BalloonLayer");
-        if (!layer) return false;
-        for (axle::Node* balloon : layer->getBalloons()) {
-            axle::Node* picture = vroomly::testing::nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
-            if (!balloon->isVisible() || !picture) continue;
-            axle::Vec2 at = centreOf(picture);
-            if (at.y < 0 || at.y > kBelowTheButtons || at.x < 0 || at.x > visibleWidth()) continue;
-            tap(at);
-            stepFrames(2);
-            return true;
-        }
-        return false;
-    }
 };
 
 TEST_P(DemolitionPlaythroughTest, FromTheMenuByTapsAloneToTheBalloonsAndTheNextLevel) {
@@ -86,7 +67,7 @@ TEST_P(DemolitionPlaythroughTest, FromTheMenuByTapsAloneToTheBalloonsAndTheNextL
     EXPECT_FLOAT_EQ(demolition->getAnchor()->getPositionX(), driven) << "taps after the end drive nothing";
 
     for (int frame = 0; frame < 60 * 30 && runningSceneName() == "DemolitionScene"; ++frame)
-        if (!popABalloon()) stepFrames(1);
+        if (!popABalloon(visibleWidth())) stepFrames(1);
     EXPECT_EQ(runningSceneName(), "ConstructionScene");
 
     const std::vector<std::string> screens = serviceLines("screen");

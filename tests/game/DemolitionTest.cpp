@@ -39,16 +39,4 @@ bool DemolitionTest::touchBegins() {
     return listener->onTouchBegan(touch.get());
 }
 
-int DemolitionTest::litStars() const {
-    auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
-    return panel ? panel->getLightedStarsCount() : -1;
-}
-
-int DemolitionTest::plays(const std::string& file) const {
-    int count = 0;
-    for (const axle::AudioCall& call : audio().calls())
-        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
-    return count;
-}
-
 }  // namespace vroomly::testing

@@ -29,9 +29,6 @@ protected:
     // What the level's tap handler answers to a finger coming down on the sky (whether it
     // claims the touch), asked directly; the dispatcher's taps cannot tell.
     bool touchBegins();
-    int litStars() const;
-    // Times the sound file was started since the test began.
-    int plays(const std::string& file) const;
 };
 
 }  // namespace vroomly::testing

@@ -1,12 +1,15 @@
 #include "ShippedContentTest.h"
 
 #include "TestScene.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
 #include "core/AScene.h"
 #include "core/AUtils.h"
 #include "menu/MenuScene.h"
+#include "shell/BalloonLayer.h"
+#include "shell/StarsPanelLayer.h"
 
 namespace vroomly::testing {
 
@@ -74,6 +77,33 @@ void ShippedContentTest::swipe(axle::Vec2 from, axle::Vec2 to) {
     touchUp(to);
     stepSeconds(axle::PageView::kTurnSeconds);
     stepFrames(2);
+}
+
+int ShippedContentTest::litStars() const {
+    auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
+    return panel ? panel->getLightedStarsCount() : -1;
+}
+
+int ShippedContentTest::plays(const std::string& file) const {
+    int count = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
+    return count;
+}
+
+bool ShippedContentTest::popABalloon(float visibleWidth) {
+    constexpr float kBelowTheButtons = 500;
+    auto* layer = find<BalloonLayer>("BalloonLayer");
+    if (!layer) return false;
+    for (axle::Node* balloon : layer->getBalloons()) {
+        axle::Node* picture = nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
+        if (!balloon->isVisible() || !picture) continue;
+        axle::Vec2 at = centreOf(picture);
+        if (at.y < 0 || at.y > kBelowTheButtons || at.x < 0 || at.x > visibleWidth) continue;
+        tap(at);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vroomly::testing

@@ -41,6 +41,15 @@ protected:
     void tapNode(const std::string& path);
     // Press at `from`, drag in a few steps to `to`, release, and let a page turn finish.
     void swipe(axle::Vec2 from, axle::Vec2 to);
+
+    // Stars lit on the running level's "StarsPanelLayer"; -1 without one.
+    int litStars() const;
+    // Times the sound file was started as an effect since the test began.
+    int plays(const std::string& file) const;
+    // Taps the first balloon on a screen `visibleWidth` points wide, below the overlay's
+    // buttons (a balloon over "BtnReload" lets the tap reach the button too), as a child
+    // would; false when none is there.
+    bool popABalloon(float visibleWidth = 1136);
 };
 
 }  // namespace vroomly::testing

@@ -31,21 +31,6 @@ protected:
         }
         return trail;
     }
-
-    // Taps the first balloon on screen, as a child would; false when none is.
-    bool popABalloon() {
-        auto* layer = find<BalloonLayer>("BalloonLayer");
-        if (!layer) return false;
-        for (axle::Node* balloon : layer->getBalloons()) {
-            axle::Node* picture = vroomly::testing::nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
-            if (!balloon->isVisible() || !picture) continue;
-            axle::Vec2 at = centreOf(picture);
-            if (at.y < 0 || at.y > 640) continue;
-            tap(at);
-            return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
