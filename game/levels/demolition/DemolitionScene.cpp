@@ -51,13 +51,12 @@ bool isHouse(const axle::Node* node) { return node && node->getName().find("Hous
 axle::Scene* DemolitionScene::createScene() {
     axle::Scene* scene = axle::Scene::create();
     axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
-    if (DemolitionScene* layer = axle::makeAutoreleased<DemolitionScene>()) {
-        layer->_physicsWorld = world;
-        world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
-        world->setGravity(axle::Vec2(0, kGravity));
-        world->setSubsteps(kSubsteps);
-        adopt(scene, layer);
-    }
+    DemolitionScene* layer = axle::makeAutoreleased<DemolitionScene>();
+    if (layer) layer->_physicsWorld = world;
+    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
+    world->setGravity(axle::Vec2(0, kGravity));
+    world->setSubsteps(kSubsteps);
+    if (layer) adopt(scene, layer);
     return scene;
 }
 
@@ -136,8 +135,9 @@ void DemolitionScene::initPhysics() {
     for (axle::Node* house : _world->getChildren()) {
         if (!isHouse(house)) continue;
         for (axle::Node* brick : house->getChildren())
-            APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, true, true, true, kBrickDamping,
-                                    kBrickDamping, kBrickContactTest, kBrickCollision, kBrickCategory);
+            APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, /*gravityEnabled=*/true, /*dynamic=*/true,
+                                    /*shapeSpritesVisible=*/true, kBrickDamping, kBrickDamping, kBrickContactTest,
+                                    kBrickCollision, kBrickCategory);
     }
 }
 

@@ -12,6 +12,8 @@
 namespace {
 
 const axle::PhysicsMaterial kDiggerMaterial(10, 0.1f, 10);
+constexpr float kDiggerDamping = 1;
+// Category, collision and contact test alike: the parts meet bricks, not the boundary.
 constexpr int kDiggerMask = 1;
 
 // A motor between the bodies of two nodes, added to the world; null when either has no body.
@@ -28,7 +30,8 @@ axle::PhysicsJointMotor* addMotor(axle::PhysicsWorld* world, axle::Node* a, axle
 void Digger::onEnter() {
     Node::onEnter();
     _hull = getChildByName("Hull");
-    APhysics::enablePhysics(_physicsWorld, this, kDiggerMaterial, false, true, false, 1, 1, kDiggerMask, kDiggerMask,
+    APhysics::enablePhysics(_physicsWorld, this, kDiggerMaterial, /*gravityEnabled=*/false, /*dynamic=*/true,
+                            /*shapeSpritesVisible=*/false, kDiggerDamping, kDiggerDamping, kDiggerMask, kDiggerMask,
                             kDiggerMask);
     axle::Node* upper = getChildByName("diggerarm1");
     axle::Node* lower = getChildByName("diggerarm2");
