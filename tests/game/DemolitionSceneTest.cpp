@@ -2,6 +2,7 @@
 #include <string>
 
 #include "DemolitionTest.h"
+#include "TestScene.h"
 #include "axle/actions/MoveBy.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/physics/PhysicsBody.h"
@@ -172,6 +173,16 @@ TEST_F(DemolitionSceneTest, TheAttackTurnsTheMotorsOutAt0_9SecondsAndBackUntil3_
     }
     EXPECT_NEAR(upper->getRotation(), upperAtRest, 3) << "back where it started";
     EXPECT_NEAR(lower->getRotation() - upper->getRotation(), bendAtRest, 5);
+}
+
+TEST_F(DemolitionSceneTest, LeavingMidSwingSilencesTheDiggerAndTheCrash) {
+    startLevel();
+    ASSERT_TRUE(touchBegins());
+    stepSeconds(2.5f);
+    ASSERT_GE(audio().activeEffectCount(), 3u) << "engine, motor and crash";
+    run(vroomly::testing::TestScene::createScene("MenuScene"));
+    stepFrames(2);
+    EXPECT_EQ(audio().activeEffectCount(), 0u);
 }
 
 TEST_F(DemolitionSceneTest, MoveWorldCentresTheTargetThenKeepsTheBoundsOverTheScreen) {
