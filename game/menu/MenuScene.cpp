@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/icecream/IcecreamScene.h"
 #include "levels/taxi/TaxiScene.h"
@@ -30,7 +31,7 @@ struct Level {
 // clang-format off
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
-    {"DemolitionScene", nullptr},
+    {"DemolitionScene", &DemolitionScene::createScene},
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", &IcecreamScene::createScene},
     {"ConstructionScene", nullptr},

@@ -1,6 +1,7 @@
 #include "ShippedContentTest.h"
 
 #include "TestScene.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
@@ -96,15 +97,29 @@ std::vector<std::string> ShippedContentTest::analyticsTrail() const {
     return trail;
 }
 
+int ShippedContentTest::litStars() const {
+    auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
+    return panel ? panel->getLightedStarsCount() : -1;
+}
+
+int ShippedContentTest::plays(const std::string& file) const {
+    int count = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
+    return count;
+}
+
 bool ShippedContentTest::popABalloon() {
+    // Below the overlay's buttons, so that a pop is never also a press of the button beneath.
+    constexpr float kBelowTheButtons = 500;
     auto* layer = find<BalloonLayer>("BalloonLayer");
     if (!layer) return false;
-    const float height = engine()->getVisibleSize().height;
+    const float width = engine()->getVisibleSize().width;
     for (axle::Node* balloon : layer->getBalloons()) {
         axle::Node* picture = nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
         if (!balloon->isVisible() || !picture) continue;
         axle::Vec2 at = centreOf(picture);
-        if (at.y < 0 || at.y > height) continue;
+        if (at.y < 0 || at.y > kBelowTheButtons || at.x < 0 || at.x > width) continue;
         tap(at);
         return true;
     }

@@ -55,6 +55,10 @@ protected:
     static std::vector<std::string> playthroughTrail(const std::string& level, const std::string& next);
     // The readers start-up registers for the shared layers of every level.
     static void registerShellReaders();
+    // Stars lit on the running level's "StarsPanelLayer"; -1 without one.
+    int litStars() const;
+    // Times the sound file was started as an effect since the test began.
+    int plays(const std::string& file) const;
 };
 
 }  // namespace vroomly::testing

@@ -84,16 +84,4 @@ float TaxiTest::bottomOf(const Suitcase* suitcase) {
     return lowest;
 }
 
-int TaxiTest::litStars() const {
-    auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
-    return panel ? panel->getLightedStarsCount() : -1;
-}
-
-int TaxiTest::plays(const std::string& file) const {
-    int count = 0;
-    for (const axle::AudioCall& call : audio().calls())
-        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
-    return count;
-}
-
 }  // namespace vroomly::testing

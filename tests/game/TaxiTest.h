@@ -46,10 +46,6 @@ protected:
 
     // The lowest point of the suitcase's box in world points: where it stands.
     static float bottomOf(const Suitcase* suitcase);
-
-    int litStars() const;
-    // Times the sound file was started since the test began.
-    int plays(const std::string& file) const;
 };
 
 }  // namespace vroomly::testing
