@@ -40,7 +40,7 @@ protected:
             axle::Node* picture = vroomly::testing::nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
             if (!balloon->isVisible() || !picture) continue;
             axle::Vec2 at = centreOf(picture);
-            if (at.y < 0 || at.y > 640) continue;
+            if (at.y < 0 || at.y > 640 || at.x < 0 || at.x > engine()->getVisibleSize().width) continue;
             tap(at);
             return true;
         }
@@ -48,7 +48,13 @@ protected:
     }
 };
 
-TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
+class TaxiPlaythroughOnEveryScreenTest : public TaxiPlaythroughTest,
+                                         public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
+
+// A child wins the level on every screen shape: the parked taxi, its trunk and the arrow are
+// all on the screen, and every drag stays where a finger can reach.
+TEST_P(TaxiPlaythroughOnEveryScreenTest, FromTheMenuThroughTheLevelToTheNextOne) {
+    useScreen(GetParam());
     // The next page's level is not built yet: a stand-in shows that it is opened.
     MenuScene::setLevelFactoryForTesting("FireScene", [] { return TestScene::createScene("FireScene"); });
     GameApplication app;
@@ -62,6 +68,9 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     TaxiScene* taxi = level();
     for (int frame = 0; frame < 2 * kIntroFrames && taxi->getState() != TaxiScene::kInteractive; ++frame) stepFrames(1);
     ASSERT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    expectOnScreen(AUtils::convertNodeToWorldSpaceRect(taxi->getTaxi()), "the taxi");
+    expectOnScreen(AUtils::convertNodeToWorldSpaceRect(find("arrow")), "the arrow");
+    EXPECT_NEAR(taxi->getTaxi()->getPositionX(), parkedTaxiX(), 0.5f);
 
     for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
     EXPECT_EQ(litStars(), 5);
@@ -97,6 +106,9 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     // clang-format on
     EXPECT_EQ(analyticsTrail(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, TaxiPlaythroughOnEveryScreenTest,
+                         ::testing::ValuesIn(vroomly::testing::kScreenSizes), vroomly::testing::screenSizeName);
 
 TEST_F(TaxiPlaythroughTest, WithoutTheNextLevelBuiltTheGameStaysWhereItIs) {
     GameApplication app;

@@ -21,6 +21,7 @@
 #include "axle/scene/ReaderRegistry.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/scene/Timeline.h"
+#include "axle/ui/ClippingNode.h"
 #include "axle/ui/ParticleSystem.h"
 #include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
@@ -186,6 +187,13 @@ void TaxiScene::onTrunkOpened(axle::Node* lid, axle::Timeline* lidTimeline) {
     enableCollisions();
     setAllTapEnabled();
     showArrowHint();
+    openPlaneHold();
+}
+
+void TaxiScene::openPlaneHold() {
+    // The suitcases are out on the apron: the hold's stencil would now hide a suitcase carried over the plane.
+    auto* holder = _sceneNode->getChildByName<axle::ClippingNode*>("RightPinNode");
+    if (axle::Node* hold = holder ? holder->getStencil() : nullptr) hold->setVisible(false);
 }
 
 void TaxiScene::showArrowHint() {
@@ -262,7 +270,8 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     axle::PhysicsBody* suitcase = nullptr;
     for (axle::PhysicsShape* shape : world->getShapesAtPoint(location)) {
         axle::Node* node = shape->getNode();
-        if (node && node->getName() == "Suitcase") {
+        // A loaded suitcase is hidden but keeps its body: an unseen drag on it would block the child.
+        if (node && node->getName() == "Suitcase" && node->isVisible()) {
             suitcase = shape->getBody();
             break;
         }
