@@ -451,7 +451,9 @@ def draw_airport_bg(c, w=1136, h=640):
 def draw_menu_bg(c, w=1136, h=640):
     horizon = 430
     draw_sky(c, w, h, horizon)
-    blob(c, [(100, horizon + 40, 160), (380, horizon + 70, 170), (760, horizon + 60, 190), (1060, horizon + 40, 170)],
+    # The small hill in the middle closes the gap between the two big ones behind the play button.
+    blob(c, [(100, horizon + 40, 160), (380, horizon + 70, 170), (565, horizon + 110, 110), (760, horizon + 60, 190),
+             (1060, horizon + 40, 170)],
          (130, 206, 100), (100, 170, 84), 3)
     for x, y in ((80, 500), (300, 560), (640, 520), (980, 560), (1100, 480)):
         for j, col in enumerate(((255, 110, 130), YELLOW, WHITE)):

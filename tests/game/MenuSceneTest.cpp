@@ -222,15 +222,10 @@ TEST_F(MenuSceneTest, SettingsButtonShowsThePanel) {
     EXPECT_EQ(plays("MenuScene/btn.wav"), 0);
 }
 
-struct Screen {
-    float width, height;
-};
+class MenuLayoutTest : public MenuSceneTest, public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
 
-class MenuLayoutTest : public MenuSceneTest, public ::testing::WithParamInterface<Screen> {};
-
-// Edge-anchored controls keep their margins and centred ones stay centred, however wide the screen.
 TEST_P(MenuLayoutTest, ControlsFollowTheScreenWidth) {
-    useScreen(GetParam().width, GetParam().height);
+    useScreen(GetParam());
     openMenu();
     const float width = engine()->getVisibleSize().width;
     ASSERT_FLOAT_EQ(engine()->getVisibleSize().height, 640);
@@ -253,7 +248,40 @@ TEST_P(MenuLayoutTest, ControlsFollowTheScreenWidth) {
     EXPECT_NEAR(box("ScrollMenu/PageFire/Btn").getMidX(), width * 1.5f, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
-                         ::testing::Values(Screen{1136, 640}, Screen{2340, 1080}, Screen{1280, 800}));
+// Everything a child needs is on the screen and clear of everything else, each page's caption
+// in both languages included.
+TEST_P(MenuLayoutTest, NothingIsCutOffOrCovered) {
+    useScreen(GetParam());
+    openMenu();
+    const float width = engine()->getVisibleSize().width;
+    auto box = [this](const std::string& path) { return AUtils::convertNodeToWorldSpaceRect(find(path)); };
+    std::vector<std::pair<std::string, axle::Rect>> fixed;
+    for (const char* path :
+         {"Title", "BtnLeft", "BtnRight", "BtnPlay", "SettingsBtn", "MoreGamesBtn/images", "MoreGamesBtn/btnAdsEN"})
+        fixed.emplace_back(path, box(path));
+    auto* pages = find<axle::PageView>("ScrollMenu");
+    for (std::size_t page = 0; page < pages->getPages().size(); ++page) {
+        const std::string name = pages->getPages()[page]->getName();
+        std::vector<std::pair<std::string, axle::Rect>> shown = fixed;
+        for (const char* child : {"Btn", "DescriptionEN", "DescriptionRU"}) {
+            axle::Rect onItsPage = box("ScrollMenu/" + name + "/" + child);
+            onItsPage.origin.x -= width * static_cast<float>(page);
+            shown.emplace_back(name + "/" + child, onItsPage);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            expectOnScreen(shown[i].second, shown[i].first);
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                if (shown[i].first.find("Description") != std::string::npos &&
+                    shown[j].first.find("Description") != std::string::npos)
+                    continue;  // one language shows at a time
+                EXPECT_FALSE(shown[i].second.intersectsRect(shown[j].second))
+                    << shown[i].first << " and " << shown[j].first << " overlap";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, MenuLayoutTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace
