@@ -864,11 +864,12 @@ def panel(w, h, fill, border, title_col=None):
 def calculator_bg():
     w, h = 560, 460
     c = panel(w, h, (255, 248, 220), ORANGE)()
-    # A padlock says "for grown-ups" without words.
-    c.rect(w / 2 - 22, 30, w / 2 + 22, 76, fill=None, outline=GREY_DARK, width=7, radius=20)
-    c.rect(w / 2 - 32, 50, w / 2 + 32, 96, fill=YELLOW, outline=YELLOW_DARK, width=4, radius=8)
-    c.circle(w / 2, 70, 6, fill=INK)
-    c.rect(w / 2 - 3, 70, w / 2 + 3, 84, fill=INK)
+    # A padlock at the top left says "for grown-ups"; the gate's caption says it in words beside it.
+    x = 90
+    c.rect(x - 22, 30, x + 22, 76, fill=None, outline=GREY_DARK, width=7, radius=20)
+    c.rect(x - 32, 50, x + 32, 96, fill=YELLOW, outline=YELLOW_DARK, width=4, radius=8)
+    c.circle(x, 70, 6, fill=INK)
+    c.rect(x - 3, 70, x + 3, 84, fill=INK)
     c.rect(40, 110, w - 40, 180, fill=WHITE, outline=(240, 200, 140), width=3, radius=16)
     return c
 
@@ -880,9 +881,16 @@ def answer_box():
 
 
 def settings_bg():
-    c = panel(640, 460, (226, 242, 255), BLUE, None)()
-    with c.at(290, 16, 0.7):
-        draw_round_button(c, 90, BLUE, icon_gear)
+    band = (196, 224, 250)
+    c = panel(640, 460, (226, 242, 255), BLUE, band)()
+    # A flat, muted gear names the panel; with no disc, rim or shine it does not read as a button.
+    ink = (120, 160, 212)
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        c.line([(320 + 14 * math.cos(a), 50 + 14 * math.sin(a)), (320 + 23 * math.cos(a), 50 + 23 * math.sin(a))],
+               ink, 9, round_caps=False)
+    c.circle(320, 50, 17, fill=ink)
+    c.circle(320, 50, 7, fill=band)
     return c
 
 

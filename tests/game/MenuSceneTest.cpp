@@ -281,6 +281,39 @@ TEST_P(MenuLayoutTest, NothingIsCutOffOrCovered) {
     }
 }
 
+// The settings panel and the gate over it fit the screen, each control inside its panel and
+// clear of the others.
+TEST_P(MenuLayoutTest, SettingsPanelAndGateFitTheScreen) {
+    useScreen(GetParam());
+    openMenu();
+    tapNode("SettingsBtn");
+    tapNode("settingsLayer/Level1/RatingBtn");
+    auto box = [this](const std::string& path) { return AUtils::convertNodeToWorldSpaceRect(find(path)); };
+    auto inside = [](const axle::Rect& inner, const axle::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+               inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    };
+    const axle::Rect panel = box("settingsLayer/Panel");
+    expectOnScreen(panel, "the settings panel");
+    const std::vector<std::string> controls{"settingsLayer/Level4/Exit", "settingsLayer/Level1/RatingBtn",
+                                            "settingsLayer/Level1/Sound"};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(inside(box(controls[i]), panel)) << controls[i];
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(box(controls[i]).intersectsRect(box(controls[j]))) << controls[i] << " and " << controls[j];
+    }
+    const std::string gate = "settingsLayer/CalculatorLayer/BG";
+    expectOnScreen(box(gate), "the gate");
+    std::vector<std::string> keys{"BtnOK", "BtnClose", "CaptionEN", "SampleLb", "Answer"};
+    for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        expectOnScreen(box(gate + "/" + keys[i]), keys[i]);
+        for (std::size_t j = i + 1; j < keys.size(); ++j)
+            EXPECT_FALSE(box(gate + "/" + keys[i]).intersectsRect(box(gate + "/" + keys[j])))
+                << keys[i] << " and " << keys[j];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryScreen, MenuLayoutTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
                          vroomly::testing::screenSizeName);
 
