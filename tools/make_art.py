@@ -937,8 +937,11 @@ def more_games_picture(kind):
 
 
 def stars_panel_bg():
+    # A deep blue plate with a gold rim: pale unlit stars and gold lit ones both stand out on it.
     c = Canvas(120, 96)
-    c.rect(2, 2, 118, 94, fill=rgba(WHITE, 150), outline=rgba(WHITE, 230), width=4, radius=40)
+    c.rect(4, 10, 116, 94, fill=rgba(INK, 80), radius=38)
+    c.rect(2, 2, 118, 88, fill=rgba((52, 84, 168), 235), outline=(255, 204, 80), width=5, radius=38)
+    c.rect(16, 10, 104, 28, fill=rgba(WHITE, 40), radius=9)
     return c
 
 
