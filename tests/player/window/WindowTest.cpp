@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,11 +77,11 @@ protected:
     }
 
     // Loads `library`, opens the window and launches the game in it; every touch is recorded.
-    void open(const std::string& library = VROOMLY_TEST_GAME) {
+    void open(const std::string& library = VROOMLY_TEST_GAME, Window::Setup setup = {}) {
         std::string error;
         ASSERT_TRUE(_host.load(library, error)) << error;
         axle::GLContextAttrs attrs = _host.requestContextAttributes();
-        _window = Window::open(Window::Setup{}, attrs, error);
+        _window = Window::open(setup, attrs, error);
         ASSERT_TRUE(_window) << error;
         ASSERT_TRUE(_host.launch(_window->getPixelWidth(), _window->getPixelHeight()));
         auto* listener = axle::EventListenerTouchOneByOne::create();
@@ -144,6 +145,7 @@ protected:
     }
 
     std::uint64_t frames() const { return axle::Engine::getInstance()->getTotalFrames(); }
+    const std::filesystem::path& dir() const { return _dir; }
 
     std::vector<Seen> seen;
     std::vector<std::string> lines;   // the test game's log lines
@@ -273,6 +275,31 @@ INSTANTIATE_TEST_SUITE_P(MinimiseOrHide, WindowTripTest,
                                            Trip{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}));
 
 // The window's start-up (a renderer may re-create the window, hiding and showing it) is no trip away.
+// F12 numbers its screenshots after those already in the folder, from an earlier run too.
+TEST_F(WindowTest, ScreenshotsAreNumberedAfterThoseInTheFolder) {
+    const std::filesystem::path shots = dir() / "shots";
+    std::filesystem::create_directories(shots);
+    for (const char* name : {"vroomly-3.png", "vroomly-12.png", "vroomly-x.png", "vroomly-99.jpg"})
+        std::ofstream(shots / name) << "earlier";
+    Window::Setup setup;
+    setup.screenshotsDir = shots.string();
+    open(VROOMLY_TEST_GAME, setup);
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        key.key.keysym.sym = SDLK_F12;
+        push(key);
+        pump();
+    }
+    EXPECT_TRUE(std::filesystem::file_size(shots / "vroomly-13.png") > 100);
+    EXPECT_TRUE(std::filesystem::file_size(shots / "vroomly-14.png") > 100);
+    std::ifstream earlier(shots / "vroomly-12.png");
+    std::string text;
+    earlier >> text;
+    EXPECT_EQ(text, "earlier");
+}
+
 TEST_F(WindowTest, OpeningIsNoTripAway) {
     open();
     EXPECT_EQ(pump(), Window::Pass::Frame);
