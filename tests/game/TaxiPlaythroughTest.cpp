@@ -71,6 +71,15 @@ TEST_P(TaxiPlaythroughOnEveryScreenTest, FromTheMenuThroughTheLevelToTheNextOne)
     expectOnScreen(AUtils::convertNodeToWorldSpaceRect(taxi->getTaxi()), "the taxi");
     expectOnScreen(AUtils::convertNodeToWorldSpaceRect(find("arrow")), "the arrow");
     EXPECT_NEAR(taxi->getTaxi()->getPositionX(), parkedTaxiX(), 0.5f);
+    const std::vector<std::string> overlay{"GameMenuLayer/BtnHome", "GameMenuLayer/BtnReload", "GameMenuLayer/BtnNext",
+                                           "GameMenuLayer/BtnMusic", "StarsPanelLayer/Panel"};
+    for (std::size_t i = 0; i < overlay.size(); ++i) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(find(overlay[i]));
+        expectOnScreen(box, overlay[i]);
+        for (std::size_t j = i + 1; j < overlay.size(); ++j)
+            EXPECT_FALSE(box.intersectsRect(AUtils::convertNodeToWorldSpaceRect(find(overlay[j]))))
+                << overlay[i] << " and " << overlay[j] << " overlap";
+    }
 
     for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
     EXPECT_EQ(litStars(), 5);
