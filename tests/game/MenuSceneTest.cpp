@@ -147,6 +147,20 @@ TEST_F(MenuSceneTest, ShortSwipesTurnPages) {
     EXPECT_EQ(runningSceneName(), "MenuScene");
 }
 
+// The level replaces the menu at once; the play tune goes on past the menu to its end.
+TEST_F(MenuSceneTest, PlayTunePlaysOutAfterTheMenuIsGone) {
+    openMenu();
+    tapNode("BtnPlay");
+    stepFrames(2);
+    ASSERT_EQ(runningSceneName(), "TaxiScene");
+    unsigned tune = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        if (call.action == "play" && call.file == "MenuScene/btnPlay.wav") tune = call.id;
+    ASSERT_NE(tune, 0u);
+    stepSeconds(0.3f);
+    EXPECT_EQ(audio().state(tune), axle::RecordingAudioBackend::State::Playing);
+}
+
 TEST_F(MenuSceneTest, PlayOpensThePageShownAndNextWrapsAroundTheLevels) {
     openMenu();
     swipeLeft();
