@@ -1,13 +1,13 @@
 #include <string>
 
 #include "ShippedContentTest.h"
+#include "app/GameApplication.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
 #include "axle/platform/Settings.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/PageView.h"
-#include "app/GameApplication.h"
 #include "menu/MenuScene.h"
 
 namespace {

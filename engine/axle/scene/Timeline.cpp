@@ -1,7 +1,5 @@
 #include "axle/scene/Timeline.h"
 
-#include "axle/scene/LayoutRule.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
