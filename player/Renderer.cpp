@@ -329,6 +329,7 @@ void Renderer::drawSelf(axle::Node* node, const AffineTransform& toPixels) {
         axle::Color4B fill = panel->getBackgroundColor();
         fillQuad(toPixels, Rect(Vec2::zero(), size),
                  SDL_Color{fill.r, fill.g, fill.b, static_cast<Uint8>(fill.a * opacity / 255)});
+        drawNineSlices(toPixels, size, panel->getBackgroundImage(), panel->getBackgroundCapInsets(), tint);
     } else if (auto* particles = dynamic_cast<axle::ParticleSystem*>(node)) {
         drawParticles(particles, opacity);
     }
@@ -346,6 +347,43 @@ void Renderer::drawPicture(const AffineTransform& toPixels, const axle::Size& si
     if (flipX) uv = {1, uv.y, -1, uv.h};
     if (flipY) uv = {uv.x, 1, uv.w, -1};
     drawTexture(toPixels, Rect(Vec2::zero(), size), loaded.texture, uv, tint);
+}
+
+void Renderer::drawNineSlices(const AffineTransform& toPixels, const axle::Size& size, axle::Texture* picture,
+                              const axle::Size& insets, SDL_Color tint) {
+    if (!picture || size.width <= 0 || size.height <= 0 || tint.a == 0) return;
+    const Texture& loaded = texture(picture->getFullPath());
+    const axle::Size& source = picture->getSize();
+    if (!loaded.texture || source.width <= 0 || source.height <= 0) return;
+    // Corners keep their size unless the panel is too small for two of them.
+    const float cornerX = std::min({insets.width, source.width / 2, size.width / 2});
+    const float cornerY = std::min({insets.height, source.height / 2, size.height / 2});
+    // Panels are not rotated, so the slices are copied as whole-pixel rectangles that meet
+    // exactly; rounded separately they leave seams.
+    int px[4], py[4];
+    const float xs[] = {0, cornerX, size.width - cornerX, size.width};
+    const float ys[] = {0, cornerY, size.height - cornerY, size.height};
+    for (int i = 0; i < 4; ++i) {
+        px[i] = static_cast<int>(std::lround(toPoint(toPixels, Vec2(xs[i], 0)).x));
+        py[i] = static_cast<int>(std::lround(toPoint(toPixels, Vec2(0, ys[i])).y));
+    }
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(loaded.texture, nullptr, nullptr, &texW, &texH);
+    const int cx = static_cast<int>(std::lround(cornerX / source.width * static_cast<float>(texW)));
+    const int cy = static_cast<int>(std::lround(cornerY / source.height * static_cast<float>(texH)));
+    const int sx[] = {0, cx, texW - cx, texW};
+    const int sy[] = {texH, texH - cy, cy, 0};  // picture rows for the box's bottom-up edges
+    SDL_SetTextureColorMod(loaded.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(loaded.texture, tint.a);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            SDL_Rect src{sx[column], sy[row + 1], sx[column + 1] - sx[column], sy[row] - sy[row + 1]};
+            SDL_Rect dst{std::min(px[column], px[column + 1]), std::min(py[row], py[row + 1]),
+                         std::abs(px[column + 1] - px[column]), std::abs(py[row + 1] - py[row])};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(_sdl, loaded.texture, &src, &dst);
+        }
+    SDL_SetTextureColorMod(loaded.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(loaded.texture, 255);
 }
 
 void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opacity) {

@@ -70,6 +70,9 @@ private:
     void drawPhysics(axle::Scene* scene);
     ClipLayers* clipLayers(std::size_t depth);
     void fillQuad(const axle::AffineTransform& toPixels, const axle::Rect& box, SDL_Color color);
+    // The picture over `size` in nine slices: the corners, `insets` wide and high, keep their size.
+    void drawNineSlices(const axle::AffineTransform& toPixels, const axle::Size& size, axle::Texture* picture,
+                        const axle::Size& insets, SDL_Color tint);
     void drawTexture(const axle::AffineTransform& toPixels, const axle::Rect& box, SDL_Texture* texture,
                      const SDL_FRect& uv, SDL_Color tint);
     void drawPlaceholder(const axle::AffineTransform& toPixels, const axle::Size& size, const std::string& name,

@@ -50,8 +50,12 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         SDL_SetWindowKeyboardGrab(window->_window, SDL_TRUE);
     }
     if (window->_window) {
-        window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
+        window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_RendererInfo info;
+        window->_vsync = window->_sdl && SDL_GetRendererInfo(window->_sdl, &info) == 0 &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     if (!window->_sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -116,6 +120,10 @@ int Window::run(Host& host, EventLog* log) {
             continue;
         }
         if (log) log->flush();
+        if (presentKeepsTime()) {
+            next = SDL_GetPerformanceCounter();
+            continue;
+        }
         next += static_cast<Uint64>(interval() * static_cast<double>(frequency));
         Uint64 now = SDL_GetPerformanceCounter();
         if (next > now) {
@@ -163,6 +171,15 @@ void Window::goAway(Host& host) {
     _fingers.clear();
     if (_lock) _lock->forgetContacts();
     host.enterBackground();
+}
+
+bool Window::presentKeepsTime() const {
+    if (!_vsync) return false;
+    // A frame steps the game by one interval, so vsync may pace only a display at the game's rate.
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode) != 0 || mode.refresh_rate <= 0)
+        return false;
+    return std::abs(mode.refresh_rate - 1.0 / interval()) < 1.0;
 }
 
 double Window::interval() const { return _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval(); }
@@ -277,9 +294,27 @@ int Window::fingerId(SDL_FingerID finger, bool claim) {
     return id;
 }
 
+int Window::lastScreenshotIn(const std::filesystem::path& dir) {
+    int last = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string prefix = "vroomly-", suffix = ".png";
+        if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        last = std::max(last, std::stoi(digits));
+    }
+    return last;
+}
+
 void Window::saveScreenshot() {
     std::filesystem::path dir = _setup.screenshotsDir.empty() ? "." : _setup.screenshotsDir;
-    std::string path = (dir / ("vroomly-" + std::to_string(++_shots) + ".png")).string();
+    // After the shots already there, from earlier runs too: none is overwritten.
+    _shots = std::max(_shots, lastScreenshotIn(dir)) + 1;
+    std::string path = (dir / ("vroomly-" + std::to_string(_shots) + ".png")).string();
     std::string error;
     // Drawn again: after a present the back buffer's contents are undefined.
     _renderer->draw(engine()->getRunningScene());

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ private:
     axle::Vec2 fromWindow(float x, float y) const;
     int fingerId(SDL_FingerID finger, bool claim);
     void saveScreenshot();
+    // The highest N of the files "vroomly-N.png" in `dir` (0 when none).
+    static int lastScreenshotIn(const std::filesystem::path& dir);
+    // Vsync is on and the display's rate is the game's: presenting paces the frames.
+    bool presentKeepsTime() const;
     double interval() const;
     void goAway(Host& host);
     void askToLeave(Host& host);
@@ -77,6 +82,7 @@ private:
     bool _minimised = false, _hidden = false;  // as the window's events say
     bool _away = false;                        // what the app was last told
     int _shots = 0;
+    bool _vsync = false;
 };
 
 }  // namespace vroomly::player

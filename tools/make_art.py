@@ -451,7 +451,9 @@ def draw_airport_bg(c, w=1136, h=640):
 def draw_menu_bg(c, w=1136, h=640):
     horizon = 430
     draw_sky(c, w, h, horizon)
-    blob(c, [(100, horizon + 40, 160), (380, horizon + 70, 170), (760, horizon + 60, 190), (1060, horizon + 40, 170)],
+    # The small hill in the middle closes the gap between the two big ones behind the play button.
+    blob(c, [(100, horizon + 40, 160), (380, horizon + 70, 170), (565, horizon + 110, 110), (760, horizon + 60, 190),
+             (1060, horizon + 40, 170)],
          (130, 206, 100), (100, 170, 84), 3)
     for x, y in ((80, 500), (300, 560), (640, 520), (980, 560), (1100, 480)):
         for j, col in enumerate(((255, 110, 130), YELLOW, WHITE)):
@@ -862,11 +864,12 @@ def panel(w, h, fill, border, title_col=None):
 def calculator_bg():
     w, h = 560, 460
     c = panel(w, h, (255, 248, 220), ORANGE)()
-    # A padlock says "for grown-ups" without words.
-    c.rect(w / 2 - 22, 30, w / 2 + 22, 76, fill=None, outline=GREY_DARK, width=7, radius=20)
-    c.rect(w / 2 - 32, 50, w / 2 + 32, 96, fill=YELLOW, outline=YELLOW_DARK, width=4, radius=8)
-    c.circle(w / 2, 70, 6, fill=INK)
-    c.rect(w / 2 - 3, 70, w / 2 + 3, 84, fill=INK)
+    # A padlock at the top left says "for grown-ups"; the gate's caption says it in words beside it.
+    x = 90
+    c.rect(x - 22, 30, x + 22, 76, fill=None, outline=GREY_DARK, width=7, radius=20)
+    c.rect(x - 32, 50, x + 32, 96, fill=YELLOW, outline=YELLOW_DARK, width=4, radius=8)
+    c.circle(x, 70, 6, fill=INK)
+    c.rect(x - 3, 70, x + 3, 84, fill=INK)
     c.rect(40, 110, w - 40, 180, fill=WHITE, outline=(240, 200, 140), width=3, radius=16)
     return c
 
@@ -878,9 +881,16 @@ def answer_box():
 
 
 def settings_bg():
-    c = panel(640, 460, (226, 242, 255), BLUE, None)()
-    with c.at(290, 16, 0.7):
-        draw_round_button(c, 90, BLUE, icon_gear)
+    band = (196, 224, 250)
+    c = panel(640, 460, (226, 242, 255), BLUE, band)()
+    # A flat, muted gear names the panel; with no disc, rim or shine it does not read as a button.
+    ink = (120, 160, 212)
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        c.line([(320 + 14 * math.cos(a), 50 + 14 * math.sin(a)), (320 + 23 * math.cos(a), 50 + 23 * math.sin(a))],
+               ink, 9, round_caps=False)
+    c.circle(320, 50, 17, fill=ink)
+    c.circle(320, 50, 7, fill=band)
     return c
 
 
@@ -927,8 +937,11 @@ def more_games_picture(kind):
 
 
 def stars_panel_bg():
+    # A deep blue plate with a gold rim: pale unlit stars and gold lit ones both stand out on it.
     c = Canvas(120, 96)
-    c.rect(2, 2, 118, 94, fill=rgba(WHITE, 150), outline=rgba(WHITE, 230), width=4, radius=40)
+    c.rect(4, 10, 116, 94, fill=rgba(INK, 80), radius=38)
+    c.rect(2, 2, 118, 88, fill=rgba((52, 84, 168), 235), outline=(255, 204, 80), width=5, radius=38)
+    c.rect(16, 10, 104, 28, fill=rgba(WHITE, 40), radius=9)
     return c
 
 

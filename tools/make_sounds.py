@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Synthesises the bundled placeholder sounds into content/res.
 
-Effects are short 16-bit mono WAV files; the two music loops are encoded to MP3 with lame.
+Effects are short 16-bit mono WAV files; the music loops are encoded to MP3 with lame.
 Noise comes from seeded generators, so every run writes the same bytes. Needs only Python's
 standard library and Debian's lame; the build does not run this, the sounds are committed.
 
@@ -223,7 +223,7 @@ def snd_plane():
     return t
 
 
-# ---------------------------------------------------------------- music loops (4 bars at 120 bpm)
+# ---------------------------------------------------------------- music loops
 
 BEAT = 0.5
 
@@ -238,24 +238,55 @@ def drums(t, bars, seed):
         t.add(s + BEAT / 2, noise(0.03, seed + 100 + b, 0.2), 0.08)
 
 
+CALM_BEAT = 60 / 84
+CALM_CHORDS = {
+    "C": ("C3", ["C4", "E4", "G4"]), "Am": ("A2", ["A3", "C4", "E4"]), "F": ("F2", ["F3", "A3", "C4"]),
+    "G": ("G2", ["G3", "B3", "D4"]), "Em": ("E2", ["E3", "G3", "B3"]), "Dm": ("D3", ["D3", "F3", "A3"]),
+}
+# Three eight-bar sections: (chords, one per bar; tune as (note or "-", beats), four beats a bar).
+CALM_SECTIONS = [
+    (["C", "Am", "F", "G", "C", "Am", "F", "G"],
+     [("E5", 2), ("D5", 1), ("C5", 1), ("C5", 2), ("A4", 2), ("A4", 2), ("C5", 1), ("F5", 1), ("D5", 4),
+      ("E5", 2), ("G5", 1), ("E5", 1), ("E5", 2), ("C5", 2), ("C5", 2), ("A4", 1), ("C5", 1), ("B4", 4)]),
+    (["F", "G", "Em", "Am", "Dm", "G", "C", "C"],
+     [("A4", 2), ("C5", 2), ("B4", 2), ("D5", 2), ("G4", 2), ("B4", 1), ("E5", 1), ("E5", 2), ("C5", 2),
+      ("D5", 2), ("F5", 1), ("A5", 1), ("G5", 2), ("D5", 2), ("E5", 4), ("-", 4)]),
+    (["C", "Em", "F", "G", "Am", "F", "G", "C"],
+     [("G5", 2), ("E5", 1), ("C5", 1), ("B4", 2), ("G4", 2), ("A4", 2), ("C5", 1), ("F5", 1), ("D5", 2), ("B4", 2),
+      ("C5", 2), ("E5", 2), ("F5", 2), ("A4", 2), ("D5", 2), ("B4", 1), ("D5", 1), ("C5", 4)]),
+]
+
+
 def music_menu():
-    bars = 4
-    t = Track(bars * 4 * BEAT)
-    chords = [("C3", "E4", "G4"), ("A2", "C4", "E4"), ("F2", "A3", "C4"), ("G2", "B3", "D4")]
-    for i, (bass, *pad) in enumerate(chords):
-        s = i * 4 * BEAT
-        for k in range(4):
-            t.add(s + k * BEAT, tone(note(bass), BEAT * 0.9, "tri", 0.005, 0.7), 0.5)
-        for n in pad:
-            t.add(s, tone(note(n), 4 * BEAT, "sine", 0.08, 0.9, vibrato=4), 0.12)
-    melody = ["E5", "G5", "A5", "G5", "E5", "D5", "C5", "D5",
-              "E5", "E5", "D5", "C5", "A4", "C5", "D5", "-",
-              "C5", "A4", "C5", "D5", "E5", "D5", "C5", "A4",
-              "G4", "A4", "B4", "D5", "C5", "-", "G4", "-"]
-    for i, n in enumerate(melody):
-        if n != "-":
-            t.add(i * BEAT / 2, tone(note(n), BEAT * 0.9, "tri", 0.004, 0.5), 0.35)
-    drums(t, bars, 50)
+    """A calm piece of about 70 s that loops without a seam: soft pads, plucked arpeggios, a slow tune."""
+    beat = CALM_BEAT
+    bar = 4 * beat
+    chords = [c for section, _ in CALM_SECTIONS for c in section]
+    t = Track(len(chords) * bar)
+    seed = 500
+    for i, name in enumerate(chords):
+        s = i * bar
+        bass, triad = CALM_CHORDS[name]
+        t.add(s, tone(note(bass), bar, "sine", 0.05, 0.8), 0.35)
+        for n in triad:
+            t.add(s, tone(note(n), bar, "sine", 0.4, 0.9, vibrato=3), 0.07)
+        for k, j in enumerate((0, 1, 2, 1, 0, 1, 2, 1)):
+            seed += 1
+            up = note(triad[j]) * 2
+            t.add(s + k * beat / 2, pluck(up, beat * 1.6, seed, 0.995), 0.1)
+    at = 0.0
+    for _, tune in CALM_SECTIONS:
+        for n, beats in tune:
+            if n != "-":
+                t.add(at, tone(note(n), beats * beat * 0.95, "sine", 0.03, 0.6, vibrato=3,
+                               harmonics=[1.0, 0.25, 0.08]), 0.26)
+            at += beats * beat
+    # A gentle start and end, so the loop's restart is not heard as a jump.
+    fade_in, fade_out = int(0.3 * RATE), int(2.0 * RATE)
+    for i in range(fade_in):
+        t.buf[i] *= i / fade_in
+    for i in range(fade_out):
+        t.buf[-1 - i] *= i / fade_out
     return t
 
 
@@ -298,7 +329,8 @@ EFFECTS = [
 ]
 
 MUSIC = [
-    ("MenuScene/background1.mp3", music_menu, "menu music, 8 s loop", "(background music)"),
+    ("MenuScene/background1.mp3", music_menu, "calm piece, 69 s loop: pads, plucked arpeggios, slow tune",
+     "(background music)"),
     ("Sounds/SummerSidewalk.mp3", music_summer, "plucked summer tune, 8 s loop", "(background music)"),
 ]
 

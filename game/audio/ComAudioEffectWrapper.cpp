@@ -69,6 +69,9 @@ void ComAudioEffectWrapper::disableSound() {
 
 void ComAudioEffectWrapper::onEnterBackground() {
     axle::Settings::getInstance()->setBool(kSoundDisabledKey, _isSoundDisabled);
+    auto* audio = axle::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
 }
 
 void ComAudioEffectWrapper::onExitBackground() {

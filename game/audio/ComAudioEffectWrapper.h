@@ -58,7 +58,7 @@ public:
     static void enableSound();
     // Switch off, then pause the music and every effect.
     static void disableSound();
-    // Stores the switch; the only place it is stored.
+    // Stores the switch (the only place it is stored), then pauses the music and every effect.
     static void onEnterBackground();
     // Reads the stored switch back and pauses or resumes all audio to match.
     static void onExitBackground();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "audio/ComAudioEffectWrapper.h"
 #include "axle/core/Node.h"
 #include "axle/scene/AudioComponent.h"
 
@@ -10,4 +11,12 @@
 inline axle::AudioComponent* namedSound(const axle::Node* node, const std::string& name) {
     axle::Node* holder = node ? node->getChildByName(name) : nullptr;
     return holder ? holder->getComponent<axle::AudioComponent>(name) : nullptr;
+}
+
+// Starts sound `name` of `node` straight from its component, nobody keeping its id, so it
+// plays out even when its node goes. Nothing starts while sound is off. Returns the id (0: none).
+inline unsigned startNamedSound(const axle::Node* node, const std::string& name) {
+    if (ComAudioEffectWrapper::isSoundDisabled()) return 0;
+    axle::AudioComponent* audio = namedSound(node, name);
+    return audio ? audio->playEffect() : 0;
 }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "axle/actions/CallFunc.h"
+#include "axle/actions/MoveBy.h"
+#include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
@@ -11,10 +14,13 @@
 #include "axle/scene/LayoutPass.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/Text.h"
+#include "core/AUtils.h"
 
 namespace {
 
 constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+constexpr int kShakeTag = 0x5AE;
+constexpr float kShakeReach = 16;
 
 }  // namespace
 
@@ -31,6 +37,11 @@ bool CalculatorLayer::init() {
 
 void CalculatorLayer::onEnter() {
     ColorLayer::onEnter();
+    if (axle::Node* bg = background()) {
+        if (axle::Node* caption = bg->getChildByName(AUtils::getLocalisationString("Caption")))
+            caption->setVisible(true);
+        _restingPlace = bg->getPosition();
+    }
     setupButtons();
     HideCalculatorLayer();
 }
@@ -46,6 +57,7 @@ void CalculatorLayer::ShowCalculatorLayer() {
 }
 
 void CalculatorLayer::HideCalculatorLayer() {
+    stopShaking();
     generateSample();
     setVisible(false);
     axle::Engine::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(this);
@@ -121,11 +133,34 @@ void CalculatorLayer::btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEven
             if (_confirmCallback) _confirmCallback();
             HideCalculatorLayer();
         } else {
-            generateSample();
+            shakeThenNewSum();
         }
     } else if (isNumber(name)) {
         showInput(name);
     }
+}
+
+void CalculatorLayer::shakeThenNewSum() {
+    axle::Node* bg = background();
+    if (!bg) {
+        generateSample();
+        return;
+    }
+    stopShaking();
+    const float step = kShakeSeconds / 6;
+    const axle::Vec2 reach(kShakeReach, 0);
+    auto* shake = axle::Sequence::create(axle::MoveBy::create(step, -reach), axle::MoveBy::create(2 * step, reach * 2),
+                                         axle::MoveBy::create(2 * step, reach * -2), axle::MoveBy::create(step, reach),
+                                         axle::CallFunc::create([this] { generateSample(); }));
+    shake->setTag(kShakeTag);
+    bg->runAction(shake);
+}
+
+void CalculatorLayer::stopShaking() {
+    axle::Node* bg = background();
+    if (!bg || !bg->getActionByTag(kShakeTag)) return;
+    bg->stopActionByTag(kShakeTag);
+    bg->setPosition(_restingPlace);
 }
 
 axle::Node* CalculatorLayer::background() const { return getChildByName("BG"); }

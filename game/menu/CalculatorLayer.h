@@ -1,10 +1,12 @@
 #pragma once
 // The parental gate: a sum of two numbers from 2 to 9 and a digit pad. Its confirm
 // action runs only when the number typed equals the sum. While shown it swallows
-// every touch that its own buttons do not take; every hide prepares a new sum.
+// every touch that its own buttons do not take; every hide prepares a new sum. A wrong
+// answer shakes the panel for kShakeSeconds before the new sum shows.
 //
 // Expects a child "BG" holding the buttons "BtnClose", "BtnOK" and "0" to "9", the
-// text "SampleLb", and "Answer" holding the text "AnswerLb".
+// text "SampleLb", and "Answer" holding the text "AnswerLb"; the caption "Caption"
+// followed by "RU" or "EN" in "BG", if there, is shown in the device's language.
 
 #include <functional>
 #include <string>
@@ -19,6 +21,8 @@ class Text;
 
 class CalculatorLayer : public axle::ColorLayer {
 public:
+    static constexpr float kShakeSeconds = 0.36f;
+
     CalculatorLayer() = default;
     ~CalculatorLayer() override;
 
@@ -45,11 +49,14 @@ public:
 private:
     axle::Node* background() const;
     axle::Text* answerLabel() const;
+    void shakeThenNewSum();
+    void stopShaking();
 
     int _firstAddend = 0;
     int _secondAddend = 0;
     int _sum = 0;
     int _enteredNumber = 0;
     std::function<void()> _confirmCallback;
+    axle::Vec2 _restingPlace;                              // where "BG" stands while not shaking
     axle::EventListenerTouchOneByOne* _blocker = nullptr;  // retained while set
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/AnalyticsHelper.h"
+#include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/Log.h"
 #include "axle/scene/LayoutPass.h"
@@ -80,7 +81,7 @@ void MenuScene::onEnter() {
     if (auto* settings = _sceneNode->getChildByName<axle::Button*>("SettingsBtn")) {
         settings->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) {
             if (!isEnded(type)) return;
-            if (axle::Node* panel = _sceneNode->getChildByName("settingsLayer")) panel->setVisible(true);
+            if (auto* panel = _sceneNode->getChildByName<SettingsLayer*>("settingsLayer")) panel->ShowLayer();
         });
     }
 
@@ -88,7 +89,6 @@ void MenuScene::onEnter() {
     _rightButton = _sceneNode->getChildByName<axle::Button*>("BtnRight");
     auto* play = _sceneNode->getChildByName<axle::Button*>("BtnPlay");
     _clickSound = ComAudioEffectWrapper::audioByName(_sceneNode, "btn", false);
-    _playSound = ComAudioEffectWrapper::audioByName(_sceneNode, "btnPlay", false);
 
     if (_leftButton && pages) {
         _leftButton->addTouchEventListener([this, pages](axle::Ref*, axle::Widget::TouchEventType type) {
@@ -107,7 +107,8 @@ void MenuScene::onEnter() {
     if (play) {
         play->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) {
             if (!isEnded(type)) return;
-            _playSound.playOnce();
+            // Nobody owns this sound: the level replaces the menu at once and the tune plays on.
+            startNamedSound(_sceneNode, "btnPlay");
             reloadScene();
         });
     }

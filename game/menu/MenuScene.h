@@ -50,5 +50,4 @@ private:
     axle::Button* _leftButton = nullptr;
     axle::Button* _rightButton = nullptr;
     ComAudioEffectWrapper _clickSound;
-    ComAudioEffectWrapper _playSound;
 };

@@ -8,7 +8,6 @@
 #include "axle/input/EventListener.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Platform.h"
-#include "axle/platform/Settings.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/CheckBox.h"
 #include "core/ACustomObjectReader.h"
@@ -83,7 +82,7 @@ void SettingsLayer::setUpSoundBox() {
     axle::Node* row = getChildByName("Level1");
     auto* sound = row ? row->getChildByName<axle::CheckBox*>("Sound") : nullptr;
     if (!sound) return;
-    sound->setSelected(axle::Settings::getInstance()->getBool(ComAudioEffectWrapper::kSoundDisabledKey, false));
+    sound->setSelected(ComAudioEffectWrapper::isSoundDisabled());
     sound->addEventListener([](axle::Ref*, axle::CheckBox::EventType type) {
         if (type == axle::CheckBox::EventType::Selected) {
             ComAudioEffectWrapper::disableSound();
@@ -95,6 +94,11 @@ void SettingsLayer::setUpSoundBox() {
         audio->playBackgroundMusic(kSoundOnMusic, true);
         audio->setBackgroundMusicVolume(0.8f);
     });
+}
+
+void SettingsLayer::ShowLayer() {
+    setVisible(true);
+    axle::Engine::getInstance()->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
 void SettingsLayer::HideLayer() {

@@ -26,6 +26,8 @@ public:
     bool init() override;
     void onEnter() override;
 
+    // Shown, with the panel's blocker taking every touch its own controls do not.
+    void ShowLayer();
     // Hidden, with the panel's own blocker paused.
     void HideLayer();
     // Opens the address stored in "links.plist" under the platform's name.

@@ -26,12 +26,6 @@ axle::Node* animationNode(const axle::Node* balloon) { return balloon->getChildB
 
 axle::Timeline* flightOf(const axle::Node* balloon) { return dynamic_cast<axle::Timeline*>(balloon->getUserObject()); }
 
-// Sounds of the layer are played straight from their components, so the switch is checked here.
-void playSound(axle::Node* layer, const char* name) {
-    if (ComAudioEffectWrapper::isSoundDisabled()) return;
-    if (auto* audio = namedSound(layer, name)) audio->playEffect();
-}
-
 }  // namespace
 
 BalloonLayer::~BalloonLayer() {
@@ -110,7 +104,7 @@ void BalloonLayer::startBalloonsAnimation() {
     if (_started) return;
     _started = true;
     AnalyticsHelper::logScreen("BalloonsStart");
-    playSound(this, "win");
+    startNamedSound(this, "win");
     schedule([this](float dt) { RunNextBalloon(dt); }, kLaunchInterval, kLaunchKey);
 }
 
@@ -141,7 +135,7 @@ bool BalloonLayer::isBalloonContainsPoint(const axle::Vec2& point) {
         if (!picture || !AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) continue;
         if (axle::Timeline* flight = flightOf(balloon)) flying->stopAction(flight);
         balloon->setVisible(false);
-        playSound(this, "BalloonSound");
+        startNamedSound(this, "BalloonSound");
         finishBalloon(i);
         popped = true;
     }

@@ -134,6 +134,10 @@ TEST_F(SceneReaderTest, BuildsEachKindWithItsProperties) {
     EXPECT_TRUE(panel->isClippingEnabled());
     EXPECT_FALSE(panel->isTouchEnabled());
     EXPECT_EQ(panel->getBackgroundColor().a, 90);
+    ASSERT_NE(panel->getBackgroundImage(), nullptr);
+    EXPECT_EQ(panel->getBackgroundImage()->getPath(), "Pictures/dot.png");
+    EXPECT_EQ(panel->getBackgroundCapInsets(), Size(4, 6));
+    EXPECT_EQ(panel->getContentSize(), Size(200, 100)) << "the picture does not size the panel";
 
     auto* pages = find<PageView>(root, "Pages");
     ASSERT_NE(pages, nullptr);

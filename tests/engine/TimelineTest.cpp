@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "SceneTestFixture.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/scene/LayoutRule.h"
 #include "axle/scene/Timeline.h"
 #include "axle/ui/Sprite.h"
 
@@ -286,4 +288,24 @@ TEST_F(TimelineTest, OnlyTracksWithAKeyframeInThePlayedRangeChangeNodes) {
     EXPECT_FALSE(blinker->isVisible());
     EXPECT_FALSE(timeline->play("NoSuchAnimation", true));
     EXPECT_TRUE(timeline->isPlaying());
+}
+
+// A node the layout pass pinned to an edge stays pinned while a timeline moves it: the
+// keyframes are taken from where its file put it, shifted by how far the pass moved it.
+TEST_F(TimelineTest, AnEdgePinnedNodeIsMovedRelativeToItsPin) {
+    root->setContentSize(Size(1422, 640));
+    LayoutRule* rule = LayoutRule::create();
+    rule->right = 1136;
+    mover->addComponent(rule);
+    LayoutPass::apply(root);
+    expectAt(mover, 286, 0);
+
+    Timeline* timeline = fresh();
+    root->runAction(timeline);
+    timeline->play("Move", false);
+    stepFrames(60);
+    expectAt(mover, 286 + 60, 30);
+    stepFrames(60);
+    expectAt(mover, 286 + 120, 60);
+    expectAt(blinker, 0, 0);
 }

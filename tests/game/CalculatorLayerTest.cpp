@@ -7,6 +7,7 @@
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/PageView.h"
 #include "axle/ui/Text.h"
+#include "menu/CalculatorLayer.h"
 #include "menu/MenuScene.h"
 
 namespace {
@@ -43,12 +44,17 @@ protected:
     }
 
     void press(const std::string& button) { tapNode(kGate + "/BG/" + button); }
+    // OK on a wrong answer, and the shake that comes before the new sum.
+    void pressOKAndWaitForTheNewSum() {
+        press("BtnOK");
+        stepSeconds(CalculatorLayer::kShakeSeconds + 0.05f);
+    }
     void type(const std::string& digits) {
         for (char digit : digits) press(std::string(1, digit));
     }
     // Wrong answers until the gate asks for `target`; an empty answer is never right.
     void waitForSum(int target) {
-        for (int attempt = 0; attempt < 500 && sum() != target; ++attempt) press("BtnOK");
+        for (int attempt = 0; attempt < 500 && sum() != target; ++attempt) pressOKAndWaitForTheNewSum();
         ASSERT_EQ(sum(), target);
     }
 };
@@ -63,7 +69,7 @@ TEST_F(CalculatorLayerTest, OpensWithASumOfTwoNumbersFromTwoToNineAndNoAnswer) {
         ASSERT_TRUE(first >= 2 && first <= 9 && second >= 2 && second <= 9) << sample();
         ++seen[first];
         ++seen[second];
-        press("BtnOK");
+        pressOKAndWaitForTheNewSum();
     }
     for (int n = 2; n <= 9; ++n) EXPECT_GT(seen[n], 0) << n;
 }
@@ -101,7 +107,7 @@ TEST_F(CalculatorLayerTest, RightSumOpensTheStorePageOnceAndClosesWithAFreshSum)
 TEST_F(CalculatorLayerTest, WrongSumKeepsTheGateOpenWithANewSum) {
     const std::string first = sample();
     type(std::to_string(sum() + 1));
-    press("BtnOK");
+    pressOKAndWaitForTheNewSum();
     EXPECT_TRUE(gateShown());
     EXPECT_TRUE(find("settingsLayer")->isVisible());
     EXPECT_EQ(answer(), "");
@@ -111,10 +117,33 @@ TEST_F(CalculatorLayerTest, WrongSumKeepsTheGateOpenWithANewSum) {
     bool changed = false;
     for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
         changed = sample() != first;
-        press("BtnOK");
+        pressOKAndWaitForTheNewSum();
     }
     EXPECT_TRUE(changed);
     EXPECT_TRUE(axle::Platform::getOpenedURLs().empty());
+}
+
+// A wrong answer is seen: the panel shakes, then the new sum shows and the panel is back in place.
+TEST_F(CalculatorLayerTest, WrongAnswerShakesThePanelBeforeTheNewSum) {
+    EXPECT_TRUE(find(kGate + "/BG/CaptionEN")->isVisible());
+    EXPECT_FALSE(find(kGate + "/BG/CaptionRU")->isVisible());
+    axle::Node* panel = find(kGate + "/BG");
+    const Vec2 home = panel->getPosition();
+    for (bool closeWhileShaking : {false, true}) {
+        SCOPED_TRACE(closeWhileShaking ? "closed while shaking" : "left to shake");
+        if (closeWhileShaking) openGate();
+        const std::string before = sample();
+        type(std::to_string(sum() + 1));
+        press("BtnOK");
+        stepSeconds(CalculatorLayer::kShakeSeconds / 6);
+        EXPECT_GT(panel->getPosition().distance(home), 4);
+        EXPECT_EQ(sample(), before);
+        if (closeWhileShaking) press("BtnClose");
+        stepSeconds(CalculatorLayer::kShakeSeconds);
+        EXPECT_NEAR(panel->getPosition().distance(home), 0, 0.01);
+        EXPECT_EQ(answer(), "");
+        EXPECT_EQ(gateShown(), !closeWhileShaking);
+    }
 }
 
 TEST_F(CalculatorLayerTest, CloseHidesTheGateAndLetsTouchesThroughAgain) {

@@ -147,6 +147,20 @@ TEST_F(MenuSceneTest, ShortSwipesTurnPages) {
     EXPECT_EQ(runningSceneName(), "MenuScene");
 }
 
+// The level replaces the menu at once; the play tune goes on past the menu to its end.
+TEST_F(MenuSceneTest, PlayTunePlaysOutAfterTheMenuIsGone) {
+    openMenu();
+    tapNode("BtnPlay");
+    stepFrames(2);
+    ASSERT_EQ(runningSceneName(), "TaxiScene");
+    unsigned tune = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        if (call.action == "play" && call.file == "MenuScene/btnPlay.wav") tune = call.id;
+    ASSERT_NE(tune, 0u);
+    stepSeconds(0.3f);
+    EXPECT_EQ(audio().state(tune), axle::RecordingAudioBackend::State::Playing);
+}
+
 TEST_F(MenuSceneTest, PlayOpensThePageShownAndNextWrapsAroundTheLevels) {
     openMenu();
     swipeLeft();
@@ -222,15 +236,10 @@ TEST_F(MenuSceneTest, SettingsButtonShowsThePanel) {
     EXPECT_EQ(plays("MenuScene/btn.wav"), 0);
 }
 
-struct Screen {
-    float width, height;
-};
+class MenuLayoutTest : public MenuSceneTest, public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
 
-class MenuLayoutTest : public MenuSceneTest, public ::testing::WithParamInterface<Screen> {};
-
-// Edge-anchored controls keep their margins and centred ones stay centred, however wide the screen.
 TEST_P(MenuLayoutTest, ControlsFollowTheScreenWidth) {
-    useScreen(GetParam().width, GetParam().height);
+    useScreen(GetParam());
     openMenu();
     const float width = engine()->getVisibleSize().width;
     ASSERT_FLOAT_EQ(engine()->getVisibleSize().height, 640);
@@ -253,7 +262,73 @@ TEST_P(MenuLayoutTest, ControlsFollowTheScreenWidth) {
     EXPECT_NEAR(box("ScrollMenu/PageFire/Btn").getMidX(), width * 1.5f, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
-                         ::testing::Values(Screen{1136, 640}, Screen{2340, 1080}, Screen{1280, 800}));
+// Everything a child needs is on the screen and clear of everything else, each page's caption
+// in both languages included.
+TEST_P(MenuLayoutTest, NothingIsCutOffOrCovered) {
+    useScreen(GetParam());
+    openMenu();
+    const float width = engine()->getVisibleSize().width;
+    auto box = [this](const std::string& path) { return AUtils::convertNodeToWorldSpaceRect(find(path)); };
+    std::vector<std::pair<std::string, axle::Rect>> fixed;
+    for (const char* path :
+         {"Title", "BtnLeft", "BtnRight", "BtnPlay", "SettingsBtn", "MoreGamesBtn/images", "MoreGamesBtn/btnAdsEN"})
+        fixed.emplace_back(path, box(path));
+    auto* pages = find<axle::PageView>("ScrollMenu");
+    for (std::size_t page = 0; page < pages->getPages().size(); ++page) {
+        const std::string name = pages->getPages()[page]->getName();
+        std::vector<std::pair<std::string, axle::Rect>> shown = fixed;
+        for (const char* child : {"Btn", "DescriptionEN", "DescriptionRU"}) {
+            axle::Rect onItsPage = box("ScrollMenu/" + name + "/" + child);
+            onItsPage.origin.x -= width * static_cast<float>(page);
+            shown.emplace_back(name + "/" + child, onItsPage);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            expectOnScreen(shown[i].second, shown[i].first);
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                if (shown[i].first.find("Description") != std::string::npos &&
+                    shown[j].first.find("Description") != std::string::npos)
+                    continue;  // one language shows at a time
+                EXPECT_FALSE(shown[i].second.intersectsRect(shown[j].second))
+                    << shown[i].first << " and " << shown[j].first << " overlap";
+            }
+        }
+    }
+}
+
+// The settings panel and the gate over it fit the screen, each control inside its panel and
+// clear of the others.
+TEST_P(MenuLayoutTest, SettingsPanelAndGateFitTheScreen) {
+    useScreen(GetParam());
+    openMenu();
+    tapNode("SettingsBtn");
+    tapNode("settingsLayer/Level1/RatingBtn");
+    auto box = [this](const std::string& path) { return AUtils::convertNodeToWorldSpaceRect(find(path)); };
+    auto inside = [](const axle::Rect& inner, const axle::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+               inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    };
+    const axle::Rect panel = box("settingsLayer/Panel");
+    expectOnScreen(panel, "the settings panel");
+    const std::vector<std::string> controls{"settingsLayer/Level4/Exit", "settingsLayer/Level1/RatingBtn",
+                                            "settingsLayer/Level1/Sound"};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(inside(box(controls[i]), panel)) << controls[i];
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(box(controls[i]).intersectsRect(box(controls[j]))) << controls[i] << " and " << controls[j];
+    }
+    const std::string gate = "settingsLayer/CalculatorLayer/BG";
+    expectOnScreen(box(gate), "the gate");
+    std::vector<std::string> keys{"BtnOK", "BtnClose", "CaptionEN", "SampleLb", "Answer"};
+    for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        expectOnScreen(box(gate + "/" + keys[i]), keys[i]);
+        for (std::size_t j = i + 1; j < keys.size(); ++j)
+            EXPECT_FALSE(box(gate + "/" + keys[i]).intersectsRect(box(gate + "/" + keys[j])))
+                << keys[i] << " and " << keys[j];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, MenuLayoutTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

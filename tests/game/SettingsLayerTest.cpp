@@ -1,7 +1,7 @@
-#include <optional>
 #include <string>
 
 #include "ShippedContentTest.h"
+#include "app/GameApplication.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
@@ -54,26 +54,31 @@ TEST_F(SettingsLayerTest, ExitHidesOnReleaseAndACancelledPressOnlySpringsBack) {
     EXPECT_NEAR(exit->getScale(), 1.0f, 1e-3);
 }
 
-// The box shows the stored switch, which only going to the background writes; the
-// switch in a level does not change it until then.
-TEST_F(SettingsLayerTest, SoundBoxShowsTheStoredSwitch) {
-    const struct {
-        std::optional<bool> stored;
-        bool switchedOff;
-        bool selected;
-    } cases[] = {
-        {std::nullopt, false, false}, {std::nullopt, true, false}, {false, true, false},
-        {true, false, true},          {true, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? (*c.stored ? "stored off" : "stored on") : "nothing stored") +
-                     (c.switchedOff ? ", switched off in a level" : ""));
+// The box shows the switch as it is now: switched in a level's overlay and back home
+// without leaving the app, the box agrees with the overlay.
+TEST_F(SettingsLayerTest, SoundBoxShowsTheSwitchAfterTheOverlayChangedIt) {
+    for (bool storedOff : {false, true}) {
+        SCOPED_TRACE(storedOff ? "stored off, switched on in the level" : "stored on, switched off in the level");
         relaunch();
         useScreen(1136, 640);
-        if (c.stored) axle::Settings::getInstance()->setBool("isSoundDisabled", *c.stored);
-        ComAudioEffectWrapper::_isSoundDisabled = c.switchedOff;
-        openSettings();
-        EXPECT_EQ(soundBox()->isSelected(), c.selected);
+        axle::Settings::getInstance()->setBool("isSoundDisabled", storedOff);
+        GameApplication app;
+        app.applicationDidFinishLaunching();
+        stepFrames(1);
+        tapNode("SettingsBtn");
+        EXPECT_EQ(soundBox()->isSelected(), storedOff);
+        tapNode("settingsLayer/Level4/Exit");
+
+        tapNode("BtnPlay");
+        stepFrames(1);
+        ASSERT_EQ(runningSceneName(), "TaxiScene");
+        tapNode("GameMenuLayer/BtnMusic");
+        EXPECT_EQ(ComAudioEffectWrapper::isSoundDisabled(), !storedOff);
+        tapNode("GameMenuLayer/BtnHome");
+        stepFrames(1);
+        ASSERT_EQ(runningSceneName(), "MenuScene");
+        tapNode("SettingsBtn");
+        EXPECT_EQ(soundBox()->isSelected(), !storedOff);
     }
 }
 
@@ -105,18 +110,39 @@ TEST_F(SettingsLayerTest, RatingButtonOpensTheGateOverThePanel) {
     EXPECT_TRUE(axle::Platform::getOpenedURLs().empty());
 }
 
-// The panel's blocker stays paused while it shows: only what is drawn for the panel
-// takes touches, and the menu around it still answers.
-TEST_F(SettingsLayerTest, MenuAroundTheOpenPanelStillAnswers) {
+// A child's tap never goes through an open panel or gate: not to the page arrows, the
+// play button, the page picture or the more-games button beneath.
+TEST_F(SettingsLayerTest, NothingBeneathTheOpenPanelOrGateTakesATouch) {
+    standInForEveryLevel();
+    for (bool gate : {false, true}) {
+        for (const char* beneath : {"BtnRight", "BtnPlay", "MoreGamesBtn/btnAdsEN"}) {
+            SCOPED_TRACE(std::string(gate ? "gate: " : "panel: ") + beneath);
+            openSettings();
+            if (gate) tapNode("settingsLayer/Level1/RatingBtn");
+            ASSERT_EQ(find("settingsLayer/CalculatorLayer")->isVisible(), gate);
+            clearServiceCalls();
+            tapNode(beneath);
+            swipe(axle::Vec2(900, 330), axle::Vec2(300, 330));
+            stepSeconds(axle::PageView::kTurnSeconds);
+            stepFrames(1);
+            EXPECT_EQ(runningSceneName(), "MenuScene");
+            EXPECT_EQ(find<axle::PageView>("ScrollMenu")->getCurrentPageIndex(), 0);
+            EXPECT_TRUE(serviceLines("chartboost").empty());
+            EXPECT_TRUE(panelShown());
+        }
+    }
+}
+
+// The panel's own controls still answer over its blocker.
+TEST_F(SettingsLayerTest, ExitStillClosesTheOpenPanelAndTheMenuAnswersAgain) {
     standInForEveryLevel();
     openSettings();
-    tap(axle::Vec2(568, 300));
-    EXPECT_EQ(runningSceneName(), "MenuScene");
+    tapNode("settingsLayer/Level4/Exit");
+    EXPECT_FALSE(panelShown());
     tapNode("BtnRight");
     stepSeconds(axle::PageView::kTurnSeconds);
     stepFrames(1);
     EXPECT_EQ(find<axle::PageView>("ScrollMenu")->getCurrentPageIndex(), 1);
-    EXPECT_TRUE(panelShown());
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ void ShippedContentTest::useScreen(float width, float height) {
     engine()->setView(view);
 }
 
+void ShippedContentTest::expectOnScreen(const axle::Rect& box, const std::string& what) const {
+    const axle::Size visible = engine()->getVisibleSize();
+    constexpr float kSlack = 0.01f;
+    EXPECT_GE(box.getMinX(), -kSlack) << what << " is cut off on the left";
+    EXPECT_LE(box.getMaxX(), visible.width + kSlack) << what << " is cut off on the right";
+    EXPECT_GE(box.getMinY(), -kSlack) << what << " is cut off at the bottom";
+    EXPECT_LE(box.getMaxY(), visible.height + kSlack) << what << " is cut off at the top";
+}
+
 void ShippedContentTest::standInForEveryLevel() {
     for (const char* name : {"TaxiScene", "FireScene", "DemolitionScene", "ConstructionScene", "IcecreamScene",
                              "JamScene", "ChristmassScene"})

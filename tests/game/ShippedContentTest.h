@@ -8,6 +8,7 @@
 
 #include "GameTest.h"
 #include "SceneContract.h"
+#include "ScreenSizes.h"
 #include "axle/base/Geometry.h"
 
 class AScene;
@@ -20,6 +21,9 @@ protected:
 
     // A screen of that many pixels with the 1136x640 design height kept, as at start-up.
     void useScreen(float width, float height);
+    void useScreen(const ScreenSize& screen) { useScreen(screen.width, screen.height); }
+    // Fails the test when the box is not wholly on the screen.
+    void expectOnScreen(const axle::Rect& box, const std::string& what) const;
     // Makes each of the menu's level names open a TestScene of that name, until TearDown.
     static void standInForEveryLevel();
     // Runs the scene (it enters at once) and steps one frame.

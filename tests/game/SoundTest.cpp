@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "audio/AComAudioManager.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "audio/NamedSound.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/FileSystem.h"
@@ -109,18 +111,55 @@ TEST_F(SoundTest, AnEndedSoundStaysRememberedUntilStopped) {
     EXPECT_EQ(audio().state(horn.getSoundId()), State::Playing);
 }
 
+// Every way the game starts an effect consults the switch; with sound on each one starts one.
 TEST_F(SoundTest, NothingStartsWhileSoundIsOff) {
-    ComAudioEffectWrapper::disableSound();
-    ComAudioEffectWrapper horn = ComAudioEffectWrapper::audioByName(board.get(), "Horn", false);
-    horn.playOnce();
-    horn.play();
-    horn.playNoRestart();
-    EXPECT_EQ(horn.getSoundId(), 0u);
-    AComAudioManager manager;
-    manager.LoadEffectFromNode(board.get(), "Horn");
-    std::size_t plays = effectCalls("play");
-    manager.PlayEffect("Horn", false);
-    EXPECT_EQ(effectCalls("play"), plays);
+    const std::vector<std::pair<const char*, std::function<void(axle::Node*)>>> ways{
+        {"wrapper playOnce", [](axle::Node* n) { ComAudioEffectWrapper::audioByName(n, "Horn", false).playOnce(); }},
+        {"wrapper play", [](axle::Node* n) { ComAudioEffectWrapper::audioByName(n, "Horn", true).play(); }},
+        {"wrapper playNoRestart",
+         [](axle::Node* n) { ComAudioEffectWrapper::audioByName(n, "Horn", true).playNoRestart(); }},
+        {"manager PlayEffect",
+         [](axle::Node* n) {
+             AComAudioManager manager;
+             manager.LoadEffectFromNode(n, "Horn");
+             manager.PlayEffect("Horn", false);
+         }},
+        {"straight from the component", [](axle::Node* n) { startNamedSound(n, "Horn"); }},
+    };
+    for (const auto& [way, start] : ways) {
+        for (bool off : {true, false}) {
+            SCOPED_TRACE(std::string(way) + (off ? ", sound off" : ", sound on"));
+            off ? ComAudioEffectWrapper::disableSound() : ComAudioEffectWrapper::enableSound();
+            audio().clearCalls();
+            start(board.get());
+            std::size_t warmUp = std::string(way) == "manager PlayEffect" ? 1 : 0;
+            EXPECT_EQ(effectCalls("play"), (off ? 0u : 1u) + warmUp);
+        }
+    }
+}
+
+// Going to the background silences everything; coming back resumes what the switch allows.
+TEST_F(SoundTest, BackgroundPausesMusicAndEffectsForegroundResumesWhatTheSwitchAllows) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "sound off" : "sound on");
+        relaunch();
+        axle::FileSystem::getInstance()->setResourceRoot(VROOMLY_CONTENT_DIR);
+        GameApplication app;
+        app.applicationDidFinishLaunching();
+        stepFrames(1);
+        if (off) ComAudioEffectWrapper::disableSound();
+        unsigned siren = axle::AudioEngine::getInstance()->playEffect("sfx/siren.mp3", true);
+        ASSERT_EQ(audio().state(siren), State::Playing);
+
+        app.applicationDidEnterBackground();
+        EXPECT_EQ(audio().musicState(), State::Paused);
+        EXPECT_EQ(audio().state(siren), State::Paused);
+
+        app.applicationWillEnterForeground();
+        const State expected = off ? State::Paused : State::Playing;
+        EXPECT_EQ(audio().musicState(), expected);
+        EXPECT_EQ(audio().state(siren), expected);
+    }
 }
 
 TEST_F(SoundTest, MovingHandsTheSoundOverAndStopsNothing) {

@@ -3,6 +3,7 @@
 
 #include "TaxiTest.h"
 #include "app/GameApplication.h"
+#include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/TaxiScene.h"
 
@@ -10,7 +11,13 @@ namespace {
 
 class TaxiPlaythroughTest : public vroomly::testing::TaxiTest {};
 
-TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
+class TaxiPlaythroughOnEveryScreenTest : public TaxiPlaythroughTest,
+                                         public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
+
+// A child wins the level on every screen shape: the parked taxi, its trunk and the arrow are
+// all on the screen, and every drag stays where a finger can reach.
+TEST_P(TaxiPlaythroughOnEveryScreenTest, FromTheMenuThroughTheLevelToTheNextOne) {
+    useScreen(GetParam());
     GameApplication app;
     app.applicationDidFinishLaunching();
     stepFrames(1);
@@ -22,6 +29,18 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
     TaxiScene* taxi = level();
     for (int frame = 0; frame < 2 * kIntroFrames && taxi->getState() != TaxiScene::kInteractive; ++frame) stepFrames(1);
     ASSERT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    expectOnScreen(AUtils::convertNodeToWorldSpaceRect(taxi->getTaxi()), "the taxi");
+    expectOnScreen(AUtils::convertNodeToWorldSpaceRect(find("arrow")), "the arrow");
+    EXPECT_NEAR(taxi->getTaxi()->getPositionX(), parkedTaxiX(), 0.5f);
+    const std::vector<std::string> overlay{"GameMenuLayer/BtnHome", "GameMenuLayer/BtnReload", "GameMenuLayer/BtnNext",
+                                           "GameMenuLayer/BtnMusic", "StarsPanelLayer/Panel"};
+    for (std::size_t i = 0; i < overlay.size(); ++i) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(find(overlay[i]));
+        expectOnScreen(box, overlay[i]);
+        for (std::size_t j = i + 1; j < overlay.size(); ++j)
+            EXPECT_FALSE(box.intersectsRect(AUtils::convertNodeToWorldSpaceRect(find(overlay[j]))))
+                << overlay[i] << " and " << overlay[j] << " overlap";
+    }
 
     for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
     EXPECT_EQ(litStars(), 5);
@@ -34,6 +53,9 @@ TEST_F(TaxiPlaythroughTest, FromTheMenuThroughTheLevelToTheNextOne) {
 
     EXPECT_EQ(analyticsTrail(), playthroughTrail("TaxiScene", "FireScene"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, TaxiPlaythroughOnEveryScreenTest,
+                         ::testing::ValuesIn(vroomly::testing::kScreenSizes), vroomly::testing::screenSizeName);
 
 TEST_F(TaxiPlaythroughTest, BalloonsLeftToFlyAwayOpenTheFireLevelWhenTheLastFlightEnds) {
     GameApplication app;

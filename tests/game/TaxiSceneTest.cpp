@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "TaxiTest.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/physics/PhysicsBody.h"
 #include "core/AUtils.h"
@@ -76,7 +78,7 @@ TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
     EXPECT_EQ(litStars(), 0);
 }
 
-TEST_F(TaxiSceneTest, OnlyTheTrunkOpeningCountsNotTheRoofNorTheTaxisSide) {
+TEST_F(TaxiSceneTest, OnlyTheTrunkCountsNotTheRoofNorTheTaxisSide) {
     TaxiScene* taxi = startLevelWithTrunkOpen();
     std::vector<Suitcase*> all = suitcases();
 
@@ -84,12 +86,13 @@ TEST_F(TaxiSceneTest, OnlyTheTrunkOpeningCountsNotTheRoofNorTheTaxisSide) {
     stepSeconds(2);
     Vec2 onRoof = centreOf(all[0]);
     EXPECT_NEAR(bottomOf(all[0]), kRoof, 3) << "rests on the cabin roof";
-    EXPECT_NEAR(onRoof.x, kAboveRoof.x, 30);
+    EXPECT_NEAR(onRoof.x, aboveRoof().x, 30);
 
-    // Pushed at the taxi's rear below the opening, it stops at the bodywork.
+    // Pushed at the taxi's front below the bonnet, it stops at the bodywork.
     Vec2 from = centreOf(all[4]);
-    drag(from, {Vec2(from.x, kCarryHeight), Vec2(1100, kCarryHeight), Vec2(1100, 140), Vec2(kTrunk.x, 140)});
-    EXPECT_GT(all[4]->getPositionX(), 1060);
+    const float front = parkedTaxiX();
+    drag(from, {Vec2(front - 60, from.y + 20), Vec2(front + 100, from.y + 20)});
+    EXPECT_LT(all[4]->getPositionX(), front);
     stepSeconds(2);
     EXPECT_NEAR(centreOf(all[0]).distance(onRoof), 0, 1) << "still on the roof";
     EXPECT_EQ(litStars(), 0);
@@ -101,6 +104,26 @@ TEST_F(TaxiSceneTest, OnlyTheTrunkOpeningCountsNotTheRoofNorTheTaxisSide) {
     EXPECT_EQ(litStars(), 1);
     EXPECT_FALSE(all[1]->isVisible());
     EXPECT_EQ(plays(kLoadedSound), 1);
+}
+
+// Set down anywhere on the rear deck it counts; set down on the roof it rests there.
+TEST_F(TaxiSceneTest, ASuitcaseRestingOnTheRearDeckCountsOneOnTheRoofDoesNot) {
+    const struct {
+        float x;  // the suitcase's centre in the taxi's own points
+        float standsOn;
+        bool counts;
+    } rows[] = {{300, 90, true}, {325, 90, true}, {345, 90, true}, {200, 134, false}, {150, 134, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("at " + std::to_string(row.x));
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases()[0];
+        const Vec2 centre = taxi->getTaxi()->convertToWorldSpace(Vec2(row.x, row.standsOn + 22));
+        suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(centre));
+        axle::PhysicsBody::of(suitcase)->setVelocity(Vec2(0, 0));
+        stepSeconds(1);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), row.counts ? 1 : 0);
+        EXPECT_EQ(suitcase->isVisible(), !row.counts);
+    }
 }
 
 TEST_F(TaxiSceneTest, LoadedSuitcaseIsIgnoredByTheTrunkAndPassesThroughEverything) {
@@ -115,7 +138,7 @@ TEST_F(TaxiSceneTest, LoadedSuitcaseIsIgnoredByTheTrunkAndPassesThroughEverythin
     // Dropped through the open trunk again, it is reported and ignored.
     int contacts = 0;
     for (const auto& line : logLines()) contacts += line.text == "contact";
-    loaded->setPosition(kTrunk + Vec2(0, 80));
+    loaded->setPosition(trunk() + Vec2(0, 80));
     axle::PhysicsBody::of(loaded)->setVelocity(Vec2(0, 0));
     stepSeconds(1);
     int contactsAfter = 0;
@@ -124,6 +147,17 @@ TEST_F(TaxiSceneTest, LoadedSuitcaseIsIgnoredByTheTrunkAndPassesThroughEverythin
     EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
     EXPECT_EQ(litStars(), 1);
     EXPECT_EQ(plays(kLoadedSound), 1);
+
+    // Hidden, it cannot be grabbed: an unseen drag would refuse the child's next touches.
+    loaded->setPosition(loaded->getParent()->convertToNodeSpace(Vec2(500, 400)));
+    axle::PhysicsBody::of(loaded)->setVelocity(Vec2(0, 0));
+    stepFrames(1);
+    const Vec2 spot = centreOf(loaded);
+    touchDown(spot);
+    stepFrames(1);
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    touchUp(spot);
+    stepFrames(1);
 }
 
 TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
@@ -133,11 +167,11 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
     stepSeconds(1);
     EXPECT_EQ(litStars(), 4);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
-    EXPECT_NEAR(taxi->getTaxi()->getPositionX(), 700, 0.5f);
+    EXPECT_NEAR(taxi->getTaxi()->getPositionX(), parkedTaxiX(), 0.5f);
 
     Vec2 from = centreOf(all[4]);
     touchDown(from);
-    for (Vec2 to : {Vec2(from.x, kCarryHeight), Vec2(kTrunk.x, kCarryHeight), kTrunk}) {
+    for (Vec2 to : {Vec2(from.x, kCarryHeight), Vec2(trunk().x, kCarryHeight), trunk()}) {
         Vec2 at = from;
         for (int i = 1; i <= 40; ++i) {
             touchMove(at + (to - at) * (i / 40.0f));
@@ -146,7 +180,7 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
         from = to;
     }
     EXPECT_EQ(taxi->getState(), TaxiScene::kEnding);
-    touchUp(kTrunk);
+    touchUp(trunk());
     stepFrames(1);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive) << "taps keep working while the taxi leaves";
     EXPECT_EQ(litStars(), 5);
@@ -158,6 +192,21 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
     EXPECT_LT(taxi->getTaxi()->getPositionX(), -360);
     EXPECT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
     EXPECT_EQ(plays("TaxiScene/taxiCar.wav"), 2);
+}
+
+// With sound switched off the whole level is silent: taxi, plane, lights, suitcases, stars, balloons.
+TEST_F(TaxiSceneTest, WithSoundOffNothingIsHeardFromStartToBalloons) {
+    ComAudioEffectWrapper::disableSound();
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    tap(planeCentre());
+    tap(centreOf(taxi->getTaxi()->getChildByName("yellowtaxi_1")));
+    for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
+    stepSeconds(8);
+    ASSERT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
+    int started = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        started += call.kind == axle::AudioCall::Kind::Effect && call.action == "play";
+    EXPECT_EQ(started, 0);
 }
 
 TEST_F(TaxiSceneTest, PlaneTapSendsItAwayOnceAndItAnswersAgainWhenBack) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "axle/audio/RecordingAudioBackend.h"
+#include "axle/core/Engine.h"
 #include "axle/physics/PhysicsBody.h"
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/TaxiScene.h"
@@ -38,6 +39,14 @@ TaxiScene* TaxiTest::startLevelWithTrunkOpen() {
 
 TaxiScene* TaxiTest::level() const { return dynamic_cast<TaxiScene*>(runningLevel()); }
 
+float TaxiTest::parkedTaxiX() const {
+    return axle::Engine::getInstance()->getVisibleSize().width - kTaxiRightMargin - kTaxiWidth;
+}
+
+axle::Vec2 TaxiTest::trunk() const { return find("RightPinNode/Taxi")->convertToWorldSpace(axle::Vec2(318, 113)); }
+
+axle::Vec2 TaxiTest::aboveRoof() const { return find("RightPinNode/Taxi")->convertToWorldSpace(axle::Vec2(192, 243)); }
+
 std::vector<Suitcase*> TaxiTest::suitcases() const {
     std::vector<Suitcase*> found;
     if (axle::Node* holder = find("RightPinNode"))
@@ -47,6 +56,9 @@ std::vector<Suitcase*> TaxiTest::suitcases() const {
 }
 
 void TaxiTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id) {
+    const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
+    for (axle::Vec2 point : path)
+        EXPECT_TRUE(screen.containsPoint(point)) << "no finger reaches " << point.x << "," << point.y;
     touchDown(from, id);
     stepFrames(1);
     axle::Vec2 at = from;
@@ -65,12 +77,12 @@ void TaxiTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id
 
 void TaxiTest::loadIntoTrunk(Suitcase* suitcase) {
     axle::Vec2 from = centreOf(suitcase);
-    drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(kTrunk.x, kCarryHeight), kTrunk});
+    drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(trunk().x, kCarryHeight), trunk()});
 }
 
 void TaxiTest::dropOnRoof(Suitcase* suitcase) {
     axle::Vec2 from = centreOf(suitcase);
-    drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(kAboveRoof.x, kCarryHeight), kAboveRoof});
+    drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(aboveRoof().x, kCarryHeight), aboveRoof()});
 }
 
 float TaxiTest::bottomOf(const Suitcase* suitcase) {

@@ -1,6 +1,7 @@
 #pragma once
 // The taxi level on the shipped content, with the readers start-up registers, and a
-// finger that can drag suitcases about. Places are in world points on a 1136x640 screen.
+// finger that can drag suitcases about. Places are in world points; the taxi parks pinned to
+// the right edge, so its places follow the screen's width.
 
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@ namespace vroomly::testing {
 
 class TaxiTest : public ShippedContentTest {
 protected:
-    // Where the parked taxi's trunk opening is, and a spot above the middle of its roof.
-    static constexpr axle::Vec2 kTrunk{1018, 200};
-    static constexpr axle::Vec2 kAboveRoof{892, 330};
+    // The parked taxi's place: its right end this far from the screen's right edge.
+    static constexpr float kTaxiRightMargin = 30;
+    static constexpr float kTaxiWidth = 360;
     // Suitcases are carried this high, clear of anything on the roof.
     static constexpr float kCarryHeight = 440;
     // The top of the ground edge and of the taxi's cabin roof.
@@ -34,10 +35,17 @@ protected:
     TaxiScene* startLevelWithTrunkOpen();
     TaxiScene* level() const;
 
+    // Where the taxi parks (its left end), pinned to the right edge.
+    float parkedTaxiX() const;
+    // Where the taxi's trunk opening is, and a spot above the middle of its roof, as it stands.
+    axle::Vec2 trunk() const;
+    axle::Vec2 aboveRoof() const;
+
     // The suitcases in file order.
     std::vector<Suitcase*> suitcases() const;
 
-    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted.
+    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted. Every
+    // point must be on the screen, where a finger can be.
     void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
     // Lifts the suitcase over the taxi and lowers it into the trunk.
     void loadIntoTrunk(Suitcase* suitcase);

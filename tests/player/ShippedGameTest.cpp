@@ -51,8 +51,16 @@ TEST(ShippedGameTest, StartsIntoTheMenuAndShowsIt) {
             std::memcpy(&value, pixels + y * image->pitch + x * 4, 4);
             colours.insert(value);
         }
+    // Between the two big hills, above the play button, the meadow shows: no black gap.
+    int black = 0;
+    for (int y = 436; y < 500; ++y)
+        for (int x = 530; x < 600; ++x) {
+            const Uint8* p = pixels + y * image->pitch + x * 4;
+            black += p[0] < 24 && p[1] < 24 && p[2] < 24;
+        }
     SDL_FreeSurface(image);
     EXPECT_GT(colours.size(), 50u);
+    EXPECT_EQ(black, 0);
 }
 
 struct Demo {

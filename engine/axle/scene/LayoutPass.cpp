@@ -10,7 +10,7 @@ void LayoutPass::apply(Node* root) {
     RefPtr<Node> keep(root);
     RefVector<Node> children = root->getChildren();
     for (Node* child : children) {
-        if (const LayoutRule* rule = LayoutRule::find(child)) rule->apply(child, root->getContentSize());
+        if (LayoutRule* rule = LayoutRule::find(child)) rule->apply(child, root->getContentSize());
         apply(child);
     }
     root->onLayout();

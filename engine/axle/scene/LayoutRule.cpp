@@ -39,7 +39,8 @@ LayoutRule* LayoutRule::create() {
 
 LayoutRule* LayoutRule::find(const Node* node) { return node ? node->getComponent<LayoutRule>(kName) : nullptr; }
 
-void LayoutRule::apply(Node* node, const Size& parentSize) const {
+void LayoutRule::apply(Node* node, const Size& parentSize) {
+    if (!_filePosition) _filePosition = node->getPosition();
     const Size& size = node->getContentSize();
     const Vec2& anchor = node->getAnchorPoint();
     Axis x = solve(parentSize.width, size.width, node->getPositionX(), anchor.x, node->getScaleX(), left, right,
@@ -49,6 +50,7 @@ void LayoutRule::apply(Node* node, const Size& parentSize) const {
     if (x.size != size.width || y.size != size.height) node->setContentSize(Size(x.size, y.size));
     if (x.position != node->getPositionX() || y.position != node->getPositionY())
         node->setPosition(Vec2(x.position, y.position));
+    _shift = node->getPosition() - *_filePosition;
 }
 
 }  // namespace axle

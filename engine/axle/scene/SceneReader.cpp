@@ -159,7 +159,14 @@ const std::vector<KindSpec> kKinds = {
      true,
      {{"box", Check::String}, {"mark", Check::String}, {"selected", Check::Bool}},
      {}},
-    {"Panel", Kind::Panel, true, {{"clipping", Check::Bool}, {"backgroundColor", Check::Color4}}, {}},
+    {"Panel",
+     Kind::Panel,
+     true,
+     {{"clipping", Check::Bool},
+      {"backgroundColor", Check::Color4},
+      {"backgroundImage", Check::String},
+      {"capInsets", Check::Size}},
+     {}},
     {"PageView",
      Kind::PageView,
      true,
@@ -778,6 +785,9 @@ private:
                 if (auto* panel = dynamic_cast<Layout*>(node)) {
                     if (record::get(r, "clipping", flag)) panel->setClippingEnabled(flag);
                     if (record::get(r, "backgroundColor", color4)) panel->setBackgroundColor(color4);
+                    if (record::get(r, "backgroundImage", text))
+                        panel->setBackgroundImage(TextureCache::shared().addImage(text));
+                    if (Size insets; record::get(r, "capInsets", insets)) panel->setBackgroundCapInsets(insets);
                 }
                 if (auto* pages = dynamic_cast<PageView*>(node)) {
                     if (record::get(r, "customTurnThreshold", number)) pages->setCustomTurnThreshold(number);

@@ -5,6 +5,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "axle/scene/LayoutRule.h"
 #include "axle/scene/SceneInstance.h"
 #include "axle/ui/Sprite.h"
 
@@ -168,6 +169,7 @@ void Timeline::applyTrack(const TimelineData::Track& track, double frame,
         switch (track.property) {
             case TimelineData::Property::Position: {
                 Vec2 p(value(0), value(1));
+                if (const LayoutRule* rule = LayoutRule::find(node)) p += rule->getShift();
                 if (node->getPosition() != p) node->setPosition(p);
                 break;
             }

@@ -21,6 +21,7 @@
 #include "axle/scene/ReaderRegistry.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/scene/Timeline.h"
+#include "axle/ui/ClippingNode.h"
 #include "axle/ui/ParticleSystem.h"
 #include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
@@ -41,12 +42,6 @@ constexpr float kDragForcePerMass = 50000;
 constexpr float kArrowHintSeconds = 5;
 constexpr int kLidOpenStart = 0, kLidOpenEnd = 40, kLidCloseEnd = 80;
 constexpr int kWheelTurnStart = 100, kWheelTurnEnd = 160;
-
-// Plays sound `name` of `node`: its child `name` and that child's audio component `name`.
-// The level starts its sounds whatever the game-wide sound switch says.
-void playSound(axle::Node* node, const std::string& name) {
-    if (auto* audio = namedSound(node, name)) audio->playEffect();
-}
 
 // A fresh timeline of `file` run on `node`, or null when either is missing.
 axle::Timeline* runTimeline(axle::Node* node, const char* file) {
@@ -156,7 +151,7 @@ void TaxiScene::onPlaneLanded() {
     }
     if (fall) fall->play("SuitcaseFall", false);
 
-    playSound(_taxi, "taxiCar");
+    startNamedSound(_taxi, "taxiCar");
     turnWheels();
     if (axle::Timeline* drive = runTimeline(_taxi, kSceneFile)) {
         drive->setLastFrameCallback([this] { onCarArrived(); });
@@ -195,6 +190,13 @@ void TaxiScene::onTrunkOpened(axle::Node* lid, axle::Timeline* lidTimeline) {
     enableCollisions();
     setAllTapEnabled();
     showArrowHint();
+    openPlaneHold();
+}
+
+void TaxiScene::openPlaneHold() {
+    // The suitcases are out on the apron: the hold's stencil would now hide a suitcase carried over the plane.
+    auto* holder = _sceneNode->getChildByName<axle::ClippingNode*>("RightPinNode");
+    if (axle::Node* hold = holder ? holder->getStencil() : nullptr) hold->setVisible(false);
 }
 
 void TaxiScene::showArrowHint() {
@@ -243,7 +245,7 @@ bool TaxiScene::onContactBegin(axle::PhysicsContact& contact) {
     auto* suitcase = dynamic_cast<Suitcase*>(shape->getNode());
     if (!suitcase || !suitcase->isVisible()) return true;
 
-    playSound(suitcase, "hedgehogOut");
+    startNamedSound(suitcase, "hedgehogOut");
     if (_starsPanel) _starsPanel->lightNextStar();
     ++_loadedSuitcases;
     shape->getBody()->setCollisionBitmask(0);
@@ -271,7 +273,8 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     axle::PhysicsBody* suitcase = nullptr;
     for (axle::PhysicsShape* shape : world->getShapesAtPoint(location)) {
         axle::Node* node = shape->getNode();
-        if (node && node->getName() == "Suitcase") {
+        // A loaded suitcase is hidden but keeps its body: an unseen drag on it would block the child.
+        if (node && node->getName() == "Suitcase" && node->isVisible()) {
             suitcase = shape->getBody();
             break;
         }
@@ -315,7 +318,7 @@ void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
     if (!plane || !_planeAtGate) return;
     if (!plane->getBoundingBox().containsPoint(plane->getParent()->convertToNodeSpace(location))) return;
 
-    playSound(_sceneNode, "plane01");
+    startNamedSound(_sceneNode, "plane01");
     if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
         shadow->play("MoveOutPlane", false);
     _planeAtGate = 0;
@@ -335,7 +338,7 @@ void TaxiScene::carTouchEvent(const axle::Vec2& location) {
     if (!_taxi) return;
     axle::Node* body = _taxi->getChildByName("yellowtaxi_1");
     if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
-    playSound(_taxi, "click");
+    startNamedSound(_taxi, "click");
     flipVisibility(_taxi->getChildByName("yellowtaxilight"));
     flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
     flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
@@ -345,7 +348,7 @@ void TaxiScene::runEndAnimation() {
     axle::Timeline* close = runTimeline(_taxi ? _taxi->getChildByName("cover_2") : nullptr, kTaxiFile);
     if (!close) return;
     close->setLastFrameCallback([this] {
-        playSound(_taxi, "taxiCar");
+        startNamedSound(_taxi, "taxiCar");
         turnWheels();
         if (axle::Timeline* drive = runTimeline(_taxi, kSceneFile)) {
             drive->setLastFrameCallback([this] {

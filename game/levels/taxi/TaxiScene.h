@@ -68,6 +68,7 @@ private:
     void onCarArrived();
     void onTrunkOpened(axle::Node* lid, axle::Timeline* lidTimeline);
     void showArrowHint();
+    void openPlaneHold();
     void turnWheels();
     void stopWheels();
     axle::PhysicsWorld* physicsWorld() const;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,12 +80,16 @@ protected:
     }
 
     // Loads `library`, opens the window and launches the game in it; every touch is recorded.
-    void open(const std::string& library = VROOMLY_TEST_GAME, bool kiosk = false) {
+    static Window::Setup kioskSetup() {
+        Window::Setup setup;
+        setup.kiosk = true;
+        return setup;
+    }
+
+    void open(const std::string& library = VROOMLY_TEST_GAME, Window::Setup setup = {}) {
         std::string error;
         ASSERT_TRUE(_host.load(library, error)) << error;
         axle::GLContextAttrs attrs = _host.requestContextAttributes();
-        Window::Setup setup;
-        setup.kiosk = kiosk;
         _window = Window::open(setup, attrs, error);
         ASSERT_TRUE(_window) << error;
         ASSERT_TRUE(_host.launch(_window->getPixelWidth(), _window->getPixelHeight()));
@@ -163,6 +168,7 @@ protected:
     }
 
     std::uint64_t frames() const { return axle::Engine::getInstance()->getTotalFrames(); }
+    const std::filesystem::path& dir() const { return _dir; }
 
     std::vector<Seen> seen;
     std::vector<std::string> lines;   // the test game's log lines
@@ -292,6 +298,31 @@ INSTANTIATE_TEST_SUITE_P(MinimiseOrHide, WindowTripTest,
                                            Trip{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}));
 
 // The window's start-up (a renderer may re-create the window, hiding and showing it) is no trip away.
+// F12 numbers its screenshots after those already in the folder, from an earlier run too.
+TEST_F(WindowTest, ScreenshotsAreNumberedAfterThoseInTheFolder) {
+    const std::filesystem::path shots = dir() / "shots";
+    std::filesystem::create_directories(shots);
+    for (const char* name : {"vroomly-3.png", "vroomly-12.png", "vroomly-x.png", "vroomly-99.jpg"})
+        std::ofstream(shots / name) << "earlier";
+    Window::Setup setup;
+    setup.screenshotsDir = shots.string();
+    open(VROOMLY_TEST_GAME, setup);
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(_window->getSdlWindow());
+        key.key.keysym.sym = SDLK_F12;
+        push(key);
+        pump();
+    }
+    EXPECT_TRUE(std::filesystem::file_size(shots / "vroomly-13.png") > 100);
+    EXPECT_TRUE(std::filesystem::file_size(shots / "vroomly-14.png") > 100);
+    std::ifstream earlier(shots / "vroomly-12.png");
+    std::string text;
+    earlier >> text;
+    EXPECT_EQ(text, "earlier");
+}
+
 TEST_F(WindowTest, OpeningIsNoTripAway) {
     open();
     EXPECT_EQ(pump(), Window::Pass::Frame);
@@ -351,7 +382,7 @@ protected:
 };
 
 TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
-    open(VROOMLY_TEST_GAME, true);
+    open(VROOMLY_TEST_GAME, kioskSetup());
     const Uint32 flags = SDL_GetWindowFlags(_window->getSdlWindow());
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
     EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
@@ -391,7 +422,7 @@ TEST_F(ChildLockTest, TwoOppositeCornersHeldThreeSecondsLeave) {
         {"one corner", {bottomLeft}, 5},
         {"a hand over two corners", {topLeft, bottomRight, {0.1f, 0.2f}, {0.15f, 0.25f}, {0.2f, 0.2f}}, 5},
     };
-    open(VROOMLY_TEST_GAME, true);
+    open(VROOMLY_TEST_GAME, kioskSetup());
     for (const Gesture& g : stayingIn) {
         SCOPED_TRACE(g.name);
         SDL_FingerID id = 100;
@@ -415,7 +446,7 @@ TEST_F(ChildLockTest, TwoOppositeCornersHeldThreeSecondsLeave) {
 // A hand that touched down spoils the hold until every finger has lifted, and a finger that
 // leaves its corner starts the hold over.
 TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
-    open(VROOMLY_TEST_GAME, true);
+    open(VROOMLY_TEST_GAME, kioskSetup());
     down(1, kNear, kNear);
     down(2, kFar, kFar);
     down(3, 0.5f, 0.5f);
@@ -440,7 +471,7 @@ TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
 // Without a touch screen: both Ctrl keys and no other key. A key held when the window loses
 // the keyboard (its release goes elsewhere) does not spoil the lock for ever.
 TEST_F(ChildLockTest, BothCtrlKeysAloneStandForTheCorners) {
-    open(VROOMLY_TEST_GAME, true);
+    open(VROOMLY_TEST_GAME, kioskSetup());
     keyEvent(SDL_KEYDOWN, SDLK_LCTRL);
     keyEvent(SDL_KEYDOWN, SDLK_a);
     keyEvent(SDL_KEYDOWN, SDLK_RCTRL);
@@ -460,7 +491,7 @@ TEST_F(ChildLockTest, BothCtrlKeysAloneStandForTheCorners) {
 
 // The real game answers the gesture with its own sum gate; only the right sum leaves.
 TEST_F(ChildLockTest, TheGameAsksItsSumGateBeforeLeaving) {
-    open(VROOMLY_GAME_LIB, true);
+    open(VROOMLY_GAME_LIB, kioskSetup());
     EXPECT_FALSE(runFor(0.5));
     down(1, kFar, kNear);
     down(2, kNear, kFar);
