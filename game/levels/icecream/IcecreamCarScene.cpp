@@ -1,5 +1,6 @@
 #include "levels/icecream/IcecreamCarScene.h"
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveTo.h"
@@ -150,7 +151,7 @@ void IcecreamCarScene::initButtons() {
 void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type) {
     auto* button = dynamic_cast<axle::Button*>(sender);
     if (!button || type != axle::Widget::TouchEventType::Began) return;
-    icecream::playSound(_sceneNode, "Click");
+    startNamedSound(_sceneNode, "Click");
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
 }
@@ -159,7 +160,7 @@ void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
     for (axle::Node* button : childrenNamed(_sceneNode, "btncream")) {
         axle::Node* scoop = button->getChildByName(name);
         if (!scoop) continue;
-        icecream::playSound(scoop, "wow3");
+        startNamedSound(scoop, "wow3");
         if (axle::Timeline* fill = icecream::playTimeline(scoop, kSceneFile, "icecreamFilling", false))
             fill->setLastFrameCallback([this, scoop] { onScoopFilled(scoop); });
     }
@@ -259,7 +260,7 @@ void IcecreamCarScene::dropTopping(const axle::Vec2& location) {
     if (!dragged) return;
     for (const auto& [scoop, ice] : _scoops) {
         if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
-        icecream::playSound(scoop, "wow3");
+        startNamedSound(scoop, "wow3");
         axle::Sprite* topping = centredSprite(dragged->getTexture());
         topping->setPosition(ice->convertToNodeSpace(convertToWorldSpace(dragged->getPosition())));
         int z = 2;
@@ -334,7 +335,7 @@ void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& location) {
                 runAction(axle::Sequence::create(axle::DelayTime::create(kLevelEndSeconds),
                                                  axle::CallFunc::create([this] { onLevelEnded(); })));
         }
-        icecream::playSound(_sceneNode, "yum");
+        startNamedSound(_sceneNode, "yum");
         auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
         if (!clipper) continue;
         addStencil(point, clipper->getStencil());

@@ -1,5 +1,6 @@
 #include "levels/icecream/IcecreamScene.h"
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/Sequence.h"
@@ -56,7 +57,7 @@ bool IcecreamScene::onTouchBegan(axle::Touch* touch) {
 void IcecreamScene::moveInCar() {
     axle::Node* car = getCar();
     if (!car) return;
-    icecream::playSound(car, "taxiCar");
+    startNamedSound(car, "taxiCar");
     for (const char* wheel : kWheels)
         icecream::playTimeline(car->getChildByName(wheel), kCarFile, "IcecreamCarWheelRolling", true);
     if (axle::Timeline* drive = icecream::playTimeline(car, kSceneFile, "IcecreamCarIn", false))
@@ -75,13 +76,13 @@ void IcecreamScene::onCarArrived() {
 void IcecreamScene::rolletOpen() {
     axle::Node* car = getCar();
     if (!car) return;
-    icecream::playSound(car, "rolletSound");
+    startNamedSound(car, "rolletSound");
     if (axle::Timeline* up = icecream::playTimeline(car->getChildByName("Rollet"), kCarFile, "RolletUp", false))
         up->setLastFrameCallback([this] { onRolletUp(); });
 }
 
 void IcecreamScene::onRolletUp() {
-    icecream::playSound(getCar(), "wow3");
+    startNamedSound(getCar(), "wow3");
     runAction(axle::Sequence::create(axle::DelayTime::create(kHandOverSeconds), axle::CallFunc::create([] {
                                          axle::Engine::getInstance()->replaceScene(IcecreamCarScene::createScene());
                                      })));
@@ -91,7 +92,7 @@ void IcecreamScene::carTouchEvent(const axle::Vec2& location) {
     axle::Node* car = getCar();
     axle::Node* body = car ? car->getChildByName("IcecreamCar") : nullptr;
     if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
-    icecream::playSound(car, "click");
+    startNamedSound(car, "click");
     for (const char* name : kLights)
         if (axle::Node* light = car->getChildByName(name)) light->setVisible(!light->isVisible());
 }
