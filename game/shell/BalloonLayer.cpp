@@ -91,7 +91,8 @@ void BalloonLayer::listenToTouches() {
     _touchListener->retain();
     _touchListener->setSwallowTouches(false);
     _touchListener->onTouchBegan = [this](axle::Touch* touch) {
-        isBalloonContainsPoint(touch->getLocation());
+        // A pop is only a pop: the overlay's buttons beneath a balloon must not also be pressed.
+        _touchListener->setSwallowTouches(isBalloonContainsPoint(touch->getLocation()));
         return true;
     };
     _touchListener->onTouchMoved = [this](axle::Touch* touch) { isBalloonContainsPoint(touch->getLocation()); };

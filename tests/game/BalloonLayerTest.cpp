@@ -169,6 +169,22 @@ TEST_F(BalloonLayerTest, OneTouchPopsOverlappingBalloonsWithOneBlast) {
     EXPECT_EQ(effectsPlayed(kPop), 2);
 }
 
+TEST_F(BalloonLayerTest, APopOverAnOverlayButtonDoesNotPressItAndTheButtonStillWorksWithoutOne) {
+    axle::Node* reload = find("GameMenuLayer/BtnReload");
+    ASSERT_NE(reload, nullptr);
+    const axle::Vec2 at = centreOf(reload);
+    AScene* level = runningLevel();
+    placeAt(0, at);
+    tap(at);
+    stepFrames(2);
+    EXPECT_FALSE(balloon(0)->isVisible());
+    EXPECT_EQ(runningLevel(), level) << "the pop also pressed the reload button";
+
+    tap(at);
+    stepFrames(2);
+    EXPECT_NE(runningLevel(), level) << "a tap with no balloon over the button reaches it";
+}
+
 TEST_F(BalloonLayerTest, DraggingAFingerPopsTheBalloonsItCrosses) {
     placeAt(0, {300, 300});
     placeAt(1, {700, 300});

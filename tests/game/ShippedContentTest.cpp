@@ -119,8 +119,6 @@ int ShippedContentTest::plays(const std::string& file) const {
 }
 
 bool ShippedContentTest::popABalloon() {
-    // Below the overlay's buttons, so that a pop is never also a press of the button beneath.
-    constexpr float kBelowTheButtons = 500;
     auto* layer = find<BalloonLayer>("BalloonLayer");
     if (!layer) return false;
     const float width = engine()->getVisibleSize().width;
@@ -128,7 +126,7 @@ bool ShippedContentTest::popABalloon() {
         axle::Node* picture = nodeAtPath(balloon, "BaloonAnimationNode/Balloon");
         if (!balloon->isVisible() || !picture) continue;
         axle::Vec2 at = centreOf(picture);
-        if (at.y < 0 || at.y > kBelowTheButtons || at.x < 0 || at.x > width) continue;
+        if (at.y < 0 || at.y > engine()->getVisibleSize().height || at.x < 0 || at.x > width) continue;
         tap(at);
         return true;
     }
