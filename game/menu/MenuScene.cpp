@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
@@ -32,7 +33,7 @@ constexpr Level kLevels[] = {
     {"FireScene", nullptr},
     {"IcecreamScene", nullptr},
     {"ConstructionScene", nullptr},
-    {"JamScene", nullptr},
+    {"JamScene", &JamScene::createScene},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
 };
 // clang-format on
