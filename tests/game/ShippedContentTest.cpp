@@ -1,6 +1,10 @@
 #include "ShippedContentTest.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "TestScene.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/PageView.h"
@@ -9,6 +13,13 @@
 #include "menu/MenuScene.h"
 
 namespace vroomly::testing {
+
+namespace {
+
+constexpr float kFingerPointsPerFrame = 12;
+constexpr int kHoldFrames = 20;
+
+}  // namespace
 
 void ShippedContentTest::SetUp() {
     GameTest::SetUp();
@@ -74,6 +85,30 @@ void ShippedContentTest::swipe(axle::Vec2 from, axle::Vec2 to) {
     touchUp(to);
     stepSeconds(axle::PageView::kTurnSeconds);
     stepFrames(2);
+}
+
+void ShippedContentTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id) {
+    touchDown(from, id);
+    stepFrames(1);
+    axle::Vec2 at = from;
+    for (axle::Vec2 to : path) {
+        int steps = std::max(1, static_cast<int>(std::ceil(at.distance(to) / kFingerPointsPerFrame)));
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(at + (to - at) * (static_cast<float>(i) / steps), id);
+            stepFrames(1);
+        }
+        at = to;
+    }
+    stepFrames(kHoldFrames);
+    touchUp(at, id);
+    stepFrames(1);
+}
+
+int ShippedContentTest::plays(const std::string& file) const {
+    int count = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
+    return count;
 }
 
 }  // namespace vroomly::testing

@@ -4,6 +4,7 @@
 // reached through their AScene layer and nodes by paths of names below its scene node.
 
 #include <string>
+#include <vector>
 
 #include "GameTest.h"
 #include "SceneContract.h"
@@ -41,6 +42,10 @@ protected:
     void tapNode(const std::string& path);
     // Press at `from`, drag in a few steps to `to`, release, and let a page turn finish.
     void swipe(axle::Vec2 from, axle::Vec2 to);
+    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted.
+    void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
+    // Times the sound file was started as an effect since the test began.
+    int plays(const std::string& file) const;
 };
 
 }  // namespace vroomly::testing

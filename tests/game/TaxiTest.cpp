@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/physics/PhysicsBody.h"
 #include "core/ACustomObjectReader.h"
 #include "levels/taxi/Suitcase.h"
@@ -13,13 +12,6 @@
 #include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
-
-namespace {
-
-constexpr float kFingerPointsPerFrame = 12;
-constexpr int kHoldFrames = 20;
-
-}  // namespace
 
 void TaxiTest::SetUp() {
     ShippedContentTest::SetUp();
@@ -51,23 +43,6 @@ std::vector<Suitcase*> TaxiTest::suitcases() const {
     return found;
 }
 
-void TaxiTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id) {
-    touchDown(from, id);
-    stepFrames(1);
-    axle::Vec2 at = from;
-    for (axle::Vec2 to : path) {
-        int steps = std::max(1, static_cast<int>(std::ceil(at.distance(to) / kFingerPointsPerFrame)));
-        for (int i = 1; i <= steps; ++i) {
-            touchMove(at + (to - at) * (static_cast<float>(i) / steps), id);
-            stepFrames(1);
-        }
-        at = to;
-    }
-    stepFrames(kHoldFrames);
-    touchUp(at, id);
-    stepFrames(1);
-}
-
 void TaxiTest::loadIntoTrunk(Suitcase* suitcase) {
     axle::Vec2 from = centreOf(suitcase);
     drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(kTrunk.x, kCarryHeight), kTrunk});
@@ -92,13 +67,6 @@ float TaxiTest::bottomOf(const Suitcase* suitcase) {
 int TaxiTest::litStars() const {
     auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
     return panel ? panel->getLightedStarsCount() : -1;
-}
-
-int TaxiTest::plays(const std::string& file) const {
-    int count = 0;
-    for (const axle::AudioCall& call : audio().calls())
-        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play" && call.file == file) ++count;
-    return count;
 }
 
 }  // namespace vroomly::testing

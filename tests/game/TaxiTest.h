@@ -37,8 +37,6 @@ protected:
     // The suitcases in file order.
     std::vector<Suitcase*> suitcases() const;
 
-    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted.
-    void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
     // Lifts the suitcase over the taxi and lowers it into the trunk.
     void loadIntoTrunk(Suitcase* suitcase);
     // Lifts the suitcase over the taxi's roof and lets it drop there.
@@ -48,8 +46,6 @@ protected:
     static float bottomOf(const Suitcase* suitcase);
 
     int litStars() const;
-    // Times the sound file was started since the test began.
-    int plays(const std::string& file) const;
 };
 
 }  // namespace vroomly::testing

@@ -282,7 +282,8 @@ axle::Node* FactoryScene::makeProduct(axle::Texture* texture, float scale) {
     product->setName("FullJar");
     if (axle::Node* place = child("JarWithJam")) product->setPosition(place->getPosition());
     product->setLocalZOrder(kSuckedZOrder);
-    axle::PhysicsBody* body = axle::PhysicsBody::createBox(product->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0));
+    axle::PhysicsBody* body =
+        axle::PhysicsBody::createBox(product->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0));
     body->setCollisionBitmask(1);
     body->setContactTestBitmask(1);
     body->setCategoryBitmask(1);
@@ -345,4 +346,6 @@ bool FactoryScene::leftTheScreen(const axle::Node* node, float visibleWidth) {
     return node->getPositionY() < 0 || x + halfWidth <= 0 || x - halfWidth >= visibleWidth;
 }
 
-float FactoryScene::random01() { return static_cast<float>(static_cast<double>(axle::Random::lrand48()) / 2147483648.0); }
+float FactoryScene::random01() {
+    return static_cast<float>(static_cast<double>(axle::Random::lrand48()) / 2147483648.0);
+}

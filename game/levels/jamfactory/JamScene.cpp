@@ -56,9 +56,10 @@ axle::Sprite* spriteLike(const axle::Node* model) {
 }
 
 axle::Sequence* shakeTenTimes() {
-    return axle::Sequence::create(axle::Repeat::create(
-        axle::Sequence::create(axle::MoveBy::create(0.1f, axle::Vec2(10, 0)), axle::MoveBy::create(0.1f, axle::Vec2(-10, 0))),
-        10));
+    return axle::Sequence::create(
+        axle::Repeat::create(axle::Sequence::create(axle::MoveBy::create(0.1f, axle::Vec2(10, 0)),
+                                                    axle::MoveBy::create(0.1f, axle::Vec2(-10, 0))),
+                             10));
 }
 
 }  // namespace
@@ -316,7 +317,8 @@ bool JamScene::grabJar(const axle::Vec2& at) {
         const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
         if (!area.containsPoint(at)) continue;
         axle::Sprite* jar = spriteLike(model);
-        axle::PhysicsBody* body = axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
+        axle::PhysicsBody* body =
+            axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
         makeItemBody(jar, body, 2);
         body->setEnabled(false);
         _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
@@ -338,9 +340,9 @@ void JamScene::spawnAppleFromLadle(axle::Node* ladle) {
 void JamScene::addAppleToPosition(const axle::Vec2& world) {
     axle::Sprite* apple = spriteLike(child("Apple"));
     apple->setName("Apple");
-    makeItemBody(apple,
-                 axle::PhysicsBody::createCircle(apple->getContentSize().width / 2, axle::PhysicsMaterial(1, 0.5f, 0.1f)),
-                 1);
+    makeItemBody(
+        apple, axle::PhysicsBody::createCircle(apple->getContentSize().width / 2, axle::PhysicsMaterial(1, 0.5f, 0.1f)),
+        1);
     const float u = random01();
     const axle::Vec2 at = _layerNode->convertToNodeSpace(world);
     apple->setPosition(at.x + (2 * u - 1) * kSpawnJitter, at.y);
@@ -433,9 +435,10 @@ void JamScene::onRaccoonAppeared() {
     const axle::Vec2 paw = place->getPosition();
     const axle::Vec2 target = jar->getParent()->convertToNodeSpace(raccoon->convertToWorldSpace(paw));
     jar->runAction(axle::MoveTo::create(0.1f, target));
-    jar->runAction(axle::Sequence::create(axle::RotateTo::create(0.1f, place->getRotation()),
-                                          axle::CallFunc::create([jar, raccoon, paw] { reparent(jar, raccoon, paw, 1.6f); }),
-                                          axle::CallFunc::create([this] { runRaccoonOff(); })));
+    jar->runAction(
+        axle::Sequence::create(axle::RotateTo::create(0.1f, place->getRotation()),
+                               axle::CallFunc::create([jar, raccoon, paw] { reparent(jar, raccoon, paw, 1.6f); }),
+                               axle::CallFunc::create([this] { runRaccoonOff(); })));
 }
 
 void JamScene::onRaccoonGone() {

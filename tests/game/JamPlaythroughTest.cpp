@@ -1,0 +1,78 @@
+#include <string>
+
+#include "JamTest.h"
+#include "TestScene.h"
+#include "app/GameApplication.h"
+#include "axle/ui/PageView.h"
+#include "levels/jamfactory/JamScene.h"
+#include "menu/MenuScene.h"
+
+namespace {
+
+using vroomly::testing::TestScene;
+
+struct Screen {
+    const char* name;
+    float width, height;
+};
+
+class JamPlaythroughTest : public vroomly::testing::JamTest, public ::testing::WithParamInterface<Screen> {};
+
+// From the menu's sixth page through two jars of jam to the next level: the first with
+// apples left ("Yum"), the second made when the last apple has rolled away ("End").
+TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
+    useScreen(GetParam().width, GetParam().height);
+    MenuScene::setLevelFactoryForTesting("ChristmassScene", [] { return TestScene::createScene("ChristmassScene"); });
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    stepFrames(1);
+    ASSERT_EQ(runningSceneName(), "MenuScene");
+    for (int page = 0; page < 5; ++page) {
+        tapNode("BtnRight");
+        stepSeconds(axle::PageView::kTurnSeconds);
+        stepFrames(1);
+    }
+    tapNode("BtnPlay");
+    stepFrames(1);
+    ASSERT_EQ(runningSceneName(), "JamLayer");
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    audio().clearCalls();
+
+    bringApplesUp();
+    deliverApple();
+    deliverJar();
+    pressStart();
+    EXPECT_EQ(level()->getNextState(), GrabApple);
+    ASSERT_TRUE(waitForRaccoon());
+    EXPECT_EQ(plays(kYumSound), 1);
+
+    // The conveyor has carried the rest away: the next tap lowers the platform for a new load.
+    ASSERT_TRUE(waitForApplesGone());
+    tapToNextStage(TipperArrive);
+    bringApplesUp();
+    deliverApple();
+    deliverJar();
+    ASSERT_TRUE(waitForApplesGone());
+    pressStart();
+    EXPECT_EQ(level()->getNextState(), Done);
+    ASSERT_TRUE(waitForRaccoon());
+    EXPECT_EQ(level()->getState(), Done);
+    EXPECT_EQ(plays(kYumSound), 1);
+    EXPECT_EQ(plays(kWowSound), 2);
+
+    // "End" at the next 0.1 s check, the next level 1.5 s after it.
+    for (int frame = 0; frame < 12 && plays(kEndSound) == 0; ++frame) stepFrames(1);
+    EXPECT_EQ(plays(kEndSound), 1);
+    stepSeconds(1.45f);
+    EXPECT_EQ(runningSceneName(), "JamLayer");
+    stepSeconds(0.1f);
+    EXPECT_EQ(runningSceneName(), "ChristmassScene");
+    EXPECT_EQ(plays(kEndSound), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest,
+                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
+                                           Screen{"Phone16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
+                         [](const ::testing::TestParamInfo<Screen>& row) { return row.param.name; });
+
+}  // namespace
