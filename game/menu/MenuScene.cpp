@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
@@ -34,7 +35,7 @@ constexpr Level kLevels[] = {
     {"IcecreamScene", nullptr},
     {"ConstructionScene", nullptr},
     {"JamScene", &JamScene::createScene},
-    {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
+    {"ChristmassScene", &ChristmasScene::createScene},  // double s: the name the Christmas page carries
 };
 // clang-format on
 

@@ -93,6 +93,24 @@ void FactoryScene::playEffect(const std::string& name, bool loop) {
     if (_audioManager) _audioManager->PlayEffect(name, loop);
 }
 
+void FactoryScene::setChildZOrder(const std::string& name, int z) {
+    if (axle::Node* node = child(name)) node->setLocalZOrder(z);
+}
+
+void FactoryScene::orderItemsAndSmokePuffs() {
+    axle::RefVector<axle::Node> children = _layerNode->getChildren();
+    for (axle::Node* node : children) {
+        const std::string& name = node->getName();
+        if (name == "EmptyJar") node->setLocalZOrder(2);
+        if (name == "Smoke_1" || name == "Smoke_2" || name == "Smoke_3") {
+            node->setLocalZOrder(11);
+            node->setOpacity(0);
+            node->setScaleY(0);
+            _smokePuffs.pushBack(node);
+        }
+    }
+}
+
 void FactoryScene::setupRaccoon() {
     axle::Node* raccoon = child("Raccoon");
     if (!raccoon) return;
@@ -303,6 +321,8 @@ void FactoryScene::rollProduct() {
     setStartButtonEnabled(false);
     stopSharedAnimation(child("Autoclave"));
     setPanelIdle();
+    stopSmokeAnimation();
+    if (_audioManager) _audioManager->StopEffect("AutoClave");
 }
 
 void FactoryScene::stopConvoyerSound(float) {

@@ -109,6 +109,10 @@ protected:
     axle::Node* autoclaveChild(const std::string& name) const;
     void playEffect(const std::string& name, bool loop = false);
 
+    void setChildZOrder(const std::string& name, int z);
+    // Direct children of the layer: "EmptyJar" z-order 2; "Smoke_1" to "Smoke_3" z-order 11,
+    // hidden and flat, collected as the smoke puffs.
+    void orderItemsAndSmokePuffs();
     void setupRaccoon();
     void setupConveyorAndFloor();
     // Bodies, the panel's idle look, the start button disabled and wired.

@@ -85,33 +85,20 @@ void JamScene::setUpNodes() {
 }
 
 void JamScene::setupZOrdersAndVisibility() {
-    auto order = [this](const char* name, int z) {
-        if (axle::Node* node = child(name)) node->setLocalZOrder(z);
-    };
-    order("BG", 0);
-    order("Cupboard", 1);
-    order("Pool", 2);
-    axle::RefVector<axle::Node> children = _layerNode->getChildren();
-    for (axle::Node* node : children) {
-        const std::string& name = node->getName();
-        if (name == "EmptyJar") node->setLocalZOrder(2);
-        if (name == "Smoke_1" || name == "Smoke_2" || name == "Smoke_3") {
-            node->setLocalZOrder(11);
-            node->setOpacity(0);
-            node->setScaleY(0);
-            _smokePuffs.pushBack(node);
-        }
-    }
+    setChildZOrder("BG", 0);
+    setChildZOrder("Cupboard", 1);
+    setChildZOrder("Pool", 2);
+    orderItemsAndSmokePuffs();
     _appleZOrder = 3;
-    order("Tipper", 4);
-    order("Platform", 5);
-    order("PoolMask", 6);
-    order("FloorMask", 7);
+    setChildZOrder("Tipper", 4);
+    setChildZOrder("Platform", 5);
+    setChildZOrder("PoolMask", 6);
+    setChildZOrder("FloorMask", 7);
     setupRaccoon();
-    order("Conveyor", 8);
-    order("ConveyorTop", 9);
-    order("Cord", 9);
-    order("Autoclave", 10);
+    setChildZOrder("Conveyor", 8);
+    setChildZOrder("ConveyorTop", 9);
+    setChildZOrder("Cord", 9);
+    setChildZOrder("Autoclave", 10);
 }
 
 void JamScene::setupEmptyJarVector() {
@@ -409,8 +396,6 @@ void JamScene::onJamMade() {
     rollProduct();
     if (!_apples.empty()) startHelpAnimation(AppleHelpSign);
     schedule([this](float dt) { lastFullJarChecker(dt); }, 0, kLastJarKey);
-    stopSmokeAnimation();
-    _audioManager->StopEffect("AutoClave");
 }
 
 void JamScene::lastFullJarChecker(float) {
