@@ -1,9 +1,8 @@
 #include <string>
 
-#include "JamTest.h"
+#include "FactoryTest.h"
 #include "TestScene.h"
 #include "app/GameApplication.h"
-#include "axle/ui/PageView.h"
 #include "levels/jamfactory/JamScene.h"
 #include "menu/MenuScene.h"
 
@@ -11,12 +10,9 @@ namespace {
 
 using vroomly::testing::TestScene;
 
-struct Screen {
-    const char* name;
-    float width, height;
-};
+using vroomly::testing::ScreenShape;
 
-class JamPlaythroughTest : public vroomly::testing::JamTest, public ::testing::WithParamInterface<Screen> {};
+class JamPlaythroughTest : public vroomly::testing::FactoryTest, public ::testing::WithParamInterface<ScreenShape> {};
 
 // From the menu's sixth page through two jars of jam to the next level: the first with
 // apples left ("Yum"), the second made when the last apple has rolled away ("End").
@@ -27,13 +23,7 @@ TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
     app.applicationDidFinishLaunching();
     stepFrames(1);
     ASSERT_EQ(runningSceneName(), "MenuScene");
-    for (int page = 0; page < 5; ++page) {
-        tapNode("BtnRight");
-        stepSeconds(axle::PageView::kTurnSeconds);
-        stepFrames(1);
-    }
-    tapNode("BtnPlay");
-    stepFrames(1);
+    playFromMenu(5);
     ASSERT_EQ(runningSceneName(), "JamLayer");
     ASSERT_TRUE(waitForState(TipperArrive, 1));
     audio().clearCalls();
@@ -70,9 +60,7 @@ TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
     EXPECT_EQ(plays(kEndSound), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest,
-                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
-                                           Screen{"Phone16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenShapes),
+                         vroomly::testing::screenShapeName);
 
 }  // namespace

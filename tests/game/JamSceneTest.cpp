@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "JamTest.h"
+#include "FactoryTest.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/ui/Button.h"
 #include "levels/jamfactory/JamScene.h"
@@ -10,7 +10,7 @@ namespace {
 
 using axle::Vec2;
 
-class JamSceneTest : public vroomly::testing::JamTest {
+class JamSceneTest : public vroomly::testing::FactoryTest {
 protected:
     // A fresh level with its washed apples on the raised platform, sounds counted from here.
     JamScene* startWithApplesUp() {

@@ -120,15 +120,15 @@ void ChristmasScene::setupGurlandAnimation() {
     axle::Node* garland = child("garland_on");
     axle::Node* tree = child("tree_light");
     if (!garland || !tree) return;
-    runAction(axle::RepeatForever::create(axle::Sequence::create(
-        axle::DelayTime::create(2.0f), axle::CallFunc::create([garland, tree] {
-            garland->setVisible(false);
-            tree->setVisible(true);
-        }),
-        axle::DelayTime::create(2.0f), axle::CallFunc::create([garland, tree] {
-            garland->setVisible(true);
-            tree->setVisible(false);
-        }))));
+    runAction(axle::RepeatForever::create(
+        axle::Sequence::create(axle::DelayTime::create(2.0f), axle::CallFunc::create([garland, tree] {
+                                   garland->setVisible(false);
+                                   tree->setVisible(true);
+                               }),
+                               axle::DelayTime::create(2.0f), axle::CallFunc::create([garland, tree] {
+                                   garland->setVisible(true);
+                                   tree->setVisible(false);
+                               }))));
 }
 
 void ChristmasScene::runSantaBreathAnimation() {
@@ -205,14 +205,13 @@ bool ChristmasScene::onTouchBegan(axle::Touch* touch) {
             _nextState = GrabJar;
             playEffect("Tipler");
             if (axle::Node* tipper = child("Tipper")) {
-                tipper->runAction(
-                    axle::Sequence::create(axle::MoveTo::create(2.0f, axle::Vec2(230, tipper->getPositionY())),
-                                           axle::CallFunc::create([this] {
-                                               runArrowAnimation();
-                                               _state = _nextState;
-                                               _audioManager->StopAllEffect();
-                                               axle::log::debug("TipperUnload");
-                                           })));
+                tipper->runAction(axle::Sequence::create(
+                    axle::MoveTo::create(2.0f, axle::Vec2(230, tipper->getPositionY())), axle::CallFunc::create([this] {
+                        runArrowAnimation();
+                        _state = _nextState;
+                        _audioManager->StopAllEffect();
+                        axle::log::debug("TipperUnload");
+                    })));
             }
             _state = Busy;
             axle::log::debug("IsAnimated");
@@ -294,7 +293,8 @@ void ChristmasScene::onTouchMoved(axle::Touch* touch) {
     if (!_draggedNode) return;
     const axle::Vec2 at = touch->getLocation();
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    if (at.x > kDragInset && at.x < visible.width - kDragInset && at.y > kDragInset && at.y < visible.height - kDragInset)
+    if (at.x > kDragInset && at.x < visible.width - kDragInset && at.y > kDragInset &&
+        at.y < visible.height - kDragInset)
         moveToTouch(_draggedNode, at);
 }
 
@@ -350,7 +350,8 @@ void ChristmasScene::runPrizeMoveAnimation(axle::Node* gift) {
     const axle::Size window = axle::Engine::getInstance()->getVisibleSize();
     gift->runAction(axle::Sequence::create(
         axle::CallFunc::create([gift] { gift->runAction(axle::ScaleTo::create(0.5f, 1.0f)); }),
-        axle::MoveTo::create(0.5f, gift->getParent()->convertToNodeSpace(axle::Vec2(window.width / 2, window.height / 2))),
+        axle::MoveTo::create(0.5f,
+                             gift->getParent()->convertToNodeSpace(axle::Vec2(window.width / 2, window.height / 2))),
         axle::CallFunc::create([this] { _state = GiftShown; })));
 }
 

@@ -1,43 +1,56 @@
-#include "JamTest.h"
+#include "FactoryTest.h"
 
+#include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "levels/jamfactory/JamScene.h"
 #include "shell/GameMenuLayer.h"
 
 namespace vroomly::testing {
 
-void JamTest::SetUp() {
+void FactoryTest::SetUp() {
     ShippedContentTest::SetUp();
     ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
 }
 
-JamScene* JamTest::startLevel() {
+JamScene* FactoryTest::startLevel() {
     run(JamScene::createScene());
     return level();
 }
 
-JamScene* JamTest::level() const { return dynamic_cast<JamScene*>(runningLevel()); }
+JamScene* FactoryTest::level() const { return dynamic_cast<JamScene*>(runningLevel()); }
 
-bool JamTest::waitForState(int state, float seconds) {
-    for (int frame = 0; frame < seconds * 60; ++frame) {
-        JamScene* jam = level();
-        if (!jam) return false;
-        if (jam->getState() == state) return true;
+FactoryScene* FactoryTest::factory() const { return dynamic_cast<FactoryScene*>(runningLevel()); }
+
+void FactoryTest::playFromMenu(int pages) {
+    for (int page = 0; page < pages; ++page) {
+        tapNode("BtnRight");
+        stepSeconds(axle::PageView::kTurnSeconds);
         stepFrames(1);
     }
-    return level() && level()->getState() == state;
+    tapNode("BtnPlay");
+    stepFrames(1);
 }
 
-void JamTest::tapToNextStage(int expected) {
+bool FactoryTest::waitForState(int state, float seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        FactoryScene* level = factory();
+        if (!level) return false;
+        if (level->getState() == state) return true;
+        stepFrames(1);
+    }
+    return factory() && factory()->getState() == state;
+}
+
+void FactoryTest::tapToNextStage(int expected) {
     tap(kClear);
     EXPECT_TRUE(waitForState(expected)) << "stage " << expected << " never came";
 }
 
-void JamTest::bringApplesUp() {
+void FactoryTest::bringApplesUp() {
     for (int stage : {TipperUnload, TipperLeave, Wash, PlatformUp, GrabApple}) tapToNextStage(stage);
 }
 
-void JamTest::deliverApple() {
+void FactoryTest::deliverApple() {
     JamScene* jam = level();
     axle::Node* chosen = nullptr;
     for (axle::Node* apple : jam->getApples())
@@ -47,24 +60,26 @@ void JamTest::deliverApple() {
     EXPECT_TRUE(waitForState(GrabJar, 2));
 }
 
-void JamTest::deliverJar() {
+void FactoryTest::deliverJar() {
     axle::Node* jar = layerChild("Cupboard/EmptyJar");
     ASSERT_NE(jar, nullptr);
     drag(centreOf(jar), {kJarIntake});
     EXPECT_TRUE(waitForState(PressStart, 2));
 }
 
-void JamTest::pressStart() { tapNode("JamLayer/Autoclave/StartBtn"); }
+void FactoryTest::pressStart() {
+    if (axle::Node* start = layerChild("Autoclave/StartBtn")) tap(centreOf(start));
+}
 
-bool JamTest::waitForRaccoon(float seconds) {
+bool FactoryTest::waitForRaccoon(float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
-        if (level() && level()->getState() != Busy) return true;
+        if (factory() && factory()->getState() != Busy) return true;
         stepFrames(1);
     }
     return false;
 }
 
-bool JamTest::waitForApplesGone(float seconds) {
+bool FactoryTest::waitForApplesGone(float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
         if (level() && level()->getApples().empty()) return true;
         stepFrames(1);

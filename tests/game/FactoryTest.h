@@ -1,18 +1,28 @@
 #pragma once
-// The jam factory on the shipped content, with a child's hand that drives it stage by
-// stage: tipper, pouring, washing, platform, apple, jar and start. Places are in world
-// points; the machinery sits within the 853 points of a 4:3 screen.
+// The raccoon's factories on the shipped content, with a child's hand that drives them
+// stage by stage (for the jam factory: tipper, pouring, washing, platform, apple, jar and
+// start). Places are in world points; the machinery sits within the 853 points of a 4:3 screen.
 
 #include <string>
 
 #include "ShippedContentTest.h"
 #include "axle/base/Geometry.h"
 
+class FactoryScene;
 class JamScene;
 
 namespace vroomly::testing {
 
-class JamTest : public ShippedContentTest {
+// The screen shapes a level is played through: 4:3 tablet to 2.2:1 phone.
+struct ScreenShape {
+    const char* name;
+    float width, height;
+};
+inline constexpr ScreenShape kScreenShapes[] = {
+    {"Tablet4x3", 1024, 768}, {"Phone3x2", 960, 640}, {"Phone16x9", 1136, 640}, {"Phone22x10", 2400, 1080}};
+inline std::string screenShapeName(const ::testing::TestParamInfo<ScreenShape>& row) { return row.param.name; }
+
+class FactoryTest : public ShippedContentTest {
 protected:
     // A spot clear of the machinery and the game menu: taps there only drive the stages.
     static constexpr axle::Vec2 kClear{180, 380};
@@ -28,8 +38,13 @@ protected:
     // Runs a fresh level and lets it enter.
     JamScene* startLevel();
     JamScene* level() const;
-    axle::Node* layerChild(const std::string& path) const { return find("JamLayer/" + path); }
+    // The running factory level, jam or Christmas.
+    FactoryScene* factory() const;
+    // A node below the level's layer node, which has the name of the level's scene node.
+    axle::Node* layerChild(const std::string& path) const { return find(runningSceneName() + "/" + path); }
 
+    // Walks the menu's pages right `pages` times and presses play.
+    void playFromMenu(int pages);
     // Frames until the level's state is `state`; false when it does not come within `seconds`.
     bool waitForState(int state, float seconds = 10);
     // Taps a stage along and waits for the next one: tipper in, pour, tipper away, wash, platform up.
