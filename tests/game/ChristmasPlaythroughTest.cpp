@@ -45,9 +45,8 @@ TEST_P(ChristmasPlaythroughTest, FromTheMenuThroughTheGiftAndTheBalloonsToTheNex
 
     tap(kClear);
     EXPECT_EQ(christmas->getState(), Done);
-    for (int frame = 0; frame < 10 * 60 && serviceLines("screen").back() != "screen BalloonsStart"; ++frame)
-        stepFrames(1);
-    EXPECT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
+    for (int frame = 0; frame < 10 * 60 && !balloonsStarted(); ++frame) stepFrames(1);
+    EXPECT_TRUE(balloonsStarted());
     EXPECT_EQ(christmas->getGift()->getName(), "Jar");
     for (int frame = 0; frame < 20 * 60 && runningSceneName() == "ChristmasLayer"; ++frame) stepFrames(1);
     EXPECT_EQ(runningSceneName(), "TaxiScene");

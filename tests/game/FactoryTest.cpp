@@ -79,6 +79,12 @@ bool FactoryTest::waitForRaccoon(float seconds) {
     return false;
 }
 
+bool FactoryTest::balloonsStarted() const {
+    for (const std::string& line : serviceLines("screen"))
+        if (line == "screen BalloonsStart") return true;
+    return false;
+}
+
 bool FactoryTest::waitForApplesGone(float seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
         if (level() && level()->getApples().empty()) return true;

@@ -58,6 +58,8 @@ protected:
     void pressStart();
     // Frames until the raccoon has run off with the jar; false when it has not within `seconds`.
     bool waitForRaccoon(float seconds = 15);
+    // Whether the balloon celebration has started ("BalloonsStart" reported).
+    bool balloonsStarted() const;
     // Frames until every apple has rolled off the conveyor.
     bool waitForApplesGone(float seconds = 15);
 };
