@@ -64,13 +64,6 @@ bool ChristmasScene::init() {
     return initFactory(kSceneFile, {"ChristmasLayer"}, {"Tipler", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"});
 }
 
-void ChristmasScene::setUpNodes() {
-    setupZOrdersAndVisibility();
-    setupEmptyJarVector();
-    setupPhysicColisionLogic();
-    setupTouchLogic();
-}
-
 void ChristmasScene::setupZOrdersAndVisibility() {
     setChildZOrder("BG", 0);
     orderItemsAndSmokePuffs();

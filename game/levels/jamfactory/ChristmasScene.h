@@ -30,9 +30,9 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
-    void setupZOrdersAndVisibility();
+    void setupZOrdersAndVisibility() override;
     // Copies of the tipper's boxes, and one of them chosen at random to be packed.
-    void setupEmptyJarVector();
+    void setupEmptyJarVector() override;
     void setupGurlandAnimation();
     void runSantaBreathAnimation();
     void runSantaHoHo();
@@ -50,7 +50,6 @@ public:
     axle::Node* getGift() const { return _gift; }
 
 protected:
-    void setUpNodes() override;
     const char* sharedTimelineFile() const override { return kTimelineFile; }
     bool onTouchBegan(axle::Touch* touch) override;
     void onTouchMoved(axle::Touch* touch) override;

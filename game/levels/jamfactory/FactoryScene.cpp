@@ -62,7 +62,10 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     _layerNode = root->getChildByName(_layerName);
     if (!_layerNode) return false;
 
-    setUpNodes();
+    setupZOrdersAndVisibility();
+    setupEmptyJarVector();
+    setupPhysicColisionLogic();
+    setupTouchLogic();
 
     root->setName(_layerName);
     root->setLocalZOrder(1);
@@ -154,14 +157,9 @@ void FactoryScene::setStartButtonEnabled(bool enabled) {
 }
 
 void FactoryScene::setupTouchLogic() {
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    // A carried item the system takes the finger from is dropped like a released one.
-    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForTouches([this](axle::Touch* touch) { return onTouchBegan(touch); },
+                     [this](axle::Touch* touch) { onTouchMoved(touch); },
+                     [this](axle::Touch* touch) { onTouchEnded(touch); });
 }
 
 void FactoryScene::setupPhysicColisionLogic() {

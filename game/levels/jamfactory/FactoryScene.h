@@ -93,10 +93,12 @@ protected:
     }
 
     // Loads `file`, sizes the scene node and the named children to the screen, lays them out,
-    // runs setUpNodes(), adds the scene node under the layer name and loads the effects.
+    // orders the nodes, collects the level's sources of items, registers the contact and touch
+    // listeners, adds the scene node under the layer name and loads the effects.
     bool initFactory(const std::string& file, std::initializer_list<const char*> sized,
                      std::initializer_list<const char*> effects);
-    virtual void setUpNodes() = 0;
+    virtual void setupZOrdersAndVisibility() = 0;
+    virtual void setupEmptyJarVector() = 0;
     virtual const char* sharedTimelineFile() const = 0;
 
     static constexpr const char* kConveyorSoundKey = "stopConvoyerSound";

@@ -77,13 +77,6 @@ bool JamScene::init() {
     return true;
 }
 
-void JamScene::setUpNodes() {
-    setupZOrdersAndVisibility();
-    setupEmptyJarVector();
-    setupPhysicColisionLogic();
-    setupTouchLogic();
-}
-
 void JamScene::setupZOrdersAndVisibility() {
     setChildZOrder("BG", 0);
     setChildZOrder("Cupboard", 1);

@@ -20,9 +20,9 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
 
-    void setupZOrdersAndVisibility();
+    void setupZOrdersAndVisibility() override;
     // Collects the cupboard's "EmptyJar" sprites, afresh.
-    void setupEmptyJarVector();
+    void setupEmptyJarVector() override;
     void setupTipperLadle();
     void setupPlatform();
 
@@ -39,7 +39,6 @@ public:
     const axle::RefVector<axle::Node>& getLooseJars() const { return _looseJars; }
 
 protected:
-    void setUpNodes() override;
     const char* sharedTimelineFile() const override { return kTimelineFile; }
     bool onTouchBegan(axle::Touch* touch) override;
     std::optional<bool> itemContact(axle::Node* a, axle::Node* b) override;
