@@ -23,12 +23,14 @@ def winter_bg(c, w, h):
         for i, (sx, sy) in enumerate(((20, 20), (60, 40), (100, 16), (36, 70), (90, 76), (116, 54))):
             c.circle(x + sx, y + sy, 3 + i % 2, fill=SNOW)
         c.rect(x, y + 84, x + 130, y + 100, fill=SNOW, radius=6)
-    c.line([(240, 40), (330, 58), (430, 64), (530, 58), (620, 40)], GREEN_DARK, 6)
-    for i in range(9):
-        x = 250 + i * 44
-        c.circle(x, 60 - 14 * math.sin(math.pi * i / 8) + 12, 7, fill=GREY_LIGHT, outline=INK, width=2)
     c.rect(0, h - 260, w, h, fill=(200, 214, 236, 255))
     c.rect(0, h - 262, w, h - 254, fill=(170, 186, 214, 255))
+
+
+def garland(c):
+    c.line([(0, 8), (90, 26), (190, 32), (290, 26), (380, 8)], GREEN_DARK, 6)
+    for i in range(9):
+        c.circle(10 + i * 44, 20 - 14 * math.sin(math.pi * i / 8) + 12, 7, fill=GREY_LIGHT, outline=INK, width=2)
 
 
 def garland_on(c):
@@ -182,8 +184,8 @@ def bow(c):
 
 def pictures(add):
     x = "ChristmasScene/"
-    add(x + "bg.png", one(winter_bg, 1136, 640, 1136, 640), "winter factory wall, snowy night windows, unlit garland",
-        "BG")
+    add(x + "bg.png", one(winter_bg, 1136, 640, 1136, 640), "winter factory wall, snowy night windows", "BG")
+    add(x + "garland.png", one(garland, 400, 60), "garland with unlit bulbs", "Garland")
     add(x + "garland_on.png", one(garland_on, 400, 60), "garland bulbs lit", "garland_on")
     add(x + "tipper.png", one(tipper, 300, 90), "red truck facing left with a flat bed", "Tipper/TipperBody")
     add(x + "box_red.png", one(box(RED, YELLOW), 140, 120), "red toy box with a yellow ribbon", "partsNode child")

@@ -340,6 +340,8 @@ void ChristmasScene::runPrizeMoveAnimation(axle::Node* gift) {
     if (axle::PhysicsBody* body = axle::PhysicsBody::of(gift)) body->setEnabled(false);
     _audioManager->StopAllEffect();
     _giftHome = gift->getPosition();
+    // Shown over the machinery: on a wide screen the middle is in front of the autoclave.
+    gift->setLocalZOrder(kCarriedZOrder);
     const axle::Size window = axle::Engine::getInstance()->getVisibleSize();
     gift->runAction(axle::Sequence::create(
         axle::CallFunc::create([gift] { gift->runAction(axle::ScaleTo::create(0.5f, 1.0f)); }),
