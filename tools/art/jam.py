@@ -143,7 +143,6 @@ def autoclave(c):
     c.rect(14, top + 14, 216, top + 78, fill=shade(GREEN, 0.8), outline=INK, width=3, radius=10)
     c.circle(115, 340 - 165, 62, fill=GREY_LIGHT, outline=INK, width=4)
     c.rect(30, 340 - 112 + 10, 200, 340 - 10, fill=shade(GREEN, 0.7), radius=10)
-    c.text(115, 340 - 120, "JAM", 22, WHITE, 2, INK)
 
 
 def autoclave_drum(c):
