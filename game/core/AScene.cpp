@@ -3,6 +3,9 @@
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/AudioEngine.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
 #include "axle/platform/Clock.h"
 #include "axle/scene/SceneReader.h"
 #include "core/ACustomObjectReader.h"
@@ -66,6 +69,17 @@ bool AScene::loadSceneFile(const std::string& file) {
 void AScene::setSceneNode(axle::Node* node) {
     _sceneNode = node;
     if (node) addChild(node);
+}
+
+void AScene::listenForTouches(std::function<bool(axle::Touch*)> began, std::function<void(axle::Touch*)> moved,
+                              std::function<void(axle::Touch*)> ended) {
+    auto* listener = axle::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchMoved = std::move(moved);
+    listener->onTouchEnded = ended;
+    listener->onTouchCancelled = std::move(ended);
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void AScene::adopt(axle::Scene* scene, AScene* layer) {

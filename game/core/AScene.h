@@ -10,10 +10,15 @@
 // (or setSceneNode()); onEnter() calls the base first, onExit() last.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "axle/base/Ref.h"
 #include "axle/core/Scene.h"
+
+namespace axle {
+class Touch;
+}
 
 class BalloonLayer;
 
@@ -56,6 +61,10 @@ protected:
     bool loadSceneFile(const std::string& file);
     // Makes `node` the scene node and adds it as a child (once, before entering the stage).
     void setSceneNode(axle::Node* node);
+    // A one-by-one touch listener on this layer that does not swallow; a touch the system
+    // cancels (a call, the app sent away) ends like a lifted one, so no drag is left hanging.
+    void listenForTouches(std::function<bool(axle::Touch*)> began, std::function<void(axle::Touch*)> moved,
+                          std::function<void(axle::Touch*)> ended);
 
     axle::Node* _sceneNode = nullptr;
     BalloonLayer* _balloonLayer = nullptr;

@@ -16,6 +16,8 @@
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/icecream/IcecreamScene.h"
+#include "levels/jamfactory/ChristmasScene.h"
+#include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
@@ -36,8 +38,8 @@ constexpr Level kLevels[] = {
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", &IcecreamScene::createScene},
     {"ConstructionScene", nullptr},
-    {"JamScene", nullptr},
-    {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
+    {"JamScene", &JamScene::createScene},
+    {"ChristmassScene", &ChristmasScene::createScene},  // double s: the name the Christmas page carries
 };
 // clang-format on
 

@@ -216,10 +216,10 @@ TEST_F(MenuSceneTest, ComingBackToTheMenuStartsOverWithoutReadingThePagesAgain) 
 TEST_F(MenuSceneTest, NamesOfNoBuiltLevelOpenNothing) {
     openMenu();
     // A level whose create function is not in the table yet behaves as an unknown name.
-    MenuScene::setLevelFactoryForTesting("JamScene", nullptr);
+    MenuScene::setLevelFactoryForTesting("IcecreamScene", nullptr);
     EXPECT_FALSE(MenuScene::setLevelFactoryForTesting("ChristmasScene", [] { return axle::Scene::create(); }));
     clearServiceCalls();
-    for (const char* name : {"ChristmasScene", "JamScene", "", "taxiscene", "MenuScene", "TaxiScene "}) {
+    for (const char* name : {"ChristmasScene", "IcecreamScene", "", "taxiscene", "MenuScene", "TaxiScene "}) {
         MenuScene::openSceneByName(name);
         stepFrames(1);
         EXPECT_EQ(runningSceneName(), "MenuScene") << name;

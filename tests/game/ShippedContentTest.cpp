@@ -1,5 +1,8 @@
 #include "ShippedContentTest.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "TestScene.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/core/Engine.h"
@@ -15,6 +18,13 @@
 #include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
+
+namespace {
+
+constexpr float kFingerPointsPerFrame = 12;
+constexpr int kHoldFrames = 20;
+
+}  // namespace
 
 void ShippedContentTest::SetUp() {
     GameTest::SetUp();
@@ -109,6 +119,26 @@ std::vector<std::string> ShippedContentTest::analyticsTrail() const {
 int ShippedContentTest::litStars() const {
     auto* panel = find<StarsPanelLayer>("StarsPanelLayer");
     return panel ? panel->getLightedStarsCount() : -1;
+}
+
+void ShippedContentTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id) {
+    const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
+    for (axle::Vec2 point : path)
+        EXPECT_TRUE(screen.containsPoint(point)) << "no finger reaches " << point.x << "," << point.y;
+    touchDown(from, id);
+    stepFrames(1);
+    axle::Vec2 at = from;
+    for (axle::Vec2 to : path) {
+        int steps = std::max(1, static_cast<int>(std::ceil(at.distance(to) / kFingerPointsPerFrame)));
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(at + (to - at) * (static_cast<float>(i) / steps), id);
+            stepFrames(1);
+        }
+        at = to;
+    }
+    stepFrames(kHoldFrames);
+    touchUp(at, id);
+    stepFrames(1);
 }
 
 int ShippedContentTest::plays(const std::string& file) const {

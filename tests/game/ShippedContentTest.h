@@ -61,6 +61,9 @@ protected:
     static void registerShellReaders();
     // Stars lit on the running level's "StarsPanelLayer"; -1 without one.
     int litStars() const;
+    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted. Every
+    // point must be on the screen, where a finger can be.
+    void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
     // Times the sound file was started as an effect since the test began.
     int plays(const std::string& file) const;
 };

@@ -12,13 +12,6 @@
 
 namespace vroomly::testing {
 
-namespace {
-
-constexpr float kFingerPointsPerFrame = 12;
-constexpr int kHoldFrames = 20;
-
-}  // namespace
-
 void TaxiTest::SetUp() {
     ShippedContentTest::SetUp();
     registerShellReaders();
@@ -53,26 +46,6 @@ std::vector<Suitcase*> TaxiTest::suitcases() const {
         for (axle::Node* child : holder->getChildren())
             if (auto* suitcase = dynamic_cast<Suitcase*>(child)) found.push_back(suitcase);
     return found;
-}
-
-void TaxiTest::drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id) {
-    const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
-    for (axle::Vec2 point : path)
-        EXPECT_TRUE(screen.containsPoint(point)) << "no finger reaches " << point.x << "," << point.y;
-    touchDown(from, id);
-    stepFrames(1);
-    axle::Vec2 at = from;
-    for (axle::Vec2 to : path) {
-        int steps = std::max(1, static_cast<int>(std::ceil(at.distance(to) / kFingerPointsPerFrame)));
-        for (int i = 1; i <= steps; ++i) {
-            touchMove(at + (to - at) * (static_cast<float>(i) / steps), id);
-            stepFrames(1);
-        }
-        at = to;
-    }
-    stepFrames(kHoldFrames);
-    touchUp(at, id);
-    stepFrames(1);
 }
 
 void TaxiTest::loadIntoTrunk(Suitcase* suitcase) {

@@ -44,9 +44,6 @@ protected:
     // The suitcases in file order.
     std::vector<Suitcase*> suitcases() const;
 
-    // A finger down on `from`, along `path` at a child's pace, held a moment, lifted. Every
-    // point must be on the screen, where a finger can be.
-    void drag(axle::Vec2 from, const std::vector<axle::Vec2>& path, int id = 0);
     // Lifts the suitcase over the taxi and lowers it into the trunk.
     void loadIntoTrunk(Suitcase* suitcase);
     // Lifts the suitcase over the taxi's roof and lets it drop there.

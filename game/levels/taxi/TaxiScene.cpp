@@ -113,15 +113,11 @@ void TaxiScene::onEnter() {
 }
 
 void TaxiScene::initEvents() {
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    // A drag the system cancels (a call, the app sent away) ends like a lifted one;
-    // otherwise the state would stay 0 and every later touch would be refused.
-    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // A cancelled drag ends like a lifted one; otherwise the state would stay 0 and every
+    // later touch would be refused.
+    listenForTouches([this](axle::Touch* touch) { return onTouchBegan(touch); },
+                     [this](axle::Touch* touch) { onTouchMoved(touch); },
+                     [this](axle::Touch* touch) { onTouchEnded(touch); });
 }
 
 axle::PhysicsWorld* TaxiScene::physicsWorld() const {

@@ -1,0 +1,177 @@
+#pragma once
+// What the raccoon's two factories share: a layer node ("JamLayer" or "ChristmasLayer")
+// with the autoclave, its panel, start button, smoke puffs and help signs, the conveyor
+// and the floor, the raccoon, one shared timeline run on the autoclave and the raccoon,
+// a stage machine (JamStage) guarded by the state, and the physics rules of the intakes,
+// the "Edge" markers and the running conveyor.
+//
+// Two physics groups never touch: group 1 (machinery, items lying on it), group 2
+// (floor, walls, autoclave, and whatever the child carries or has dropped).
+//
+// A derived level: createScene() `return createFactoryScene<MyScene>(...)`; init() calls
+// initFactory(); it answers the touches and the intakes that differ.
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/AComAudioManager.h"
+#include "axle/base/Ref.h"
+#include "axle/core/Scene.h"
+#include "axle/ui/Widget.h"
+#include "core/AScene.h"
+
+namespace axle {
+class Button;
+class PhysicsContact;
+class PhysicsWorld;
+class Texture;
+class Timeline;
+class Touch;
+}  // namespace axle
+
+enum JamStage {
+    Busy = 0,
+    Idle = 1,
+    TipperArrive = 2,
+    TipperUnload = 3,
+    TipperLeave = 4,
+    Wash = 5,
+    PlatformUp = 6,
+    GrabApple = 8,
+    GrabJar = 9,
+    PressStart = 10,
+    PlatformDown = 11,
+    Done = 12,
+    GiftShown = 13,
+};
+
+class FactoryScene : public AScene {
+public:
+    enum HelpAnimationType { AppleHelpSign = 0, EmptyJarHelpSign = 1 };
+
+    static constexpr float kGravity = -1000;
+    static constexpr int kSubsteps = 10;
+    static constexpr int kCarriedZOrder = 500;
+    static constexpr int kDroppedZOrder = 11;
+    static constexpr int kSuckedZOrder = 9;
+    static constexpr float kConveyorSpeed = 100;
+    static constexpr float kWowDelay = 2.3f;
+
+    void onEnter() override;
+
+    // A blinking help sign on the autoclave; types other than 0 and 1 do nothing.
+    void startHelpAnimation(int type);
+    void stopHelpAnimation(int type);
+    // One puff keeps puffing, with a fresh random delay each cycle, until stopped.
+    void smokeAnimation(axle::Node* puff);
+    void runSmokeAnimation();
+    void stopSmokeAnimation();
+    // The raccoon comes up for the last product made; "Wow" 2.3 s later.
+    void playFinishAnimation();
+
+    int getState() const { return _state; }
+    int getNextState() const { return _nextState; }
+    axle::Node* getDraggedNode() const { return _draggedNode; }
+    bool isConveyorRunning() const { return _conveyorRunning; }
+    axle::Node* getLayerNode() const { return _layerNode; }
+    axle::PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    const axle::RefVector<axle::Node>& getFullJars() const { return _fullJars; }
+    AComAudioManager* getAudioManager() const { return _audioManager.get(); }
+
+protected:
+    explicit FactoryScene(std::string layerName) : _layerName(std::move(layerName)) {}
+
+    // An engine scene with a physics world holding a new T under `layerName`.
+    template <class T>
+    static axle::Scene* createFactoryScene(const char* layerName, int debugDrawMask) {
+        axle::Scene* scene = axle::Scene::create();
+        T* layer = axle::makeAutoreleased<T>();
+        if (layer) layer->adoptInto(scene, layerName, debugDrawMask);
+        return scene;
+    }
+
+    // Loads `file`, sizes the scene node and the named children to the screen, lays them out,
+    // orders the nodes, collects the level's sources of items, registers the contact and touch
+    // listeners, adds the scene node under the layer name and loads the effects.
+    bool initFactory(const std::string& file, std::initializer_list<const char*> sized,
+                     std::initializer_list<const char*> effects);
+    virtual void setupZOrdersAndVisibility() = 0;
+    virtual void setupEmptyJarVector() = 0;
+    virtual const char* sharedTimelineFile() const = 0;
+
+    static constexpr const char* kConveyorSoundKey = "stopConvoyerSound";
+
+    axle::Node* child(const std::string& name) const;
+    template <class T>
+    T* child(const std::string& name) const {
+        return dynamic_cast<T*>(child(name));
+    }
+    axle::Node* autoclaveChild(const std::string& name) const;
+    void playEffect(const std::string& name, bool loop = false);
+
+    void setChildZOrder(const std::string& name, int z);
+    // Direct children of the layer: "EmptyJar" z-order 2; "Smoke_1" to "Smoke_3" z-order 11,
+    // hidden and flat, collected as the smoke puffs.
+    void orderItemsAndSmokePuffs();
+    void setupRaccoon();
+    void setupConveyorAndFloor();
+    // Bodies, the panel's idle look, the start button disabled and wired.
+    void setupAutoclave();
+    void setupTouchLogic();
+    void setupPhysicColisionLogic();
+    void setPanelIdle();
+    void setStartButtonEnabled(bool enabled);
+
+    // Plays `animation` of the shared timeline on `node`; `done` at its last frame.
+    void playSharedAnimation(axle::Node* node, const std::string& animation, std::function<void()> done);
+    void stopSharedAnimation(axle::Node* node);
+
+    virtual bool onTouchBegan(axle::Touch* touch) = 0;
+    virtual void onTouchMoved(axle::Touch* touch);
+    void onTouchEnded(axle::Touch* touch);
+    bool onContactBegin(axle::PhysicsContact& contact);
+    // The level's own rules for a pair, before the "Edge" rule; nothing when they do not apply.
+    virtual std::optional<bool> itemContact(axle::Node* a, axle::Node* b);
+    virtual void onJarAtIntake(axle::Node* jar, axle::Node* edge) = 0;
+    void onPostSolve(axle::PhysicsContact& contact);
+    virtual void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) = 0;
+
+    // The state goes Busy, the item stops being carried and sinks into the intake marked by
+    // `edge`, then `done` runs with it. `height` is how far it sinks.
+    void suckIntoIntake(axle::Node* item, axle::Node* edge, float height, std::function<void(axle::Node*)> done);
+    // The machine starts: lamp lit, "AutoClave", "MakeJamAnimation", smoke; `made` at its end.
+    void runMachine(std::function<void()> made);
+    // A product lying on the conveyor, named "FullJar", at the template "JarWithJam".
+    axle::Node* makeProduct(axle::Texture* texture, float scale);
+    // After a product is made: "Roll" looping until no product is left, the machine back to idle.
+    void rollProduct();
+    // Keeps `jar` alive while it moves to `parent`, where its actions go on.
+    static void reparent(axle::Node* jar, axle::Node* parent, const axle::Vec2& at, float scale);
+    void runRaccoonOff();
+    virtual void onRaccoonAppeared() = 0;
+    virtual void onRaccoonGone() = 0;
+    void stopConvoyerSound(float dt);
+
+    static void moveToTouch(axle::Node* node, const axle::Vec2& world);
+    // An item being removed stops being the carried one.
+    void forgetIfDragged(axle::Node* node);
+    static bool leftTheScreen(const axle::Node* node, float visibleWidth);
+    static float random01();
+
+    std::string _layerName;
+    axle::PhysicsWorld* _physicsWorld = nullptr;
+    axle::Node* _layerNode = nullptr;
+    int _state = Busy;
+    int _nextState = Idle;
+    axle::RefVector<axle::Node> _smokePuffs;
+    axle::RefVector<axle::Node> _fullJars;
+    axle::Node* _draggedNode = nullptr;
+    axle::Button* _startButton = nullptr;
+    bool _conveyorRunning = false;
+    std::unique_ptr<AComAudioManager> _audioManager;
+
+private:
+    void adoptInto(axle::Scene* scene, const char* layerName, int debugDrawMask);
+};

@@ -1,0 +1,472 @@
+#include "levels/jamfactory/JamScene.h"
+
+#include "axle/actions/CallFunc.h"
+#include "axle/actions/DelayTime.h"
+#include "axle/actions/MoveBy.h"
+#include "axle/actions/MoveTo.h"
+#include "axle/actions/Repeat.h"
+#include "axle/actions/RotateBy.h"
+#include "axle/actions/RotateTo.h"
+#include "axle/actions/Sequence.h"
+#include "axle/core/Engine.h"
+#include "axle/input/Touch.h"
+#include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsWorld.h"
+#include "axle/platform/Log.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/ParticleSystem.h"
+#include "axle/ui/Sprite.h"
+#include "menu/MenuScene.h"
+#include "shell/APhysics.h"
+
+namespace {
+
+constexpr const char* kLastJarKey = "lastFullJarChecker";
+constexpr const char* kAppleCheckKey = "checkAppleCountOnScreen";
+constexpr const char* kJarCheckKey = "checkFullJarCountOnScreen";
+constexpr float kCheckInterval = 0.1f;
+constexpr float kSpawnJitter = 20;
+constexpr float kPlatformLift = 150;
+constexpr float kEndDelay = 1.5f;
+
+void show(axle::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void setMasks(axle::PhysicsBody* body, int mask) {
+    body->setCollisionBitmask(mask);
+    body->setContactTestBitmask(mask);
+    body->setCategoryBitmask(mask);
+}
+
+// A dynamic item body as the level's apples and jars have: mass 5000, damping 1.
+void makeItemBody(axle::Node* item, axle::PhysicsBody* body, int mask) {
+    setMasks(body, mask);
+    body->setMass(5000);
+    body->setLinearDamping(1);
+    body->setAngularDamping(1);
+    item->addComponent(body);
+}
+
+axle::Sprite* spriteLike(const axle::Node* model) {
+    const auto* picture = dynamic_cast<const axle::Sprite*>(model);
+    auto* sprite = axle::Sprite::createWithTexture(picture ? picture->getTexture() : nullptr);
+    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
+axle::Sequence* shakeTenTimes() {
+    return axle::Sequence::create(
+        axle::Repeat::create(axle::Sequence::create(axle::MoveBy::create(0.1f, axle::Vec2(10, 0)),
+                                                    axle::MoveBy::create(0.1f, axle::Vec2(-10, 0))),
+                             10));
+}
+
+}  // namespace
+
+axle::Scene* JamScene::createScene() {
+    return createFactoryScene<JamScene>("JamSceneLayer", axle::PhysicsWorld::kDebugDrawNone);
+}
+
+bool JamScene::init() {
+    if (!initFactory(kSceneFile, {"JamLayer", "Menu"},
+                     {"Tipler", "Bubbles", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"}))
+        return false;
+    schedule([this](float dt) { checkAppleCountOnScreen(dt); }, kCheckInterval, kAppleCheckKey);
+    schedule([this](float dt) { checkFullJarCountOnScreen(dt); }, kCheckInterval, kJarCheckKey);
+    return true;
+}
+
+void JamScene::setupZOrdersAndVisibility() {
+    setChildZOrder("BG", 0);
+    setChildZOrder("Cupboard", 1);
+    setChildZOrder("Pool", 2);
+    orderItemsAndSmokePuffs();
+    _appleZOrder = 3;
+    setChildZOrder("Tipper", 4);
+    setChildZOrder("Platform", 5);
+    setChildZOrder("PoolMask", 6);
+    setChildZOrder("FloorMask", 7);
+    setupRaccoon();
+    setChildZOrder("Conveyor", 8);
+    setChildZOrder("ConveyorTop", 9);
+    setChildZOrder("Cord", 9);
+    setChildZOrder("Autoclave", 10);
+}
+
+void JamScene::setupEmptyJarVector() {
+    _cupboardJars.clear();
+    if (axle::Node* cupboard = child("Cupboard"))
+        for (axle::Node* jar : cupboard->getChildren())
+            if (jar->getName() == "EmptyJar") _cupboardJars.pushBack(jar);
+}
+
+void JamScene::onEnterTransitionDidFinish() {
+    FactoryScene::onEnterTransitionDidFinish();
+    setupTipperLadle();
+    setupPlatform();
+    setupConveyorAndFloor();
+    setupAutoclave();
+    _state = TipperArrive;
+}
+
+void JamScene::setupTipperLadle() {
+    if (axle::Node* tipper = child("Tipper")) APhysics::setBodiesForNode(tipper, false, false, 1, 1, 1, {});
+}
+
+void JamScene::setupPlatform() {
+    axle::Node* platform = child("Platform");
+    if (!platform) return;
+    APhysics::setBodiesForNode(platform, false, false, 1, 1, 1, {});
+    if (auto* bubbles = child<axle::ParticleSystem>("BubbleParticle")) {
+        bubbles->setLocalZOrder(platform->getLocalZOrder() + 1);
+        bubbles->stop();
+    }
+}
+
+bool JamScene::onTouchBegan(axle::Touch* touch) {
+    const axle::Vec2 at = touch->getLocation();
+    if (_nextState == GrabApple && _apples.empty()) _state = PlatformDown;
+    switch (_state) {
+        case Busy:
+        case PressStart:
+            return false;
+        case TipperArrive:
+            bringTipper();
+            return startAnimation();
+        case TipperUnload:
+            pourApples();
+            return startAnimation();
+        case TipperLeave:
+            sendTipperAway();
+            return startAnimation();
+        case Wash:
+            washApples();
+            return startAnimation();
+        case PlatformUp:
+            liftPlatform();
+            return startAnimation();
+        case GrabApple:
+            // No apple left to take (the carried one has gone): a new load, as when the conveyor empties.
+            if (_apples.empty()) {
+                lowerPlatform();
+                return startAnimation();
+            }
+            return grabApple(at);
+        case GrabJar:
+            return grabJar(at);
+        case PlatformDown:
+            lowerPlatform();
+            return startAnimation();
+        default:
+            return true;
+    }
+}
+
+bool JamScene::startAnimation() {
+    _state = Busy;
+    axle::log::debug("IsAnimated");
+    return true;
+}
+
+void JamScene::handOver(const char* line) {
+    _state = _nextState;
+    axle::log::debug("%s", line);
+}
+
+void JamScene::bringTipper() {
+    _nextState = TipperUnload;
+    playEffect("Tipler");
+    axle::Node* tipper = child("Tipper");
+    if (!tipper) return;
+    tipper->runAction(axle::Sequence::create(axle::MoveTo::create(2.0f, axle::Vec2(155, tipper->getPositionY())),
+                                             axle::CallFunc::create([this] {
+                                                 _state = _nextState;
+                                                 _audioManager->StopAllEffect();
+                                                 axle::log::debug("TipperUnload");
+                                             })));
+    for (const char* wheel : {"Wheel_1", "Wheel_2"})
+        if (axle::Node* node = tipper->getChildByName(wheel)) node->runAction(axle::RotateBy::create(2.0f, 360));
+}
+
+void JamScene::pourApples() {
+    _nextState = TipperLeave;
+    axle::Node* tipper = child("Tipper");
+    axle::Node* ladle = tipper ? tipper->getChildByName("TipperLadle") : nullptr;
+    if (!ladle) return;
+    ladle->runAction(axle::RotateBy::create(2.0f, 50));
+    std::vector<axle::FiniteTimeAction*> steps{axle::DelayTime::create(1.0f),
+                                               axle::CallFunc::create([this] { _conveyorRunning = false; })};
+    for (int i = 0; i < kApplesPerLoad; ++i) {
+        steps.push_back(axle::CallFunc::create([this, ladle] { spawnAppleFromLadle(ladle); }));
+        steps.push_back(axle::DelayTime::create(0.1f));
+    }
+    steps.push_back(axle::CallFunc::create([this] { handOver("TipperMoveAway"); }));
+    ladle->runAction(axle::Sequence::create(steps));
+}
+
+void JamScene::sendTipperAway() {
+    playEffect("Tipler");
+    _nextState = Wash;
+    axle::Node* tipper = child("Tipper");
+    if (!tipper) return;
+    if (axle::Node* ladle = tipper->getChildByName("TipperLadle")) ladle->runAction(axle::RotateBy::create(2.0f, -50));
+    tipper->runAction(axle::Sequence::create(axle::DelayTime::create(2.0f),
+                                             axle::MoveTo::create(2.0f, axle::Vec2(-255, tipper->getPositionY())),
+                                             axle::CallFunc::create([this] {
+                                                 _audioManager->StopAllEffect();
+                                                 handOver("WashStage");
+                                             })));
+    for (const char* wheel : {"Wheel_1", "Wheel_2"})
+        if (axle::Node* node = tipper->getChildByName(wheel))
+            node->runAction(axle::Sequence::create(axle::DelayTime::create(2.0f), axle::RotateBy::create(2.0f, -360)));
+}
+
+void JamScene::washApples() {
+    _nextState = PlatformUp;
+    if (auto* bubbles = child<axle::ParticleSystem>("BubbleParticle")) bubbles->reset();
+    if (axle::Node* pool = child("Pool")) {
+        pool->runAction(axle::Sequence::create(shakeTenTimes(), axle::CallFunc::create([this] {
+                                                   for (axle::Node* apple : _apples) apple->removeChildByName("Dirt");
+                                                   _audioManager->StopEffect("Bubbles");
+                                                   handOver("PlatformCanUp");
+                                               })));
+    }
+    if (axle::Node* mask = child("PoolMask")) mask->runAction(shakeTenTimes());
+    playEffect("Bubbles");
+}
+
+void JamScene::liftPlatform() {
+    _nextState = GrabApple;
+    if (axle::Node* platform = child("Platform")) {
+        platform->runAction(axle::Sequence::create(axle::MoveBy::create(1.0f, axle::Vec2(0, kPlatformLift)),
+                                                   axle::CallFunc::create([this] {
+                                                       startHelpAnimation(AppleHelpSign);
+                                                       _state = _nextState;
+                                                       _conveyorRunning = true;
+                                                       axle::log::debug("CanGrabApple");
+                                                   })));
+    }
+}
+
+void JamScene::lowerPlatform() {
+    _nextState = TipperArrive;
+    if (axle::Node* platform = child("Platform")) {
+        platform->runAction(axle::Sequence::create(axle::MoveBy::create(1.0f, axle::Vec2(0, -kPlatformLift)),
+                                                   axle::CallFunc::create([this] { handOver("TipperComming"); })));
+    }
+}
+
+bool JamScene::grabApple(const axle::Vec2& at) {
+    _nextState = GrabJar;
+    for (axle::Node* apple : _apples) {
+        if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
+        axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+        if (body) setMasks(body, 2);
+        _draggedNode = apple;
+        if (body) body->setEnabled(false);
+        moveToTouch(apple, at);
+        apple->setLocalZOrder(kCarriedZOrder);
+        axle::log::debug("Grad Apple");
+        return true;
+    }
+    return false;
+}
+
+bool JamScene::grabJar(const axle::Vec2& at) {
+    if (_draggedNode) {
+        if (!_draggedNode->getBoundingBox().containsPoint(_draggedNode->getParent()->convertToNodeSpace(at)))
+            return false;
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(_draggedNode)) body->setEnabled(false);
+        moveToTouch(_draggedNode, at);
+        _draggedNode->setLocalZOrder(kCarriedZOrder);
+        return true;
+    }
+    if (_cupboardJars.empty()) {
+        // No jar to take: the machine is made ready without one, so play goes on.
+        _nextState = PressStart;
+        setStartButtonEnabled(true);
+        _state = _nextState;
+        show(autoclaveChild("JarBtn_active"), true);
+        show(autoclaveChild("JarBtn"), false);
+        stopHelpAnimation(EmptyJarHelpSign);
+        return true;
+    }
+    _nextState = PressStart;
+    for (axle::Node* model : _cupboardJars) {
+        const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
+        if (!area.containsPoint(at)) continue;
+        axle::Sprite* jar = spriteLike(model);
+        axle::PhysicsBody* body =
+            axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
+        makeItemBody(jar, body, 2);
+        body->setEnabled(false);
+        _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
+        moveToTouch(jar, at);
+        _looseJars.pushBack(jar);
+        jar->setLocalZOrder(kCarriedZOrder);
+        _draggedNode = jar;
+        axle::log::debug("Grad EmptyJar");
+        return true;
+    }
+    return false;
+}
+
+void JamScene::spawnAppleFromLadle(axle::Node* ladle) {
+    axle::Node* spawn = ladle->getParent() ? ladle->getParent()->getChildByName("AppleSpawnPoint") : nullptr;
+    if (spawn) addAppleToPosition(ladle->convertToWorldSpace(spawn->getPosition()));
+}
+
+void JamScene::addAppleToPosition(const axle::Vec2& world) {
+    axle::Sprite* apple = spriteLike(child("Apple"));
+    apple->setName("Apple");
+    makeItemBody(
+        apple, axle::PhysicsBody::createCircle(apple->getContentSize().width / 2, axle::PhysicsMaterial(1, 0.5f, 0.1f)),
+        1);
+    const float u = random01();
+    const axle::Vec2 at = _layerNode->convertToNodeSpace(world);
+    apple->setPosition(at.x + (2 * u - 1) * kSpawnJitter, at.y);
+    _layerNode->addChild(apple, _appleZOrder);
+
+    axle::Sprite* dirt = spriteLike(child("Dirt"));
+    dirt->setRotation(360 * random01());
+    dirt->setPosition(apple->getContentSize().width / 2, apple->getContentSize().height / 2 - 5);
+    apple->addChild(dirt, 1, "Dirt");
+    _apples.pushBack(apple);
+}
+
+std::optional<bool> JamScene::itemContact(axle::Node* a, axle::Node* b) {
+    if (a->getName() == "Apple" || b->getName() == "Apple") {
+        axle::Node* apple = a->getName() == "Apple" ? a : b;
+        axle::Node* other = apple == a ? b : a;
+        if (other->getName() == "DestroyEdge") {
+            suckIntoIntake(apple, other, apple->getContentSize().height,
+                           [this](axle::Node* sucked) { onAppleSucked(sucked); });
+            axle::log::debug("Apple Remove");
+            return false;
+        }
+        if (other->getName() == "JarEdge") return false;
+    }
+    return FactoryScene::itemContact(a, b);
+}
+
+void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {
+    suckIntoIntake(jar, edge, jar->getContentSize().height, [this](axle::Node* sucked) { onJarSucked(sucked); });
+}
+
+void JamScene::onAppleSucked(axle::Node* apple) {
+    _state = _nextState;
+    forgetIfDragged(apple);
+    apple->removeFromParent();
+    _apples.eraseObject(apple);
+    show(autoclaveChild("AppleBtn_active"), true);
+    show(autoclaveChild("AppleBtn"), false);
+    stopHelpAnimation(AppleHelpSign);
+    startHelpAnimation(EmptyJarHelpSign);
+}
+
+void JamScene::onJarSucked(axle::Node* jar) {
+    forgetIfDragged(jar);
+    jar->removeFromParent();
+    _looseJars.eraseObject(jar);
+    setStartButtonEnabled(true);
+    _state = _nextState;
+    show(autoclaveChild("JarBtn_active"), true);
+    show(autoclaveChild("JarBtn"), false);
+    stopHelpAnimation(EmptyJarHelpSign);
+}
+
+void JamScene::onStartPressed(axle::Ref*, axle::Widget::TouchEventType type) {
+    if (type != axle::Widget::TouchEventType::Ended || _state != PressStart) return;
+    _state = Busy;
+    _nextState = _apples.empty() ? Done : GrabApple;
+    runMachine([this] { onJamMade(); });
+}
+
+void JamScene::onJamMade() {
+    auto* model = child<axle::Sprite>("JarWithJam");
+    makeProduct(model ? model->getTexture() : nullptr, 1);
+    rollProduct();
+    if (!_apples.empty()) startHelpAnimation(AppleHelpSign);
+    schedule([this](float dt) { lastFullJarChecker(dt); }, 0, kLastJarKey);
+}
+
+void JamScene::lastFullJarChecker(float) {
+    if (_fullJars.empty()) return;
+    axle::Node* jar = _fullJars.back();
+    axle::Node* mask = child("PoolMask");
+    if (!mask) return;
+    const float edge = mask->getPositionX() - mask->getContentSize().width / 2;
+    if (jar->getPositionX() > edge) return;
+    _audioManager->StopAllEffect();
+    unschedule(kConveyorSoundKey);
+    unschedule(kLastJarKey);
+    playFinishAnimation();
+}
+
+void JamScene::onRaccoonAppeared() {
+    axle::Node* raccoon = child("Raccoon");
+    axle::Node* place = raccoon ? raccoon->getChildByName("FullJarPosition") : nullptr;
+    if (!place || _fullJars.empty()) return;
+    stopSharedAnimation(raccoon);
+    axle::Node* jar = _fullJars.back();
+    const axle::Vec2 paw = place->getPosition();
+    const axle::Vec2 target = jar->getParent()->convertToNodeSpace(raccoon->convertToWorldSpace(paw));
+    jar->runAction(axle::MoveTo::create(0.1f, target));
+    jar->runAction(
+        axle::Sequence::create(axle::RotateTo::create(0.1f, place->getRotation()),
+                               axle::CallFunc::create([jar, raccoon, paw] { reparent(jar, raccoon, paw, 1.6f); }),
+                               axle::CallFunc::create([this] { runRaccoonOff(); })));
+}
+
+void JamScene::onRaccoonGone() {
+    if (axle::Node* raccoon = child("Raccoon")) {
+        raccoon->stopAllActions();
+        raccoon->removeChildByName("Jar");
+    }
+    _fullJars.clear();
+    _state = _nextState;
+    if (_state != Done) playEffect("Yum");
+}
+
+void JamScene::checkAppleCountOnScreen(float) {
+    const float width = axle::Engine::getInstance()->getVisibleSize().width;
+    axle::RefVector<axle::Node> apples = _apples;
+    for (axle::Node* apple : apples) {
+        if (!leftTheScreen(apple, width)) continue;
+        _apples.eraseObject(apple);
+        forgetIfDragged(apple);
+        apple->removeFromParent();
+        axle::log::debug("Appels on screen %i", static_cast<int>(_apples.size()));
+        if (!_apples.empty()) stopHelpAnimation(AppleHelpSign);
+    }
+}
+
+void JamScene::checkFullJarCountOnScreen(float) {
+    if (!_fullJars.empty()) {
+        const float width = axle::Engine::getInstance()->getVisibleSize().width;
+        axle::RefVector<axle::Node> jars = _fullJars;
+        for (axle::Node* jar : jars) {
+            if (!leftTheScreen(jar, width)) continue;
+            _fullJars.eraseObject(jar);
+            jar->removeFromParent();
+            axle::log::debug("FullJar on screen %i", static_cast<int>(_fullJars.size()));
+        }
+        // The jar fell off before the raccoon came for it: nobody will hand play on, so do it here.
+        if (_fullJars.empty() && isScheduled(kLastJarKey)) {
+            unschedule(kLastJarKey);
+            _state = _nextState;
+        }
+        return;
+    }
+    if (_apples.empty() && _state == Done) endLevel();
+}
+
+void JamScene::endLevel() {
+    runAction(axle::Sequence::create(axle::CallFunc::create([this] {
+                                         unschedule(kJarCheckKey);
+                                         playEffect("End");
+                                     }),
+                                     axle::DelayTime::create(kEndDelay),
+                                     axle::CallFunc::create([] { MenuScene::nextScene(); })));
+}

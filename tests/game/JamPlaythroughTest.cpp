@@ -1,0 +1,66 @@
+#include <string>
+
+#include "FactoryTest.h"
+#include "TestScene.h"
+#include "app/GameApplication.h"
+#include "levels/jamfactory/JamScene.h"
+#include "menu/MenuScene.h"
+
+namespace {
+
+using vroomly::testing::TestScene;
+
+using vroomly::testing::ScreenShape;
+
+class JamPlaythroughTest : public vroomly::testing::FactoryTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// From the menu's sixth page through two jars of jam to the next level: the first with
+// apples left ("Yum"), the second made when the last apple has rolled away ("End").
+TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
+    useScreen(GetParam().width, GetParam().height);
+    MenuScene::setLevelFactoryForTesting("ChristmassScene", [] { return TestScene::createScene("ChristmassScene"); });
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    stepFrames(1);
+    ASSERT_EQ(runningSceneName(), "MenuScene");
+    playFromMenu(5);
+    ASSERT_EQ(runningSceneName(), "JamLayer");
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    audio().clearCalls();
+
+    bringApplesUp();
+    deliverApple();
+    deliverJar();
+    pressStart();
+    EXPECT_EQ(level()->getNextState(), GrabApple);
+    ASSERT_TRUE(waitForRaccoon());
+    EXPECT_EQ(plays(kYumSound), 1);
+
+    // The conveyor has carried the rest away: the next tap lowers the platform for a new load.
+    ASSERT_TRUE(waitForApplesGone());
+    tapToNextStage(TipperArrive);
+    bringApplesUp();
+    deliverApple();
+    deliverJar();
+    ASSERT_TRUE(waitForApplesGone());
+    pressStart();
+    EXPECT_EQ(level()->getNextState(), Done);
+    ASSERT_TRUE(waitForRaccoon());
+    EXPECT_EQ(level()->getState(), Done);
+    EXPECT_EQ(plays(kYumSound), 1);
+    EXPECT_EQ(plays(kWowSound), 2);
+
+    // "End" at the next 0.1 s check, the next level 1.5 s after it.
+    for (int frame = 0; frame < 12 && plays(kEndSound) == 0; ++frame) stepFrames(1);
+    EXPECT_EQ(plays(kEndSound), 1);
+    stepSeconds(1.45f);
+    EXPECT_EQ(runningSceneName(), "JamLayer");
+    stepSeconds(0.1f);
+    EXPECT_EQ(runningSceneName(), "ChristmassScene");
+    EXPECT_EQ(plays(kEndSound), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenShapes),
+                         vroomly::testing::screenShapeName);
+
+}  // namespace

@@ -1,0 +1,291 @@
+"""Pictures of the jam factory (JamScene/): the raccoon's factory with its tipper, pool,
+platform, conveyor, autoclave, cupboard of jars, apples and the raccoon."""
+
+import make_art as art
+from make_art import (BLUE, BLUE_DARK, BROWN, GLASS, GREEN, GREEN_DARK, GREY, GREY_DARK, GREY_LIGHT, INK, ORANGE,
+                      RED, RED_DARK, SKY_LIGHT, WHITE, YELLOW, YELLOW_DARK, blob, draw_apple, one, rgba, shade)
+
+WALL = (255, 236, 200, 255)
+TILE = (246, 214, 170, 255)
+WATER = (90, 180, 240, 255)
+JAM = (200, 30, 60, 255)
+FUR = (150, 150, 160, 255)
+FUR_DARK = (80, 80, 92, 255)
+METAL = (188, 200, 214, 255)
+
+
+def factory_bg(c, w, h):
+    c.rect(0, 0, w, h, fill=WALL)
+    for y in range(0, h, 40):
+        c.line([(0, y), (w, y)], shade(WALL, 0.94), 2, round_caps=False)
+    for x, y in ((60, 120), (980, 90)):
+        c.rect(x, y, x + 120, y + 90, fill=art.SKY, outline=INK, width=4, radius=8)
+        c.line([(x + 60, y), (x + 60, y + 90)], INK, 3)
+        c.line([(x, y + 45), (x + 120, y + 45)], INK, 3)
+    c.rect(0, h - 260, w, h, fill=TILE)
+    for x in range(0, w, 60):
+        c.line([(x, h - 260), (x, h)], shade(TILE, 0.9), 2, round_caps=False)
+    c.rect(0, h - 262, w, h - 254, fill=shade(TILE, 0.8))
+
+
+def cupboard(c):
+    c.rect(4, 10, 256, 196, fill=(190, 130, 80), outline=INK, width=4, radius=10)
+    c.rect(14, 20, 246, 96, fill=(240, 210, 170), radius=6)
+    c.rect(14, 108, 246, 186, fill=(240, 210, 170), radius=6)
+    for y in (96, 186):
+        c.rect(8, y - 4, 252, y + 6, fill=(150, 96, 52), outline=INK, width=2, radius=3)
+
+
+def cupboard_label(c):
+    c.rect(2, 2, 158, 34, fill=YELLOW, outline=INK, width=3, radius=10)
+    with c.at(12, 4, 0.28):
+        draw_jar_small(c, (255, 255, 255, 0))
+    with c.at(124, 4, 0.28):
+        draw_jar_small(c, JAM)
+    c.text(80, 18, "JARS", 20, INK)
+
+
+def draw_jar_small(c, jam):
+    """A jar in a 46 x 60 box."""
+    c.rect(8, 2, 38, 12, fill=RED, outline=INK, width=2, radius=3)
+    c.rect(3, 10, 43, 58, fill=rgba(GLASS, 170), outline=INK, width=3, radius=9)
+    if rgba(jam)[3]:
+        c.rect(7, 20, 39, 54, fill=jam, radius=6)
+        c.rect(11, 28, 35, 44, fill=(255, 250, 230), outline=INK, width=1, radius=3)
+        draw_apple(c, 23, 37, 5)
+    c.rect(8, 16, 12, 50, fill=rgba(WHITE, 140), radius=2)
+
+
+def pool(c):
+    c.rect(0, 0, 240, 180, fill=GREY_LIGHT, outline=INK, width=4, radius=8)
+    c.rect(8, 40, 232, 176, fill=WATER, radius=6)
+    for x in range(20, 230, 40):
+        c.ellipse(x, 44, 16, 5, fill=rgba(WHITE, 160))
+
+
+def pool_mask(c):
+    c.rect(0, 0, 240, 134, fill=BLUE, outline=INK, width=4, radius=8)
+    c.rect(0, 0, 240, 20, fill=shade(BLUE, 1.3), outline=INK, width=3, radius=6)
+    for x in range(30, 230, 60):
+        c.circle(x, 80, 10, fill=shade(BLUE, 1.2), outline=BLUE_DARK, width=2)
+    for x, y in ((20, 40), (120, 50), (200, 36)):
+        c.circle(x, y, 4, fill=rgba(WHITE, 200))
+
+
+def tipper_body(c):
+    # Facing left: cab at the left, the bed's frame at the right.
+    c.rect(4, 60, 276, 100, fill=GREY_DARK, outline=INK, width=3, radius=6)
+    c.rect(6, 8, 96, 96, fill=ORANGE, outline=INK, width=4, radius=14)
+    c.rect(16, 18, 66, 52, fill=SKY_LIGHT, outline=INK, width=3, radius=6)
+    c.rect(0, 80, 14, 96, fill=YELLOW, outline=INK, width=2, radius=3)
+    c.rect(100, 70, 276, 90, fill=shade(ORANGE, 0.8), outline=INK, width=3)
+
+
+def tipper_ladle(c):
+    c.poly([(4, 6), (146, 6), (138, 96), (12, 96)], fill=YELLOW, outline=INK, width=4)
+    for x in (40, 75, 110):
+        c.line([(x, 14), (x, 88)], YELLOW_DARK, 4)
+    for x, y in ((30, 8), (66, 2), (100, 8), (128, 4)):
+        draw_apple(c, x, y + 6, 10, RED if x % 2 else GREEN)
+
+
+def tipper_wheel(c):
+    c.circle(28, 28, 26, fill=BLACK_SOFT, outline=INK, width=3)
+    c.circle(28, 28, 12, fill=GREY_LIGHT, outline=INK, width=2)
+    for dx, dy in ((0, -8), (8, 0), (0, 8), (-8, 0)):
+        c.circle(28 + dx, 28 + dy, 2, fill=GREY_DARK)
+
+
+BLACK_SOFT = (50, 50, 58, 255)
+
+
+def platform(c):
+    c.rect(0, 0, 220, 16, fill=GREY, outline=INK, width=3, radius=4)
+    for x in range(10, 220, 20):
+        c.circle(x, 8, 3, fill=GREY_LIGHT)
+    c.rect(90, 16, 130, 200, fill=METAL, outline=INK, width=3)
+    c.rect(98, 16, 106, 200, fill=rgba(WHITE, 120))
+
+
+def floor_front(c, w, h):
+    c.rect(0, 0, w, h, fill=(150, 110, 80))
+    c.rect(0, 0, w, 8, fill=(120, 86, 60))
+    for x in range(0, w, 48):
+        c.line([(x, 8), (x + 20, h)], (135, 98, 70), 3, round_caps=False)
+
+
+def belt(c, w):
+    c.rect(0, 0, w, 44, fill=GREY_DARK, outline=INK, width=3, radius=10)
+    c.rect(4, 2, w - 4, 14, fill=BLACK_SOFT, radius=5)
+    for x in range(14, w - 6, 26):
+        c.circle(x, 28, 8, fill=GREY, outline=INK, width=2)
+    c.rect(8, 38, 14, 44, fill=INK)
+    c.rect(w - 14, 38, w - 8, 44, fill=INK)
+
+
+def belt_rollers(c, w):
+    for x in range(10, w, 26):
+        c.circle(x, 7, 6, fill=METAL, outline=INK, width=2)
+
+
+def cord(c):
+    c.line([(4, 40), (30, 30), (50, 70), (76, 104)], BLACK_SOFT, 6)
+    c.rect(66, 96, 80, 110, fill=YELLOW, outline=INK, width=2)
+
+
+def autoclave(c):
+    # 230 x 340 with the housing in the bottom 300; funnels and chimney on top.
+    top = 40
+    c.rect(88, 0, 142, 60, fill=GREY, outline=INK, width=4, radius=4)
+    for x in (45, 185):
+        c.poly([(x - 40, 8), (x + 40, 8), (x + 18, top + 10), (x - 18, top + 10)], fill=METAL, outline=INK, width=4)
+    c.rect(2, top, 228, 340, fill=(120, 180, 120), outline=INK, width=4, radius=18)
+    c.rect(14, top + 14, 216, top + 78, fill=shade(GREEN, 0.8), outline=INK, width=3, radius=10)
+    c.circle(115, 340 - 165, 62, fill=GREY_LIGHT, outline=INK, width=4)
+    c.rect(30, 340 - 112 + 10, 200, 340 - 10, fill=shade(GREEN, 0.7), radius=10)
+
+
+def autoclave_drum(c):
+    c.circle(55, 55, 52, fill=rgba(GLASS, 230), outline=INK, width=4)
+    blob(c, [(40, 60, 16), (64, 50, 18), (56, 74, 14)], JAM, RED_DARK, 2)
+    c.ellipse(38, 34, 16, 8, fill=rgba(WHITE, 170))
+
+
+def panel_icon(lit, what):
+    def make():
+        c = art.Canvas(56, 56)
+        c.rect(2, 2, 54, 54, fill=YELLOW if lit else GREY, outline=INK, width=3, radius=12)
+        if what == "apple":
+            draw_apple(c, 28, 32, 14, RED if lit else GREY_DARK)
+        else:
+            with c.at(14, 10, 0.62):
+                draw_jar_small(c, (0, 0, 0, 0) if not lit else JAM)
+        return c
+
+    return make
+
+
+def flasher(lit):
+    def make():
+        c = art.Canvas(40, 40)
+        if lit:
+            c.circle(20, 18, 19, fill=rgba(YELLOW, 120))
+        c.ellipse(20, 20, 13, 16, fill=RED if lit else (150, 90, 90), outline=INK, width=3)
+        c.rect(4, 32, 36, 40, fill=GREY_DARK, outline=INK, width=2)
+        return c
+
+    return make
+
+
+def start_button(colour, pressed=False):
+    def make():
+        c = art.Canvas(100, 100)
+        c.circle(50, 53, 46, fill=shade(colour, 0.6))
+        c.circle(50, 50 + (3 if pressed else 0), 44, fill=colour, outline=WHITE, width=5)
+        c.poly([(40, 30), (70, 50), (40, 70)], fill=WHITE, outline=WHITE, width=3)
+        return c
+
+    return make
+
+
+def help_sign(what):
+    def make():
+        c = art.Canvas(70, 100)
+        if what == "apple":
+            draw_apple(c, 35, 26, 18)
+        else:
+            with c.at(12, 0, 1.0):
+                draw_jar_small(c, (0, 0, 0, 0))
+        c.poly([(20, 62), (50, 62), (50, 78), (62, 78), (35, 98), (8, 78), (20, 78)], fill=YELLOW, outline=INK,
+               width=3)
+        return c
+
+    return make
+
+
+def smoke(c):
+    blob(c, [(20, 32, 15), (38, 24, 18), (54, 32, 14)], rgba(WHITE, 230), rgba(GREY, 200), 2)
+
+
+def raccoon(c):
+    # Facing left; its paws are separate pictures.
+    c.ellipse(100, 190, 66, 86, fill=FUR, outline=INK, width=4)
+    c.ellipse(100, 206, 40, 56, fill=GREY_LIGHT)
+    c.circle(100, 86, 58, fill=FUR, outline=INK, width=4)
+    for x in (58, 142):
+        c.poly([(x - 22, 52), (x, 14), (x + 22, 52)], fill=FUR, outline=INK, width=4)
+    c.ellipse(100, 88, 50, 20, fill=FUR_DARK)
+    for x in (78, 122):
+        c.circle(x, 86, 12, fill=WHITE, outline=INK, width=2)
+        c.circle(x - 2, 86, 6, fill=INK)
+    c.ellipse(100, 118, 30, 20, fill=WHITE)
+    c.circle(100, 108, 8, fill=INK)
+    c.arc(100, 118, 12, 20, 160, INK, 3)
+    for x in (70, 130):
+        c.ellipse(x, 272, 24, 10, fill=FUR_DARK, outline=INK, width=3)
+
+
+def raccoon_hand(c):
+    c.rect(10, 4, 30, 70, fill=FUR, outline=INK, width=3, radius=10)
+    c.circle(20, 70, 10, fill=FUR_DARK, outline=INK, width=3)
+
+
+def raccoon_tail(c):
+    c.ellipse(55, 25, 52, 20, fill=FUR, outline=INK, width=3)
+    for x in (30, 60, 90):
+        c.rect(x - 6, 7, x + 6, 43, fill=FUR_DARK)
+
+
+def apple(c):
+    draw_apple(c, 22, 24, 18)
+
+
+def dirt(c):
+    blob(c, [(10, 10, 7), (18, 12, 8), (25, 9, 5)], (120, 80, 40, 230), (90, 60, 30, 230), 1)
+
+
+def bubble(c):
+    c.circle(12, 12, 10, fill=rgba(WHITE, 90), outline=rgba(WHITE, 230), width=2)
+    c.circle(8, 8, 3, fill=WHITE)
+
+
+def pictures(add):
+    j = "JamScene/"
+    add(j + "bg.png", one(factory_bg, 1136, 640, 1136, 640), "factory wall with windows and a tiled floor", "BG")
+    add(j + "cupboard.png", one(cupboard, 260, 200), "wooden cupboard with two shelves", "Cupboard")
+    add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign JARS", "Cupboard/Label")
+    add(j + "jar_empty.png", one(draw_jar_small, 46, 60, (0, 0, 0, 0)), "empty glass jar with a red lid",
+        "Cupboard/EmptyJar")
+    add(j + "jar_jam.png", one(draw_jar_small, 46, 60, JAM), "jar of red jam with an apple label", "JarWithJam")
+    add(j + "pool.png", one(pool, 240, 180), "inside of the washing pool, water", "Pool")
+    add(j + "pool_mask.png", one(pool_mask, 240, 134), "front wall of the washing pool", "PoolMask")
+    add(j + "tipper_body.png", one(tipper_body, 280, 130), "orange tipper truck facing left, no bed", "Tipper")
+    add(j + "tipper_ladle.png", one(tipper_ladle, 150, 100), "yellow tipper bed full of apples", "TipperLadle")
+    add(j + "tipper_wheel.png", one(tipper_wheel, 56, 56), "truck wheel", "Wheel_1, Wheel_2")
+    add(j + "platform.png", one(platform, 220, 200), "lifting platform on a piston", "Platform")
+    add(j + "floor.png", one(floor_front, 1136, 44, 1136, 44), "brown floor front", "FloorMask")
+    add(j + "belt_left.png", one(belt, 300, 44, 300), "long conveyor belt", "Conveyor/BeltLeft")
+    add(j + "belt_right.png", one(belt, 70, 44, 70), "short conveyor belt", "Conveyor/BeltRight")
+    add(j + "belt_rollers.png", one(belt_rollers, 300, 14, 300), "conveyor rollers", "ConveyorTop")
+    add(j + "cord.png", one(cord, 80, 110), "power cord and plug", "Cord")
+    add(j + "autoclave.png", one(autoclave, 230, 340), "green jam machine with two funnels and a chimney",
+        "Autoclave/Machine")
+    add(j + "autoclave_drum.png", one(autoclave_drum, 110, 110), "round window with jam inside", "Autoclave/Drum")
+    add(j + "panel_apple.png", panel_icon(False, "apple"), "grey apple lamp", "AppleBtn")
+    add(j + "panel_apple_on.png", panel_icon(True, "apple"), "lit apple lamp", "AppleBtn_active")
+    add(j + "panel_jar.png", panel_icon(False, "jar"), "grey jar lamp", "JarBtn")
+    add(j + "panel_jar_on.png", panel_icon(True, "jar"), "lit jar lamp", "JarBtn_active")
+    add(j + "flasher.png", flasher(False), "red warning light, off", "Flasher")
+    add(j + "flasher_on.png", flasher(True), "red warning light, on", "FlasherLighted")
+    add(j + "start_btn.png", start_button(GREEN), "green start button", "StartBtn normal")
+    add(j + "start_btn_down.png", start_button(GREEN_DARK, True), "green start button, pressed", "StartBtn pressed")
+    add(j + "start_btn_off.png", start_button(GREY), "grey start button", "StartBtn disabled")
+    add(j + "help_apple.png", help_sign("apple"), "apple over a down arrow", "AppleHelp")
+    add(j + "help_jar.png", help_sign("jar"), "jar over a down arrow", "EmptyJarHelp")
+    add(j + "smoke.png", one(smoke, 70, 50), "white puff of steam", "Smoke_1 .. Smoke_3")
+    add(j + "raccoon.png", one(raccoon, 200, 290), "grey raccoon with a mask", "Raccoon/Figure")
+    add(j + "raccoon_hand.png", one(raccoon_hand, 40, 82), "raccoon paw", "Hand_R, Hand_L")
+    add(j + "raccoon_tail.png", one(raccoon_tail, 110, 50), "striped raccoon tail", "Tail")
+    add(j + "apple.png", one(apple, 44, 44), "red apple", "Apple")
+    add(j + "dirt.png", one(dirt, 34, 22), "brown smear of dirt", "Dirt")
+    add(j + "bubble.png", one(bubble, 24, 24), "soap bubble, texture of Bubbles.plist", "(particle texture)")
