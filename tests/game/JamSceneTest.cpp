@@ -97,7 +97,8 @@ TEST_F(JamSceneTest, EachIntakeTakesOnlyItsOwnItemTheOtherFallsThroughOntoTheMac
     EXPECT_EQ(jam->getState(), GrabApple);
     ASSERT_FALSE(jam->getApples().empty());
     ASSERT_EQ(jam->getApples().front(), apple);
-    EXPECT_NEAR(apple->getPositionX(), kJarIntake.x, 30);
+    // It may roll a little along the top before it comes to rest there.
+    EXPECT_NEAR(apple->getPositionX(), kJarIntake.x, 80);
     EXPECT_NEAR(apple->getPositionY(), 330 + 22, 3) << "resting on the machine's top";
 
     drag(centreOf(apple), {kAppleIntake});

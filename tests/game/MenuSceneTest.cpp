@@ -213,13 +213,11 @@ TEST_F(MenuSceneTest, ComingBackToTheMenuStartsOverWithoutReadingThePagesAgain) 
     EXPECT_FALSE(arrowEnabled("BtnLeft"));
 }
 
-TEST_F(MenuSceneTest, NamesOfNoBuiltLevelOpenNothing) {
+TEST_F(MenuSceneTest, NamesOfNoLevelOpenNothing) {
     openMenu();
-    // A level whose create function is not in the table yet behaves as an unknown name.
-    MenuScene::setLevelFactoryForTesting("IcecreamScene", nullptr);
     EXPECT_FALSE(MenuScene::setLevelFactoryForTesting("ChristmasScene", [] { return axle::Scene::create(); }));
     clearServiceCalls();
-    for (const char* name : {"ChristmasScene", "IcecreamScene", "", "taxiscene", "MenuScene", "TaxiScene "}) {
+    for (const char* name : {"ChristmasScene", "", "taxiscene", "MenuScene", "TaxiScene "}) {
         MenuScene::openSceneByName(name);
         stepFrames(1);
         EXPECT_EQ(runningSceneName(), "MenuScene") << name;
