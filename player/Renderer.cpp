@@ -322,12 +322,15 @@ void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opaci
         if (!_dot) _dot = makeDot(_sdl);
         image = _dot;
     }
-    const axle::Color4B& c = particles->getStartColor();
-    SDL_Color tint{c.r, c.g, c.b, static_cast<Uint8>(c.a * opacity / 255)};
-    float half = std::max(particles->getStartSize(), 1.0f) / 2;
     // Particles are in world points: only the screen mapping applies.
-    for (const Vec2& p : particles->getParticleWorldPositions())
-        drawTexture(_toPixels, Rect(p.x - half, p.y - half, 2 * half, 2 * half), image, SDL_FRect{0, 0, 1, 1}, tint);
+    particles->getParticleLooks(_particleLooks);
+    for (const axle::ParticleSystem::ParticleLook& p : _particleLooks) {
+        if (p.size <= 0) continue;
+        float half = p.size / 2;
+        SDL_Color tint{p.color.r, p.color.g, p.color.b, static_cast<Uint8>(p.color.a * opacity / 255)};
+        drawTexture(_toPixels, Rect(p.worldPosition.x - half, p.worldPosition.y - half, 2 * half, 2 * half), image,
+                    SDL_FRect{0, 0, 1, 1}, tint);
+    }
 }
 
 void Renderer::drawPhysics(axle::Scene* scene) {

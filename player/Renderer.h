@@ -17,11 +17,11 @@
 #include "FontCache.h"
 #include "Viewport.h"
 #include "axle/base/Geometry.h"
+#include "axle/ui/ParticleSystem.h"
 
 namespace axle {
 class ClippingNode;
 class Node;
-class ParticleSystem;
 class Scene;
 class Texture;
 }  // namespace axle
@@ -86,7 +86,8 @@ private:
     std::map<std::string, Texture> _textures;
     std::vector<ClipLayers> _clipLayers;
     std::size_t _clipDepth = 0;
-    SDL_Texture* _dot = nullptr;  // a soft round particle
+    SDL_Texture* _dot = nullptr;                                     // a soft round particle
+    std::vector<axle::ParticleSystem::ParticleLook> _particleLooks;  // reused by every particle system drawn
     axle::AffineTransform _toPixels;
     float _scale = 1;
     bool _image = false;

@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/fire/FireScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
@@ -29,7 +30,7 @@ struct Level {
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", nullptr},
-    {"FireScene", nullptr},
+    {"FireScene", &FireScene::createScene},
     {"IcecreamScene", nullptr},
     {"ConstructionScene", nullptr},
     {"JamScene", nullptr},

@@ -88,3 +88,24 @@ TEST_F(ParticleSystemTest, MissingFileGivesAnInertSystemAndAWarning) {
     EXPECT_FALSE(none->isActive());
     EXPECT_TRUE(logged("particle file \"Particles/none.plist\" not found"));
 }
+
+TEST_F(ParticleSystemTest, EachParticleMovesFromStartToEndSizeAndColourOverItsLife) {
+    // 32 points at half opacity at birth, 8 points and opaque at the end of its 2 s.
+    ParticleSystem* smoke = smokeOnStage();
+    while (smoke->getParticleCount() == 0) stepFrames(1);
+    smoke->stop();
+    std::vector<ParticleSystem::ParticleLook> looks;
+    struct Case {
+        int frames;
+        float size;
+        int alpha;
+    };
+    for (Case c : {Case{0, 32, 128}, Case{60, 20, 191}, Case{54, 9.2f, 248}}) {
+        stepFrames(c.frames);
+        smoke->getParticleLooks(looks);
+        ASSERT_EQ(looks.size(), 1u) << c.frames;
+        EXPECT_NEAR(looks[0].size, c.size, 0.3f) << c.frames;
+        EXPECT_NEAR(looks[0].color.a, c.alpha, 2) << c.frames;
+        EXPECT_EQ(looks[0].color.r, 255);
+    }
+}

@@ -4,6 +4,7 @@
 // reached through their AScene layer and nodes by paths of names below its scene node.
 
 #include <string>
+#include <vector>
 
 #include "GameTest.h"
 #include "SceneContract.h"
@@ -41,6 +42,19 @@ protected:
     void tapNode(const std::string& path);
     // Press at `from`, drag in a few steps to `to`, release, and let a page turn finish.
     void swipe(axle::Vec2 from, axle::Vec2 to);
+
+    // Screens, events and timers in order, the timers without their milliseconds (which
+    // depend on the pace of play).
+    std::vector<std::string> analyticsTrail() const;
+    // Taps the first balloon on screen, as a child would; false when none is.
+    bool popABalloon();
+    // Pops balloons as they come, for at most `seconds`, until another scene runs; the taps.
+    int popBalloonsUntilTheNextLevel(float seconds);
+    // analyticsTrail() of a launch, the menu's play button opening `level`, its balloons,
+    // and `next` opening when they are over.
+    static std::vector<std::string> playthroughTrail(const std::string& level, const std::string& next);
+    // The readers start-up registers for the shared layers of every level.
+    static void registerShellReaders();
 };
 
 }  // namespace vroomly::testing

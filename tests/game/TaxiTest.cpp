@@ -5,12 +5,9 @@
 
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/physics/PhysicsBody.h"
-#include "core/ACustomObjectReader.h"
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/TaxiScene.h"
-#include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
-#include "shell/SunCloudLayer.h"
 
 namespace vroomly::testing {
 
@@ -23,9 +20,7 @@ constexpr int kHoldFrames = 20;
 
 void TaxiTest::SetUp() {
     ShippedContentTest::SetUp();
-    ACustomObjectReader<StarsPanelLayer>::registerReader("StarsPanelLayer");
-    ACustomObjectReader<SunCloudLayer>::registerReader("SunCloudLayer");
-    ACustomObjectReader<GameMenuLayer>::registerReader("GameMenuLayer");
+    registerShellReaders();
 }
 
 TaxiScene* TaxiTest::startLevel() {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "PlayerRun.h"
 
@@ -54,9 +55,18 @@ TEST(ShippedGameTest, StartsIntoTheMenuAndShowsIt) {
     EXPECT_GT(colours.size(), 50u);
 }
 
-TEST(ShippedGameTest, TheBundledDemoPlaysTheTaxiLevelToTheBalloons) {
+struct Demo {
+    const char* name;
+    const char* script;
+    const char* level;
+};
+
+class BundledDemoTest : public ::testing::TestWithParam<Demo> {};
+
+TEST_P(BundledDemoTest, PlaysItsLevelFromTheMenuToTheBalloons) {
+    const Demo demo = GetParam();
     PlayerSandbox sandbox;
-    std::ifstream file(VROOMLY_CONTENT_DIR "/demo/taxi.script");
+    std::ifstream file(std::string(VROOMLY_CONTENT_DIR "/demo/") + demo.script);
     std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(script.empty());
     PlayerRun run = runShippedGame(sandbox, script);
@@ -67,11 +77,26 @@ TEST(ShippedGameTest, TheBundledDemoPlaysTheTaxiLevelToTheBalloons) {
         if (e["type"] == "event")
             trail.push_back("event " + e["category"].get<std::string>() + "|" + e["action"].get<std::string>());
     }
-    EXPECT_EQ(trail, (std::vector<std::string>{"screen StartApp", "event runScene|MenuScene", "screen MenuScene",
-                                               "screen GameScene", "event runScene|TaxiScene", "screen BalloonsStart",
-                                               "event All balloons blasted|TaxiScene", "screen BalloonsEnd"}));
-    int loaded = 0;
+    // What follows depends on whether the next level is built yet.
+    const std::string level = demo.level;
+    const std::vector<std::string> expected{"screen StartApp",
+                                            "event runScene|MenuScene",
+                                            "screen MenuScene",
+                                            "screen GameScene",
+                                            "event runScene|" + level,
+                                            "screen BalloonsStart",
+                                            "event All balloons blasted|" + level,
+                                            "screen BalloonsEnd"};
+    ASSERT_GE(trail.size(), expected.size());
+    trail.resize(expected.size());
+    EXPECT_EQ(trail, expected);
+    int stars = 0;
     for (const auto& e : run.ofType("sound"))
-        if (e["action"] == "play" && e["file"] == "TaxiScene/hedgehogOut.wav") ++loaded;
-    EXPECT_EQ(loaded, 5);
+        if (e["action"] == "play" && e["file"] == "Sounds/stars.wav") ++stars;
+    EXPECT_EQ(stars, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedGame, BundledDemoTest,
+                         ::testing::Values(Demo{"Taxi", "taxi.script", "TaxiScene"},
+                                           Demo{"Fire", "fire.script", "FireScene"}),
+                         [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });

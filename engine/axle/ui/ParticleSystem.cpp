@@ -120,6 +120,12 @@ void ParticleSystem::emitOne() {
     p.size = std::max(0.0f, _startSize + spread(_startSizeVariance));
     float endSize = _endSize < 0 ? p.size : _endSize;
     p.sizeDelta = p.life > 0 ? (endSize - p.size) / p.life : 0;
+    const std::uint8_t start[4] = {_startColor.r, _startColor.g, _startColor.b, _startColor.a};
+    const std::uint8_t end[4] = {_endColor.r, _endColor.g, _endColor.b, _endColor.a};
+    for (int i = 0; i < 4; ++i) {
+        p.color[i] = start[i];
+        p.colorDelta[i] = p.life > 0 ? (static_cast<float>(end[i]) - static_cast<float>(start[i])) / p.life : 0;
+    }
     if (p.life > 0) _particles.push_back(p);
 }
 
@@ -134,6 +140,7 @@ void ParticleSystem::update(float dt) {
         p.velocity += _gravity * dt;
         p.position += p.velocity * dt;
         p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+        for (int i = 0; i < 4; ++i) p.color[i] = std::clamp(p.color[i] + p.colorDelta[i] * dt, 0.0f, 255.0f);
     }
     std::erase_if(_particles, [](const Particle& p) { return p.life <= 0; });
 
@@ -151,23 +158,31 @@ void ParticleSystem::update(float dt) {
     if (!_active && _particles.empty() && _autoRemove && getParent()) removeFromParent();
 }
 
+Vec2 ParticleSystem::toWorld(const Particle& p) const {
+    switch (_positionType) {
+        case PositionType::Relative:
+            return getParent() ? getParent()->convertToWorldSpace(p.position) : p.position;
+        case PositionType::Grouped:
+            return convertToWorldSpace(p.position);
+        case PositionType::Free:
+            break;
+    }
+    return p.position;
+}
+
 std::vector<Vec2> ParticleSystem::getParticleWorldPositions() const {
     std::vector<Vec2> out;
     out.reserve(_particles.size());
-    for (const Particle& p : _particles) {
-        switch (_positionType) {
-            case PositionType::Free:
-                out.push_back(p.position);
-                break;
-            case PositionType::Relative:
-                out.push_back(getParent() ? getParent()->convertToWorldSpace(p.position) : p.position);
-                break;
-            case PositionType::Grouped:
-                out.push_back(convertToWorldSpace(p.position));
-                break;
-        }
-    }
+    for (const Particle& p : _particles) out.push_back(toWorld(p));
     return out;
+}
+
+void ParticleSystem::getParticleLooks(std::vector<ParticleLook>& out) const {
+    out.clear();
+    out.reserve(_particles.size());
+    auto byte = [](float channel) { return static_cast<std::uint8_t>(channel + 0.5f); };
+    for (const Particle& p : _particles)
+        out.push_back({toWorld(p), p.size, {byte(p.color[0]), byte(p.color[1]), byte(p.color[2]), byte(p.color[3])}});
 }
 
 std::string ParticleSystem::describe() const { return "ParticleSystem(" + getName() + ")"; }

@@ -77,6 +77,15 @@ public:
     std::size_t getParticleCount() const { return _particles.size(); }
     // Where the live particles are, in world space.
     std::vector<Vec2> getParticleWorldPositions() const;
+    // A live particle as drawn now: its size and colour have moved from their start values
+    // towards their end values in step with its life.
+    struct ParticleLook {
+        Vec2 worldPosition;
+        float size;
+        Color4B color;
+    };
+    // Fills `out` (cleared first) with every live particle; a reused vector saves allocations.
+    void getParticleLooks(std::vector<ParticleLook>& out) const;
     // Remove the system from its parent once it has stopped and its last particle is gone.
     bool isAutoRemoveOnFinish() const { return _autoRemove; }
     void setAutoRemoveOnFinish(bool remove) { _autoRemove = remove; }
@@ -95,7 +104,10 @@ private:
         float life;
         float size;
         float sizeDelta;
+        float color[4];  // 0..255 per channel
+        float colorDelta[4];
     };
+    Vec2 toWorld(const Particle& p) const;
     bool loadFile(const std::string& file);
     void emitOne();
     float spread(float variance);
