@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
@@ -29,7 +30,7 @@ struct Level {
 // clang-format off
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
-    {"DemolitionScene", nullptr},
+    {"DemolitionScene", &DemolitionScene::createScene},
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", nullptr},
     {"ConstructionScene", nullptr},

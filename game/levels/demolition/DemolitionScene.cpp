@@ -1,0 +1,242 @@
+#include "levels/demolition/DemolitionScene.h"
+
+#include <string>
+
+#include "axle/actions/CallFunc.h"
+#include "axle/actions/DelayTime.h"
+#include "axle/actions/MoveBy.h"
+#include "axle/actions/Sequence.h"
+#include "axle/core/Engine.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
+#include "axle/physics/EventListenerPhysicsContact.h"
+#include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsJointFixed.h"
+#include "axle/physics/PhysicsShape.h"
+#include "axle/physics/PhysicsWorld.h"
+#include "axle/platform/Log.h"
+#include "axle/scene/LayoutPass.h"
+#include "axle/ui/ParticleSystem.h"
+#include "core/ACustomObjectReader.h"
+#include "core/AUtils.h"
+#include "levels/demolition/Brick.h"
+#include "levels/demolition/BrickCount.h"
+#include "levels/demolition/Digger.h"
+#include "shell/APhysics.h"
+#include "shell/StarsPanelLayer.h"
+
+namespace {
+
+constexpr float kGravity = -1000;
+constexpr int kSubsteps = 2;
+
+// The boundary reaches past the background: 100 points left of it, 400 above it, its
+// floor 90 points above the background's bottom.
+constexpr float kBoundaryExtraWidth = 100;
+constexpr float kBoundaryExtraHeight = 400;
+constexpr float kBoundaryShiftX = -50;
+constexpr float kBoundaryShiftY = 290;
+constexpr float kBoundaryBorder = 3;
+constexpr float kWeldForcePerBoundaryMass = 5000;
+
+const axle::PhysicsMaterial kBrickMaterial(10, 0.5f, 1.0f);
+constexpr float kBrickDamping = 5;
+constexpr int kBrickCategory = 1, kBrickCollision = 3, kBrickContactTest = 1;
+constexpr int kBoundaryCategory = 2, kBoundaryCollision = 3, kBoundaryContactTest = 2;
+
+bool isHouse(const axle::Node* node) { return node && node->getName().find("House") != std::string::npos; }
+
+}  // namespace
+
+axle::Scene* DemolitionScene::createScene() {
+    axle::Scene* scene = axle::Scene::create();
+    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
+    if (DemolitionScene* layer = axle::makeAutoreleased<DemolitionScene>()) {
+        layer->_physicsWorld = world;
+        world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
+        world->setGravity(axle::Vec2(0, kGravity));
+        world->setSubsteps(kSubsteps);
+        adopt(scene, layer);
+    }
+    return scene;
+}
+
+bool DemolitionScene::init() {
+    if (!AScene::init()) return false;
+    ACustomObjectReader<Brick>::registerReader(Brick::kClassName);
+    ACustomObjectReader<Digger>::registerReader(Digger::kClassName);
+    if (!loadSceneFile(kSceneFile)) return false;
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    _sceneNode->setContentSize(visible);
+
+    _world = _sceneNode->getChildByName("World");
+    _digger = _world ? _world->getChildByName<Digger*>("Digger") : nullptr;
+    _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
+    if (_starsPanel) _starsPanel->setContentSize(visible);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    axle::LayoutPass::apply(_sceneNode);
+    return true;
+}
+
+void DemolitionScene::onEnter() {
+    // The digger builds its bodies when it enters, which the scene base's on-enter does.
+    if (_digger) _digger->setPhysicsWorld(_physicsWorld);
+    AScene::onEnter();
+    initPhysics();
+    initEvents();
+    scheduleUpdate();
+    collectHouses();
+    if (_starsPanel) _starsPanel->resetStars(static_cast<int>(_houses.size()));
+    _crashSound = ComAudioEffectWrapper::audioByName(_sceneNode, "Demolition", true);
+}
+
+void DemolitionScene::collectHouses() {
+    if (!_world) return;
+    for (axle::Node* child : _world->getChildren()) {
+        if (!isHouse(child)) continue;
+        const int bricks = static_cast<int>(child->getChildrenCount());
+        child->setUserObject(BrickCount::create(bricks));
+        _houses.pushBack(child);
+        axle::log::debug("Add House %s %d", child->getName().c_str(), bricks);
+    }
+}
+
+void DemolitionScene::initPhysics() {
+    if (!_world) return;
+    axle::Node* background = _world->getChildByName("Background");
+    const axle::Rect bounds = background ? background->getBoundingBox() : axle::Rect();
+
+    axle::PhysicsBody* boundary = axle::PhysicsBody::createEdgeBox(
+        axle::Size(bounds.size.width + kBoundaryExtraWidth, bounds.size.height + kBoundaryExtraHeight),
+        axle::PhysicsMaterial(), kBoundaryBorder);
+    boundary->setContactTestBitmask(kBoundaryContactTest);
+    boundary->setCollisionBitmask(kBoundaryCollision);
+    boundary->setCategoryBitmask(kBoundaryCategory);
+    axle::Node* boundaryNode = axle::Node::create();
+    boundaryNode->setPosition(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    boundaryNode->addComponent(boundary);
+    addChild(boundaryNode);
+
+    axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
+    anchorBody->setMass(axle::kPhysicsInfinity);
+    anchorBody->setMoment(axle::kPhysicsInfinity);
+    anchorBody->setDynamic(false);
+    _anchor = axle::Node::create();
+    _anchor->addComponent(anchorBody);
+    _anchor->setPosition(0, 0);
+    _world->addChild(_anchor);
+
+    axle::Node* hull = _digger ? _digger->getHull() : nullptr;
+    axle::PhysicsBody* hullBody = hull ? axle::PhysicsBody::of(hull) : nullptr;
+    if (axle::PhysicsJointFixed* weld = axle::PhysicsJointFixed::construct(anchorBody, hullBody, axle::Vec2(0, 0))) {
+        weld->setMaxForce(boundary->getMass() * kWeldForcePerBoundaryMass);
+        _physicsWorld->addJoint(weld);
+    }
+
+    for (axle::Node* house : _world->getChildren()) {
+        if (!isHouse(house)) continue;
+        for (axle::Node* brick : house->getChildren())
+            APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, true, true, true, kBrickDamping,
+                                    kBrickDamping, kBrickContactTest, kBrickCollision, kBrickCategory);
+    }
+}
+
+void DemolitionScene::initEvents() {
+    auto* dispatcher = axle::Engine::getInstance()->getEventDispatcher();
+    auto* touch = axle::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(false);
+    touch->onTouchBegan = [this](axle::Touch* t) { return onTap(t); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touch, this);
+    _touchListener = touch;
+
+    auto* contact = axle::EventListenerPhysicsContact::create();
+    contact->onContactBegin = [this](axle::PhysicsContact& c) { return onBrickHit(c); };
+    dispatcher->addEventListenerWithSceneGraphPriority(contact, this);
+}
+
+bool DemolitionScene::onTap(axle::Touch*) {
+    if (_busy || !_anchor) return false;
+    _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(kDriveDistance, 0)),
+                                              axle::DelayTime::create(kBusySeconds - kDriveSeconds),
+                                              axle::CallFunc::create([this] { _busy = 0; }),
+                                              axle::DelayTime::create(kCrashSoundSeconds - kBusySeconds),
+                                              axle::CallFunc::create([this] { _crashSound.stop(); })));
+    _anchor->runAction(axle::Sequence::create(axle::DelayTime::create(kAttackDelay), axle::CallFunc::create([this] {
+                                                  if (_digger) _digger->playAttack();
+                                              })));
+    _busy = 1;
+    return true;
+}
+
+bool DemolitionScene::onBrickHit(axle::PhysicsContact& contact) {
+    axle::PhysicsBody* bodyA = contact.getShapeA()->getBody();
+    axle::PhysicsBody* bodyB = contact.getShapeB()->getBody();
+    axle::Node* nodeA = bodyA->getNode();
+    axle::Node* nodeB = bodyB->getNode();
+    auto* brickA = dynamic_cast<Brick*>(nodeA);
+    auto* brickB = dynamic_cast<Brick*>(nodeB);
+    if ((brickA != nullptr) == (brickB != nullptr)) return true;
+
+    _crashSound.playNoRestart();
+    if ((bodyA->getVelocity() - bodyB->getVelocity()).length() <= 0) return true;
+
+    Brick* brick = brickA ? brickA : brickB;
+    axle::PhysicsBody* body = brickA ? bodyA : bodyB;
+    if (!isHouse(brick->getParent()) || _brokenBricks.contains(brick)) return true;
+    breakBrick(brick, body);
+    return true;
+}
+
+void DemolitionScene::breakBrick(axle::Node* brick, axle::PhysicsBody* body) {
+    axle::Node* house = brick->getParent();
+    house->setUserObject(BrickCount::create(BrickCount::of(house) - 1));
+    body->setCollisionBitmask(0);
+    axle::ParticleSystem* puff = axle::ParticleSystem::create(kBrickPuffFile);
+    brick->removeAllChildren();
+    if (puff) {
+        // A spent puff leaves the tree, so a long session does not keep dozens of idle emitters.
+        puff->setAutoRemoveOnFinish(true);
+        puff->setPosition(_world->convertToNodeSpace(house->convertToWorldSpace(brick->getPosition())));
+        _world->addChild(puff);
+    }
+    _brokenBricks.pushBack(brick);
+}
+
+int DemolitionScene::countDemolishedHouses() const {
+    int down = 0;
+    for (axle::Node* house : _houses)
+        if (BrickCount::of(house) <= kBricksLeftWhenDown) ++down;
+    return down;
+}
+
+void DemolitionScene::update(float) {
+    const int down = countDemolishedHouses();
+    if (down > _objectivesCompleted) {
+        axle::log::debug("NEW OBJECTIVE COMPLETED !!!");
+        _objectivesCompleted = down;
+        if (_starsPanel) {
+            _starsPanel->lightNextStar();
+            if (_starsPanel->getLightedStarsCount() > 2) {
+                onLevelEnded();
+                if (_touchListener) _touchListener->setEnabled(false);
+            }
+        }
+    }
+    if (_world && _digger) moveWorld(_world, _digger->getHull(), _world->getChildByName("Background"));
+}
+
+void DemolitionScene::moveWorld(axle::Node* world, axle::Node* target, axle::Node* bounds) {
+    if (!world || !target || !bounds || !target->getParent() || !world->getParent()) return;
+    const axle::Vec2 onScreen = target->getParent()->convertToWorldSpace(target->getPosition());
+    const axle::Vec2 p = world->getParent()->convertToNodeSpace(onScreen);
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    world->setPosition(world->getPosition() + axle::Vec2(visible.width / 2 - p.x, visible.height / 2 - p.y));
+
+    const axle::Rect r = AUtils::convertNodeToWorldSpaceRect(bounds);
+    axle::Vec2 shift;
+    if (r.getMinX() > 0) shift.x = -r.getMinX();
+    if (r.getMaxX() < visible.width) shift.x += visible.width - r.getMaxX();
+    if (r.getMinY() > 0) shift.y = -r.getMinY();
+    if (r.getMaxY() < visible.height) shift.y += visible.height - r.getMaxY();
+    world->setPosition(world->getPosition() + shift);
+}
