@@ -12,6 +12,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/taxi/TaxiScene.h"
@@ -33,7 +34,7 @@ constexpr Level kLevels[] = {
     {"DemolitionScene", &DemolitionScene::createScene},
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", nullptr},
-    {"ConstructionScene", nullptr},
+    {"ConstructionScene", &ConstructionScene::createScene},
     {"JamScene", nullptr},
     {"ChristmassScene", nullptr},  // double s: the name the Christmas page carries
 };
