@@ -169,7 +169,7 @@ def pictures(add):
         '"body" of "ConstructionScene/DoorPurple.csb", "Scroll"/"DoorPurple"')
     add(C + "jeep_hull.png", art.one(draw_hull, HULL_W, HULL_H), "blue jeep facing right, spare wheel at the back",
         '"BlueJeep"/"Hull"/"picture"')
-    add(C + "jeep_wheel.png", art.one(draw_wheel, WHEEL, WHEEL), "jeep wheel", '"BlueJeep"/"Wheel*"')
+    add(C + "jeep_wheel.png", art.one(draw_wheel, WHEEL, WHEEL), "jeep wheel", '"BlueJeep"/"Hull"/"WheelBack", "WheelFront"')
     add(C + "jeep_bar.png", art.one(draw_bar, BAR_W, BAR_H), "grey push bar on the jeep's nose",
         '"BlueJeep"/"BlueJeep"')
     add(C + "btn_excavator.png", art.one(art.draw_round_button, 100, 100, 100, ORANGE, icon_jeep),
