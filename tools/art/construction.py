@@ -144,8 +144,6 @@ def icon_jeep(c):
         for x in (34, 118):
             c.circle(x, 78, 20, fill=BLACK)
             c.circle(x, 78, 8, fill=GREY_LIGHT)
-    for y in (36, 46, 56):
-        c.line([(4, y), (10, y)], WHITE, 3)
 
 
 def icon_volcano(c):
