@@ -7,13 +7,10 @@ import random
 from make_sounds import RATE, TAU, Track, noise
 
 
-def seamless(samples, fade=0.03):
-    n = int(fade * RATE)
-    for i in range(min(n, len(samples) // 2)):
-        f = i / n
-        samples[i] *= f
-        samples[-1 - i] *= f
-    return samples
+def seamless(samples, seconds=0.03):
+    n = int(seconds * RATE)
+    last = len(samples) - 1
+    return [v * min(1.0, i / n, (last - i) / n) for i, v in enumerate(samples)]
 
 
 def snd_jeep_fire():
