@@ -105,6 +105,15 @@ TEST_F(ConstructionSceneTest, APieceDroppedOnTheSiteBecomesAPhysicsCopyWhereItWa
     }
 }
 
+TEST_F(ConstructionSceneTest, TheWidestPieceAtTheLeftEdgeLandsOnTheFoundationClearOfTheWaitingJeep) {
+    dropFromPanel("RoofWide", Vec2(1, 300));
+    stepSeconds(2);
+    ASSERT_EQ(placedPieces().size(), 1u);
+    EXPECT_NEAR(AUtils::convertNodeToWorldSpaceRect(placedPieces().front()).getMinY(), 90, 3);
+    EXPECT_NEAR(placedPieces().front()->getRotation(), 0, 1) << "lies flat, on nothing unseen";
+    EXPECT_FALSE(find("BlueJeep/Fire")->isVisible());
+}
+
 TEST_F(ConstructionSceneTest, APieceDroppedOffTheSiteSlidesDownToMinus400InOneSecondAndGoes) {
     const float width = engine()->getVisibleSize().width;
     for (Vec2 drop : {Vec2(kOnSite.x, 20), Vec2(width - 90, 300)}) {
