@@ -13,6 +13,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/icecream/IcecreamScene.h"
@@ -29,15 +30,14 @@ struct Level {
     axle::Scene* (*create)();
 };
 
-// The names openSceneByName knows, in the order it compares them. A level adds its
-// create function here once it is built; until then its name opens nothing.
+// The names openSceneByName knows, in the order it compares them.
 // clang-format off
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", &DemolitionScene::createScene},
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", &IcecreamScene::createScene},
-    {"ConstructionScene", nullptr},
+    {"ConstructionScene", &ConstructionScene::createScene},
     {"JamScene", &JamScene::createScene},
     {"ChristmassScene", &ChristmasScene::createScene},  // double s: the name the Christmas page carries
 };
