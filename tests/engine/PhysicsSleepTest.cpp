@@ -200,3 +200,36 @@ TEST_F(PhysicsSleepTest, ASleepingStackChangedFromAContactListenerWakesAfterTheS
         EXPECT_TRUE(c.acted());
     }
 }
+
+// A static body that turns movable lets go of what slept on it or was jointed to it as asleep.
+TEST_F(PhysicsSleepTest, AStaticBodyTurnedDynamicCarriesWhatSleptOnItOrWasJointedToIt) {
+    struct Case {
+        const char* name;
+        bool pinnedToAnchor;
+        std::function<bool()> carried;
+    };
+    const Case cases[] = {
+        {"its ground", false, [this] { return box->getPositionY() < kRestY - 50; }},
+        {"its anchor", true, [this] { return box->getPositionY() > kRestY + 50; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        Node* turned = ground;
+        if (c.pinnedToAnchor) {
+            turned = place(PhysicsBody::create(), Vec2(300, kRestY));
+            PhysicsBody::of(turned)->setDynamic(false);
+            world->addJoint(PhysicsJointPin::construct(PhysicsBody::of(turned), body, Vec2(300, kRestY)));
+        }
+        stepSeconds(2);
+        ASSERT_TRUE(body->isSleeping());
+        PhysicsBody* turnedBody = PhysicsBody::of(turned);
+        turnedBody->setDynamic(true);
+        if (c.pinnedToAnchor) {
+            turnedBody->setMass(1000);
+            turnedBody->setVelocity(Vec2(0, 600));
+        }
+        stepSeconds(0.4f);
+        EXPECT_TRUE(c.carried());
+    }
+}

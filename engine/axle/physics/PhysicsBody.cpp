@@ -258,7 +258,12 @@ void PhysicsBody::applyType() {
     bool dynamic = _dynamic && std::isfinite(_mass);
     // Static bodies let what rests on them sleep; an infinitely heavy dynamic body still moves.
     cpBodyType type = dynamic ? CP_BODY_TYPE_DYNAMIC : _dynamic ? CP_BODY_TYPE_KINEMATIC : CP_BODY_TYPE_STATIC;
-    if (cpBodyGetType(_cp) != type) cpBodySetType(_cp, type);
+    if (cpBodyGetType(_cp) != type) {
+        // The solver files what sleeps on or is jointed to a static body as held by something
+        // that never moves; it must be awake before that body may move.
+        if (_inSpace && cpBodyGetType(_cp) == CP_BODY_TYPE_STATIC) wakeHeld();
+        cpBodySetType(_cp, type);
+    }
     if (!dynamic) return;
     cpBodySetMass(_cp, _mass > 0 ? _mass : kFallbackMass);
     cpBodySetMoment(_cp, _moment > 0 ? _moment : kFallbackMoment);
@@ -410,8 +415,12 @@ void PhysicsBody::syncToNode(float dt) {
 void PhysicsBody::staticMoved() {
     if (cpBodyGetType(_cp) != CP_BODY_TYPE_STATIC) return;
     cpSpaceReindexShapesForBody(_world->_space, _cp);
-    cpBodyActivateStatic(_cp, nullptr);
+    wakeHeld();
     wakeTouching();
+}
+
+void PhysicsBody::wakeHeld() {
+    cpBodyActivateStatic(_cp, nullptr);
     for (PhysicsJoint* joint : _joints) {
         joint->getBodyA()->wakeUp();
         joint->getBodyB()->wakeUp();
