@@ -13,6 +13,7 @@ struct Level {
 inline constexpr Level kLevels[] = {
     {"Taxi", "TaxiScene", "taxi.script"},
     {"Fire", "FireScene", "fire.script"},
+    {"Demolition", "DemolitionScene", "demolition.script"},
     {"Icecream", "IcecreamScene", "icecream.script"},
 };
 
