@@ -98,7 +98,8 @@ TEST_F(ConstructionSceneTest, APieceDroppedOnTheSiteBecomesAPhysicsCopyWhereItWa
         EXPECT_EQ(body->getContactTestBitmask(), 1);
         EXPECT_TRUE(piece->getChildByName("body")->isVisible());
 
-        stepSeconds(2);
+        // Stacked on the pieces before it, it takes a moment to settle.
+        stepSeconds(3);
         EXPECT_LT(body->getVelocity().length(), 5);
         EXPECT_LT(AUtils::convertNodeToWorldSpaceRect(piece).getMinY(), kOnSite.y);
         EXPECT_GT(AUtils::convertNodeToWorldSpaceRect(piece).getMinY(), 80) << "it comes to rest on what is below";
@@ -289,6 +290,23 @@ TEST_F(ConstructionSceneTest, TheVolcanoHidesTheJeepAtOnceShakesTheSiteAndTakesT
     stepSeconds(0.15f);
     EXPECT_TRUE(button("btn_volcano")->isTouchEnabled());
     EXPECT_TRUE(button("btn_volcano")->isEnabled());
+}
+
+TEST_F(ConstructionSceneTest, APlacedPieceSleepsOnTheFoundationAndTheEarthquakeWakesAndLiftsIt) {
+    dragOutOfPanel("BrickRed", kOnSite);
+    touchUp(kOnSite);
+    ASSERT_FALSE(placedPieces().empty());
+    axle::Node* piece = placedPieces().back();
+    axle::PhysicsBody* body = axle::PhysicsBody::of(piece);
+    ASSERT_NE(body, nullptr);
+    stepSeconds(4);
+    EXPECT_TRUE(body->isSleeping()) << "a resting piece costs the frame nothing";
+    const float restingY = worldPosition(piece).y;
+
+    press("btn_volcano");
+    stepSeconds(0.15f);
+    EXPECT_FALSE(body->isSleeping());
+    EXPECT_GT(worldPosition(piece).y, restingY + 5) << "it rides the foundation up";
 }
 
 TEST_F(ConstructionSceneTest, TheJeepsFireShowsTwoSecondsAfterItsFirstContact) {

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr float kGravity = -1000;
+constexpr float kSleepSeconds = 0.5f;
 constexpr int kMask = 1;
 constexpr float kGrabForcePerMass = 50000;
 
@@ -81,6 +82,8 @@ axle::Scene* ConstructionScene::createScene() {
         layer->_physicsWorld = world;
         world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
         world->setGravity(axle::Vec2(0, kGravity));
+        // Stacked pieces rest most of the time; the earthquake, a grab or the jeep wakes them.
+        world->setSleepTimeThreshold(kSleepSeconds);
         adopt(scene, layer);
     }
     return scene;
