@@ -243,6 +243,20 @@ public:
 
     void node(const json& r, const std::string& place) {
         if (!r.is_object()) fail(place, "expected a node object");
+        // Checking and building recurse per level: a bound keeps a hostile file off the end of the stack.
+        if (_depth >= SceneReader::kMaxNodeDepth)
+            fail(place, "nodes nested deeper than " + std::to_string(SceneReader::kMaxNodeDepth) + " levels");
+        ++_depth;
+        checkNode(r, place);
+        --_depth;
+    }
+
+    [[noreturn]] void fail(const std::string& place, const std::string& message) const {
+        throw SceneError{errorText(_files, place, message)};
+    }
+
+private:
+    void checkNode(const json& r, const std::string& place) {
         if (r.contains("class") && !r["class"].is_string()) fail(place + ".class", "expected a string");
         if (r.contains("base") && !r["base"].is_string()) fail(place + ".base", "expected a string");
         Resolved resolved = resolveKind(r);
@@ -267,11 +281,6 @@ public:
             if (!r.contains(key)) fail(place, std::string("a ") + kind.name + " needs \"" + key + "\"");
     }
 
-    [[noreturn]] void fail(const std::string& place, const std::string& message) const {
-        throw SceneError{errorText(_files, place, message)};
-    }
-
-private:
     void value(const json& v, Check check, const std::string& place) {
         switch (check) {
             case Check::String:
@@ -369,6 +378,7 @@ private:
     }
 
     std::vector<std::string> _files;
+    int _depth = 0;
 };
 
 // ---- Timelines ----
@@ -650,6 +660,8 @@ private:
         std::string requested = r["file"].get<std::string>();
         std::vector<std::string> chain = _files;
         chain.push_back(requested);
+        if (chain.size() > SceneReader::kMaxNestedFiles)
+            fail(place + ".file", "files nested deeper than " + std::to_string(SceneReader::kMaxNestedFiles) + " levels");
         std::shared_ptr<const Document> doc = openDocument(requested, chain);
         if (!doc) {
             fail(place + ".file", "nested file " + inQuotes(requested) + " not found (looked for " +
