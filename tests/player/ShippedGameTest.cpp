@@ -21,6 +21,11 @@ PlayerRun runShippedGame(const PlayerSandbox& sandbox, const std::string& script
     return sandbox.runScript(script, {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7"});
 }
 
+std::string fixtureScript(const std::string& name) {
+    std::ifstream file(std::string(VROOMLY_FIXTURES_DIR) + "/player/" + name);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 TEST(ShippedGameTest, StartsIntoTheMenuAndShowsIt) {
@@ -74,4 +79,12 @@ TEST(ShippedGameTest, TheBundledDemoPlaysTheTaxiLevelToTheBalloons) {
     for (const auto& e : run.ofType("sound"))
         if (e["action"] == "play" && e["file"] == "TaxiScene/hedgehogOut.wav") ++loaded;
     EXPECT_EQ(loaded, 5);
+}
+
+TEST(ShippedGameTest, PlayOpensThePageShownAfterADragStopsAPageTurn) {
+    PlayerSandbox sandbox;
+    std::string script = fixtureScript("StalePage.script");
+    ASSERT_FALSE(script.empty());
+    PlayerRun run = runShippedGame(sandbox, script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
