@@ -119,9 +119,9 @@ TEST_F(SceneReaderErrorsTest, NestingBeyondTheBoundIsRefusedWithOneClearError) {
     dir.write("Deeper.json", nestedNodes(20000));
     // A chain of files one past the bound: Chain0 nests Chain1 ... nests Chain16.
     for (std::size_t i = 0; i <= SceneReader::kMaxNestedFiles; ++i)
-        dir.write("Chain" + std::to_string(i) + ".json",
-                  R"({"root": {"children": [{"class": "Instance", "file": "Chain)" + std::to_string(i + 1) +
-                      R"(.csb"}]}})");
+        dir.write(
+            "Chain" + std::to_string(i) + ".json",
+            R"({"root": {"children": [{"class": "Instance", "file": "Chain)" + std::to_string(i + 1) + R"(.csb"}]}})");
     dir.write("Chain" + std::to_string(SceneReader::kMaxNestedFiles + 1) + ".json", R"({"root": {}})");
     useResourceRoot(dir.path().string());
 

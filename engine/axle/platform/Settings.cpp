@@ -37,7 +37,8 @@ void removeAbandonedTemps(const std::string& path) {
         std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) continue;
         std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
         pid_t owner = static_cast<pid_t>(std::stol(digits));
         bool ownerAlive = owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH);
         if (ownerAlive) continue;

@@ -661,7 +661,8 @@ private:
         std::vector<std::string> chain = _files;
         chain.push_back(requested);
         if (chain.size() > SceneReader::kMaxNestedFiles)
-            fail(place + ".file", "files nested deeper than " + std::to_string(SceneReader::kMaxNestedFiles) + " levels");
+            fail(place + ".file",
+                 "files nested deeper than " + std::to_string(SceneReader::kMaxNestedFiles) + " levels");
         std::shared_ptr<const Document> doc = openDocument(requested, chain);
         if (!doc) {
             fail(place + ".file", "nested file " + inQuotes(requested) + " not found (looked for " +
