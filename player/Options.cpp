@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "Script.h"
+
 namespace vroomly::player {
 namespace {
 
@@ -18,7 +20,12 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    return parseNumber(text, out) && std::isfinite(out) && out >= 0;
+    return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxCommandSeconds;
+}
+
+// A start the game's whole-second clock holds: up to the last second a signed 32-bit time can count.
+bool parseEpoch(const std::string& text, double& out) {
+    return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxEpoch;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -57,7 +64,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--epoch",
          [](Options& o, const std::string& v) {
              double t = 0;
-             if (!parseSeconds(v, t)) return false;
+             if (!parseEpoch(v, t)) return false;
              o.epoch = t;
              return true;
          }},
@@ -136,8 +143,8 @@ std::string usage(const std::string& program) {
            "  --script FILE       input script to replay (headless)\n"
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
            "  --screenshots DIR   where screenshots go (default: the current directory)\n"
-           "  --seconds S         run length without a script (default: until the script ends)\n"
-           "  --epoch T           the game clock's start, seconds since the epoch (headless)\n"
+           "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"

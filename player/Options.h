@@ -9,6 +9,9 @@
 
 namespace vroomly::player {
 
+// The latest --epoch: the last second a signed 32-bit time counts, which the game's stored times hold.
+constexpr double kMaxEpoch = 2147483647.0;
+
 struct Options {
     bool help = false;
     bool headless = false;

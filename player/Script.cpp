@@ -67,7 +67,14 @@ bool tokenize(const std::string& line, std::vector<std::string>& out) {
 bool parseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 &&
+           out <= kMaxCommandSeconds;
+}
+
+std::string badSeconds(const std::string& text) {
+    std::ostringstream out;
+    out << "bad seconds '" << text << "' (0 to " << kMaxCommandSeconds << ")";
+    return out.str();
 }
 
 bool parseFinger(const std::string& text, int& out) {
@@ -96,13 +103,13 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
     switch (command.kind) {
         case Kind::Wait:
             if (args.size() != 1) return "wrong number of arguments";
-            if (!parseSeconds(args[0], command.seconds)) return "bad seconds '" + args[0] + "'";
+            if (!parseSeconds(args[0], command.seconds)) return badSeconds(args[0]);
             return {};
         case Kind::WaitScene:
             if (args.empty() || args.size() > 2) return "wrong number of arguments";
             command.text = args[0];
             command.seconds = kDefaultSceneTimeout;
-            if (args.size() == 2 && !parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            if (args.size() == 2 && !parseSeconds(args[1], command.seconds)) return badSeconds(args[1]);
             return {};
         case Kind::Tap:
         case Kind::Read:
@@ -118,12 +125,12 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
             if (args.size() != 3) return "wrong number of arguments";
             if (!target(args[0])) return badTarget(args[0]);
             if (!target(args[1])) return badTarget(args[1]);
-            if (!parseSeconds(args[2], command.seconds)) return "bad seconds '" + args[2] + "'";
+            if (!parseSeconds(args[2], command.seconds)) return badSeconds(args[2]);
             return {};
         case Kind::Hold:
             if (args.size() != 2) return "wrong number of arguments";
             if (!target(args[0])) return badTarget(args[0]);
-            if (!parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            if (!parseSeconds(args[1], command.seconds)) return badSeconds(args[1]);
             return {};
         case Kind::Background:
         case Kind::Foreground:
@@ -141,7 +148,8 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
 
 Script::Parsed Script::parse(const std::string& text) {
     Parsed parsed;
-    std::istringstream in(text);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

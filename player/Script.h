@@ -41,5 +41,7 @@ struct Script::Parsed {
 };
 
 constexpr double kDefaultSceneTimeout = 60.0;
+// The longest time one command (or --seconds) may take: a day of game time.
+constexpr double kMaxCommandSeconds = 86400.0;
 
 }  // namespace vroomly::player

@@ -60,12 +60,24 @@ TEST(ScriptTest, CountsLinesPastCommentsAndBlanks) {
     EXPECT_EQ(parsed.script.commands[1].line, 6);
 }
 
+TEST(ScriptTest, SkipsAByteOrderMarkAtTheStart) {
+    Script::Parsed parsed = Script::parse("\xEF\xBB\xBFwait 1\nwait 86400\n");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    ASSERT_EQ(parsed.script.commands.size(), 2u);
+    EXPECT_EQ(parsed.script.commands[0].line, 1);
+    EXPECT_TRUE(Script::parse("wait 1\n\xEF\xBB\xBFwait 1\n").error);  // only at the start
+}
+
 TEST(ScriptTest, RejectsMalformedLinesWithTheirNumber) {
     const std::string bad[] = {
         "jump 1",                 // unknown command
         "wait",                   // missing seconds
         "wait -1",                // negative time
         "wait soon",              // not a number
+        "wait 1e15",              // longer than a day: would never end
+        "wait 1e300",             // too large to count in frames
+        "hold A 86401",           // longer than a day
+        "wait-scene A 1e15",      // a time-out longer than a day
         "wait 1 2",               // too many
         "wait-scene",             // no name
         "wait-scene A x",         // bad time-out
