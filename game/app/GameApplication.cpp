@@ -8,6 +8,7 @@
 #include "axle/core/Engine.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
+#include "axle/platform/Log.h"
 #include "axle/platform/Settings.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
@@ -60,8 +61,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     axle::Settings::getInstance()->setInteger(NativeInterface::kLastAdTimeKey,
                                               static_cast<int>(axle::Clock::nowSeconds() - 30));
 
+    // Without its menu the game has nothing to show: a start-up failure, not an empty screen.
+    axle::Scene* first = createFirstScene();
+    if (!AScene::loadedIn(first)) {
+        axle::log::error("The menu could not be loaded; the game cannot start");
+        return false;
+    }
     // Handed over like any scene change: it enters with the first frame, after "StartApp" is reported.
-    engine->replaceScene(createFirstScene());
+    engine->replaceScene(first);
     AnalyticsHelper::logScreen("StartApp");
     return true;
 }

@@ -68,6 +68,13 @@ void AScene::setSceneNode(axle::Node* node) {
     if (node) addChild(node);
 }
 
+AScene* AScene::loadedIn(const axle::Scene* scene) {
+    if (!scene) return nullptr;
+    for (axle::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<AScene*>(child); layer && layer->_sceneNode) return layer;
+    return nullptr;
+}
+
 void AScene::adopt(axle::Scene* scene, AScene* layer) {
     scene->setName(layer->getSceneName());
     scene->addChild(layer);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -87,4 +88,38 @@ TEST(ShippedGameTest, PlayOpensThePageShownAfterADragStopsAPageTurn) {
     ASSERT_FALSE(script.empty());
     PlayerRun run = runShippedGame(sandbox, script);
     EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(ShippedGameTest, ABrokenLevelKeepsTheMenuAndABrokenMenuFailsTheStart) {
+    struct Case {
+        const char* broken;
+        int exitCode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"res/TaxiScene.json", 0, "Level TaxiScene could not be loaded; the menu stays"},
+        {"res/Shared/GameMenuLayer.json", 0, "Level TaxiScene could not be loaded; the menu stays"},
+        {"res/MenuScene.json", 1, "The menu could not be loaded; the game cannot start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        PlayerSandbox sandbox;
+        std::filesystem::copy(
+            VROOMLY_CONTENT_DIR, sandbox.path("content"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        sandbox.writeFile(std::string("content/") + c.broken, "{\"root\": ");
+        PlayerRun run = sandbox.runScript("wait-scene MenuScene 5\ntap BtnPlay\nwait 1\nread BtnRight\n",
+                                          {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        bool said = false;
+        for (const auto& e : run.ofType("log")) said = said || e["text"] == c.line;
+        EXPECT_TRUE(said);
+        if (c.exitCode != 0) continue;
+        auto scenes = run.ofType("scene");
+        ASSERT_EQ(scenes.size(), 1u);
+        EXPECT_EQ(scenes[0]["name"], "MenuScene");
+        auto reads = run.ofType("read");
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0]["enabled"], true);
+    }
 }
