@@ -68,6 +68,14 @@ const std::map<std::string, Setter>& valueOptions() {
              o.epoch = t;
              return true;
          }},
+        {"--monkey",
+         [](Options& o, const std::string& v) {
+             long events = 0;
+             if (!parseNumber(v, events) || events < 1 || events > kMaxMonkeyEvents) return false;
+             o.monkey = events;
+             return true;
+         }},
+        {"--record", [](Options& o, const std::string& v) { return !(o.record = v).empty(); }},
         {"--fps",
          [](Options& o, const std::string& v) {
              int fps = 0;
@@ -83,6 +91,9 @@ std::string checkCombinations(const Options& o) {
     if (o.headless && o.fps) return "--fps applies to the window only";
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
+    if (!o.headless && o.monkey) return "--monkey needs --headless";
+    if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
+    if (o.headless && !o.record.empty() && !o.monkey) return "--record needs the window or --monkey";
     return {};
 }
 
@@ -146,6 +157,10 @@ std::string usage(const std::string& program) {
            "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
            "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
+           "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
+           "                      on a crash, hang or dead screen prints the seed and the last events\n"
+           "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
+           "                      that --headless --script replays to the same event log\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

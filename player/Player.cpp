@@ -1,8 +1,11 @@
 #include "Player.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "EventLog.h"
@@ -10,9 +13,11 @@
 #include "HeadlessRunner.h"
 #include "Host.h"
 #include "MixerAudioBackend.h"
+#include "Monkey.h"
 #include "Script.h"
 #include "Window.h"
 #include "axle/audio/AudioEngine.h"
+#include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 
@@ -48,6 +53,13 @@ int runPlayer(const Options& given) {
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
+    if (options.monkey) {
+        // A run that finds a fault must be repeatable: seed and start time are chosen here and told.
+        if (!options.seed) options.seed = std::random_device{}();
+        if (!options.epoch) options.epoch = std::floor(axle::Clock::systemNow());
+        std::cerr << "vroomly: monkey seed " << *options.seed << ", epoch " << std::fixed << std::setprecision(0)
+                  << *options.epoch << "\n";
+    }
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
@@ -101,7 +113,11 @@ int runPlayer(const Options& given) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
         HeadlessRunner runner(host, log.get(),
                               {options.script, options.screenshots, options.width, options.height, resolve});
-        if (options.script.empty()) {
+        if (options.monkey) {
+            Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
+            if (!monkey.open(error)) return complain(error, kExitUsage);
+            code = monkey.run();
+        } else if (options.script.empty()) {
             runner.runSeconds(options.seconds.value_or(0));
         } else {
             code = runner.run(script);
