@@ -195,7 +195,10 @@ void Settings::set(const std::string& key, Stored value, const std::string& text
 bool Settings::flush() {
     if (_path.empty()) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : _values) std::visit([&doc, &key](auto v) { doc[key] = v; }, value);
+    for (const auto& entry : _values) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](auto v) { doc[key] = v; }, entry.second);
+    }
     std::string error;
     if (writeAtomically(_path, doc.dump(2) + "\n", error)) return true;
     log::error("Settings file %s could not be written (%s); values are kept in memory only", _path.c_str(),

@@ -1,6 +1,5 @@
 #include "axle/platform/Value.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -92,11 +91,7 @@ int Value::asInt() const {
     }
 }
 
-float Value::asFloat() const {
-    // A double beyond float's range has no float value; it saturates like asInt().
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(asDouble(), -kMax, kMax));
-}
+float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
     switch (getType()) {
