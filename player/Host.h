@@ -4,6 +4,7 @@
 // other symbol of the game is used. The library stays loaded for the life of
 // the process, since the engine keeps objects whose code lives in it.
 
+#include <functional>
 #include <string>
 
 #include "Options.h"
@@ -36,6 +37,8 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return _background; }
+    // Called when the app actually leaves (true) or comes back (false), before the game hears of it.
+    void setLifecycleObserver(std::function<void(bool background)> observer) { _lifecycle = std::move(observer); }
 
     // Ends the running scene and releases the engine's objects while the game's code is loaded.
     void shutdown();
@@ -45,6 +48,7 @@ private:
     axle::Application* _application = nullptr;
     bool _background = false;
     bool _launched = false;
+    std::function<void(bool background)> _lifecycle;
 };
 
 // The game library built next to the player: <player dir>/../game/libvroomly.so.

@@ -30,6 +30,8 @@ const std::map<std::string, Syntax>& syntaxes() {
         {"foreground", {Kind::Foreground, "foreground"}},
         {"screenshot", {Kind::Screenshot, "screenshot FILE"}},
         {"read", {Kind::Read, "read TARGET"}},
+        {"touch", {Kind::Touch, "touch down|move|up ID TARGET"}},
+        {"frame", {Kind::Frame, "frame [SECONDS]"}},
     };
     return table;
 }
@@ -131,6 +133,17 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
             if (args.size() != 2) return "wrong number of arguments";
             if (!target(args[0])) return badTarget(args[0]);
             if (!parseSeconds(args[1], command.seconds)) return badSeconds(args[1]);
+            return {};
+        case Kind::Touch:
+            if (args.size() != 3) return "wrong number of arguments";
+            if (args[0] != "down" && args[0] != "move" && args[0] != "up") return "bad phase '" + args[0] + "'";
+            command.text = args[0];
+            if (!parseFinger(args[1], command.finger)) return "bad finger id '" + args[1] + "'";
+            return target(args[2]) ? "" : badTarget(args[2]);
+        case Kind::Frame:
+            if (args.size() > 1) return "wrong number of arguments";
+            if (args.size() == 1 && (!parseSeconds(args[0], command.seconds) || command.seconds > 1))
+                return "bad seconds '" + args[0] + "' (0 to 1)";
             return {};
         case Kind::Background:
         case Kind::Foreground:

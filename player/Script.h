@@ -15,12 +15,27 @@
 namespace vroomly::player {
 
 struct Command {
-    enum class Kind { Wait, WaitScene, Tap, Down, Move, Up, Drag, Hold, Background, Foreground, Screenshot, Read };
+    enum class Kind {
+        Wait,
+        WaitScene,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Hold,
+        Background,
+        Foreground,
+        Screenshot,
+        Read,
+        Touch,  // one phase dispatched at once, no frame (recorded sessions)
+        Frame   // one frame of `seconds`, 0 for the standard 1/60 s
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // wait, wait-scene (time-out), drag, hold
-    int finger = 0;      // down, move, up
-    std::string text;    // wait-scene: the scene name; screenshot: the file
+    double seconds = 0;  // wait, wait-scene (time-out), drag, hold, frame
+    int finger = 0;      // down, move, up, touch
+    std::string text;    // wait-scene: the scene name; screenshot: the file; touch: down, move or up
     std::vector<Target> targets;
 };
 
