@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -102,17 +103,12 @@ void armLastWords() {
     }
 }
 
+// Tenths of a point and hundredths of a second keep the record readable.
 std::string pointText(axle::Vec2 p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f,%.1f", static_cast<double>(p.x), static_cast<double>(p.y));
-    return text;
+    return pointArgument(axle::Vec2(std::round(p.x * 10) / 10, std::round(p.y * 10) / 10));
 }
 
-std::string secondsText(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", s);
-    return text;
-}
+std::string secondsText(double s) { return secondsArgument(std::round(s * 100) / 100); }
 
 axle::Rect worldBox(const axle::Node* node) {
     const axle::Size& size = node->getContentSize();

@@ -159,6 +159,21 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
 
 }  // namespace
 
+namespace {
+
+template <class T>
+std::string shortest(T value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string pointArgument(axle::Vec2 point) { return shortest(point.x) + "," + shortest(point.y); }
+
+std::string secondsArgument(double seconds) { return shortest(seconds); }
+
 Script::Parsed Script::parse(const std::string& text) {
     Parsed parsed;
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -55,6 +55,10 @@ struct Script::Parsed {
     std::optional<Error> error;
 };
 
+// Arguments in the fewest digits that read back as the very same value (scripts a program writes).
+std::string pointArgument(axle::Vec2 point);
+std::string secondsArgument(double seconds);
+
 constexpr double kDefaultSceneTimeout = 60.0;
 // The longest time one command (or --seconds) may take: a day of game time.
 constexpr double kMaxCommandSeconds = 86400.0;

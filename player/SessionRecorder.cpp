@@ -14,22 +14,6 @@
 #include "axle/platform/Clock.h"
 
 namespace vroomly::player {
-namespace {
-
-// Floats written so that reading them back gives the very same float.
-std::string exactPoint(axle::Vec2 p) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g,%.9g", static_cast<double>(p.x), static_cast<double>(p.y));
-    return text;
-}
-
-std::string exactSeconds(double seconds) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", seconds);
-    return text;
-}
-
-}  // namespace
 
 std::unique_ptr<SessionRecorder> SessionRecorder::open(const Setup& setup, std::string& error) {
     std::FILE* file = std::fopen(setup.path.c_str(), "w");
@@ -80,7 +64,7 @@ void SessionRecorder::writeWait(long frames) {
     // A script's wait takes a day at most.
     const long most = std::lround(kMaxCommandSeconds / HeadlessRunner::kFrameSeconds);
     for (; frames > 0; frames -= most)
-        line("wait " + exactSeconds(static_cast<double>(std::min(frames, most)) * HeadlessRunner::kFrameSeconds));
+        line("wait " + secondsArgument(static_cast<double>(std::min(frames, most)) * HeadlessRunner::kFrameSeconds));
 }
 
 void SessionRecorder::writeIdleFrames() {
@@ -90,7 +74,7 @@ void SessionRecorder::writeIdleFrames() {
 
 void SessionRecorder::touch(const char* phase, int id, axle::Vec2 point) {
     writeIdleFrames();
-    line(std::string("touch ") + phase + " " + std::to_string(id) + " " + exactPoint(point));
+    line(std::string("touch ") + phase + " " + std::to_string(id) + " " + pointArgument(point));
     _touched = true;
 }
 
@@ -107,7 +91,7 @@ void SessionRecorder::frameRan(double seconds) {
         }
     } else {
         writeIdleFrames();
-        line("frame " + exactSeconds(static_cast<double>(stepped)));
+        line("frame " + secondsArgument(static_cast<double>(stepped)));
         _otherFrameSeconds += static_cast<double>(stepped);
     }
     _touched = false;

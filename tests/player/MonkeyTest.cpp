@@ -13,16 +13,7 @@
 using vroomly::testing::PlayerRun;
 using vroomly::testing::PlayerSandbox;
 
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-}  // namespace
+using vroomly::testing::slurp;
 
 TEST(MonkeyTest, ACrashPrintsTheSeedAndLastEventsAndTheRecordReplaysIt) {
     PlayerSandbox sandbox;

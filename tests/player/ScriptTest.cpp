@@ -39,6 +39,9 @@ TEST(ScriptTest, ReadsEveryCommand) {
         {"foreground", Kind::Foreground, 0, 0, "", {}},
         {"screenshot menu/first.png", Kind::Screenshot, 0, 0, "menu/first.png", {}},
         {"read \"Play Button\"/Label", Kind::Read, 0, 0, "", {"Play Button/Label"}},
+        {"touch move 3 113.6,480", Kind::Touch, 0, 3, "move", {"113.6,480"}},
+        {"frame", Kind::Frame, 0, 0, "", {}},
+        {"frame 0.03333333507180214", Kind::Frame, 0.03333333507180214, 0, "", {}},
         {"  tap Play   # a comment", Kind::Tap, 0, 0, "", {"Play"}},
     };
     for (const Case& c : cases) {
@@ -97,6 +100,9 @@ TEST(ScriptTest, RejectsMalformedLinesWithTheirNumber) {
         "screenshot /tmp/x.png",  // outside the screenshot folder
         "screenshot ../x.png",    // outside the screenshot folder
         "read \"A B",             // unclosed quote
+        "touch press 1 1,2",      // not a phase
+        "touch down 1",           // no target
+        "frame 2",                // longer than a second
     };
     for (const std::string& line : bad) {
         Script::Parsed parsed = Script::parse("wait 1\n# fine so far\n" + line + "\nwait 1\n");
