@@ -11,6 +11,7 @@
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 #include "axle/scene/SceneReader.h"
+#include "axle/ui/TextureCache.h"
 
 namespace vroomly::fuzz {
 namespace {
@@ -45,6 +46,8 @@ void writeInput(const std::string& name, const std::uint8_t* data, std::size_t s
     std::ofstream(folder() + "/" + name, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     axle::SceneReader::clearCache();
+    // Every input names pictures of its own: the last input's would pile up.
+    axle::TextureCache::shared().removeUnusedTextures();
 }
 
 void stepFrames(int frames) {

@@ -11,7 +11,8 @@ namespace vroomly::fuzz {
 
 // Sets the engine up once; later calls do nothing.
 void setUp();
-// Writes the input as `name` in the fuzz folder and forgets every scene file read so far.
+// Writes the input as `name` in the fuzz folder and forgets every scene file and unused
+// picture read so far.
 void writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
 // Runs frames of 1/60 s on the running scene.
 void stepFrames(int frames);

@@ -16,7 +16,7 @@ seed() {
   find "$@" -type f -print0 | xargs -0 -I{} sh -c 'cp "$1" "build/fuzz/seeds/'"$target"'/$(echo "$1" | tr / _)"' _ {}
 }
 rm -rf build/fuzz/seeds
-seed fuzz_scene_file content/res tests/fixtures/scenes tests/fixtures/game -name '*.json'
+seed fuzz_scene_file content/res tests/fixtures/scenes tests/fixtures/game tests/fixtures/fuzz -name '*.json'
 seed fuzz_property_list content tests/fixtures/plist tests/fixtures/scenes -name '*.plist'
 seed fuzz_particle_file content/res -name '*.plist'
 seed fuzz_script content/demo tests/fixtures/player -name '*.script'

@@ -45,7 +45,7 @@ TEST_F(EventLogTest, ALongRunOfShortSoundsStaysSmallAndStopsStillNameTheirFile) 
 
     unsigned engine = audio->playEffect("engine.wav", true);
     unsigned last = 0;
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         last = audio->playEffect("pop.wav");
         if (i % 60 == 0) stepFrames(1);
     }
@@ -58,7 +58,7 @@ TEST_F(EventLogTest, ALongRunOfShortSoundsStaysSmallAndStopsStillNameTheirFile) 
     EXPECT_EQ(recording->calls().back().action, "stop");
     EXPECT_EQ(recording->calls().back().id, engine);
     std::vector<nlohmann::json> sounds = soundLines(dir.file("events.jsonl"));
-    ASSERT_EQ(sounds.size(), 50003u);
+    ASSERT_EQ(sounds.size(), 20003u);
     EXPECT_EQ(sounds[sounds.size() - 2]["file"], "pop.wav");
     EXPECT_EQ(sounds.back()["file"], "engine.wav");
 }

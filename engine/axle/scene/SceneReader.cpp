@@ -551,6 +551,12 @@ std::shared_ptr<const Document> openDocument(const std::string& requested, const
         std::size_t cut = what.find(": ", what.find("column"));
         if (cut != std::string::npos) what = what.substr(cut + 2);
         throw SceneError{errorText(files, lineAndColumn(text, e.byte), "not valid JSON (" + what + ")")};
+    } catch (const json::exception& e) {
+        // A number beyond a double's range: the parser names it but gives no place.
+        std::string what = e.what();
+        std::size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        throw SceneError{errorText(files, "", "not valid JSON (" + what + ")")};
     }
     Validator validator(files);
     validator.document(doc->content);
