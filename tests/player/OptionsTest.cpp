@@ -43,6 +43,10 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"extra"}, "unknown option 'extra'"},
         {{"--headless", "--fps", "30"}, "--fps applies to the window only"},
         {{"--epoch", "5"}, "--epoch needs --headless"},
+        {{"--monkey", "10"}, "--monkey needs --headless"},
+        {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
+        {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
+        {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
     };
     for (const Case& c : cases) {
         std::string error = parseOptions(c.args).error;
