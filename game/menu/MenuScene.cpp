@@ -165,10 +165,23 @@ void MenuScene::openSceneByName(const std::string& name) {
         if (name != kLevels[i].name) continue;
         LevelFactory create = testFactories()[i] ? testFactories()[i] : LevelFactory(kLevels[i].create);
         if (!create) return;
+        axle::Scene* level = create();
+        if (!AScene::loadedIn(level)) {
+            leaveForTheMenu(name);
+            return;
+        }
         AnalyticsHelper::logScreen("GameScene");
-        axle::Engine::getInstance()->replaceScene(create());
+        axle::Engine::getInstance()->replaceScene(level);
         return;
     }
+}
+
+void MenuScene::leaveForTheMenu(const std::string& name) {
+    // The loader has said what is wrong with the file; an empty scene would leave the child nothing to tap.
+    axle::log::error("Level %s could not be loaded; the menu stays", name.c_str());
+    axle::Engine* engine = axle::Engine::getInstance();
+    if (dynamic_cast<MenuScene*>(AScene::loadedIn(engine->getRunningScene()))) return;
+    engine->replaceScene(createScene());
 }
 
 void MenuScene::nextScene() {
