@@ -54,6 +54,12 @@ TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
 
     stepFrames(kArrivalFrames + 2);
     expectOnScreen({find("IcecreamCar/IcecreamCar")});
+    // The sun and clouds take taps from now on: each is spread over the screen's width and within reach.
+    const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
+    for (axle::Node* sky : find("SunCloudLayer")->getChildren())
+        if (dynamic_cast<axle::Sprite*>(sky)) {
+            EXPECT_TRUE(screen.containsPoint(centreOf(sky))) << sky->getName();
+        }
     stepFrames(kRolletFrames);
     stepSeconds(1.6f);
     ASSERT_EQ(runningSceneName(), "IcecreamCarScene");
