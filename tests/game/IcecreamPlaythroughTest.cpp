@@ -65,6 +65,10 @@ TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
     ASSERT_EQ(runningSceneName(), "IcecreamCarScene");
     IcecreamCarScene* level = eating();
 
+    // The hint arrow over the cream taps, all the way up its bob.
+    stepSeconds(1.1f);
+    for (int frame = 0; frame < 50; ++frame, stepFrames(1)) expectOnScreen({find("arrow/arrow/ArrowPicture")});
+
     std::vector<axle::Node*> touched;
     for (axle::Button* button : creamButtons()) touched.push_back(button);
     auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
