@@ -56,10 +56,10 @@ TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
     expectOnScreen({find("IcecreamCar/IcecreamCar")});
     // The sun and clouds take taps from now on: each is spread over the screen's width and within reach.
     const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
-    for (axle::Node* sky : find("SunCloudLayer")->getChildren())
-        if (dynamic_cast<axle::Sprite*>(sky)) {
-            EXPECT_TRUE(screen.containsPoint(centreOf(sky))) << sky->getName();
-        }
+    for (axle::Node* sky : find("SunCloudLayer")->getChildren()) {
+        if (!dynamic_cast<axle::Sprite*>(sky)) continue;
+        EXPECT_TRUE(screen.containsPoint(centreOf(sky))) << sky->getName();
+    }
     stepFrames(kRolletFrames);
     stepSeconds(1.6f);
     ASSERT_EQ(runningSceneName(), "IcecreamCarScene");
