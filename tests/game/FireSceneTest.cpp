@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FireLevelTest.h"
+#include "TestScene.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/scene/Timeline.h"
@@ -172,6 +173,18 @@ TEST_F(FireSceneTest, TheWaterRunsUntilTheLastFingerLifts) {
     EXPECT_EQ(playing(kWaterSound), 1);
     lift();
     EXPECT_EQ(playing(kWaterSound), 0);
+}
+
+TEST_F(FireSceneTest, LeavingMidDriveWithTheWaterOnSilencesTheTruckAndTheFires) {
+    press();
+    sprayUntilOut(fires[0]);
+    sprayUntilOut(fires[1]);
+    stepFrames(kDriveFrames / 2);
+    ASSERT_EQ(playing(kEngineSound), 1);
+    ASSERT_EQ(playing(kWaterSound), 1);
+    run(vroomly::testing::TestScene::createScene("MenuScene"));
+    stepFrames(2);
+    EXPECT_EQ(audio().activeEffectCount(), 0u);
 }
 
 TEST_F(FireSceneTest, TheRoofLightsTakeTurnsOneSecondEachInATwoSecondCycle) {
