@@ -15,7 +15,6 @@
 #include "axle/input/Touch.h"
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
-#include "axle/physics/PhysicsJointPin.h"
 #include "axle/physics/PhysicsShape.h"
 #include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/Log.h"
@@ -269,19 +268,7 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
     if (!piece) return false;
     piece->setDynamic(true);
 
-    axle::PhysicsBody* grabBody = axle::PhysicsBody::create();
-    grabBody->setMass(axle::kPhysicsInfinity);
-    grabBody->setMoment(axle::kPhysicsInfinity);
-    grabBody->setDynamic(false);
-    axle::Node* grab = axle::Node::create();
-    grab->setName("mouse");
-    grab->addComponent(grabBody);
-    grab->setPosition(convertToNodeSpace(location));
-    addChild(grab);
-    if (axle::PhysicsJointPin* pin = axle::PhysicsJointPin::construct(grabBody, piece, location)) {
-        pin->setMaxForce(piece->getMass() * kGrabForcePerMass);
-        world->addJoint(pin);
-    }
+    axle::Node* grab = APhysics::grabWithFinger(world, this, piece, location, kGrabForcePerMass);
     _grabs.emplace(touch->getId(), grab);
     return true;
 }
