@@ -115,6 +115,26 @@ TEST_F(ConstructionSceneTest, TheWidestPieceAtTheLeftEdgeLandsOnTheFoundationCle
     EXPECT_FALSE(find("BlueJeep/Fire")->isVisible());
 }
 
+TEST_F(ConstructionSceneTest, TheWaitingJeepIsOutOfTheWorldSoAPiecePulledOffTheLeftEdgeLightsNoFire) {
+    for (axle::Node* part : jeepBodyParts()) EXPECT_FALSE(axle::PhysicsBody::of(part)->isEnabled()) << part->getName();
+    dropFromPanel("RoofWide", Vec2(150, 300));
+    stepSeconds(2);
+    ASSERT_EQ(placedPieces().size(), 1u);
+    axle::Node* roof = placedPieces().front();
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(roof);
+    const Vec2 from(box.getMaxX() - 10, box.getMidY()), to(5, box.getMidY());
+    touchDown(from, kFinger);
+    for (int i = 1; i <= 60; ++i) {
+        stepFrames(1);
+        touchMove(from + (to - from) * (static_cast<float>(i) / 60), kFinger);
+    }
+    stepSeconds(1);
+    touchUp(to, kFinger);
+    stepSeconds(3);
+    EXPECT_LT(AUtils::convertNodeToWorldSpaceRect(roof).getMinX(), -150) << "where the jeep waits";
+    EXPECT_FALSE(find("BlueJeep/Fire")->isVisible());
+}
+
 TEST_F(ConstructionSceneTest, APieceDroppedOffTheSiteSlidesDownToMinus400InOneSecondAndGoes) {
     const float width = engine()->getVisibleSize().width;
     for (Vec2 drop : {Vec2(kOnSite.x, 20), Vec2(width - 90, 300)}) {
