@@ -8,6 +8,7 @@
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/physics/PhysicsContact.h"
+#include "axle/physics/PhysicsJoint.h"
 #include "axle/physics/PhysicsShape.h"
 #include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/FileSystem.h"
@@ -106,12 +107,64 @@ TEST_F(ConstructionSceneTest, APieceDroppedOnTheSiteBecomesAPhysicsCopyWhereItWa
     }
 }
 
+TEST_F(ConstructionSceneTest, EveryBodyOfTheSiteHasItsMaterialDampingAndMasks) {
+    dropFromPanel("BrickRed", kOnSite);
+    ASSERT_EQ(placedPieces().size(), 1u);
+    struct BodyRow {
+        const char* what;
+        axle::Node* node;
+        bool dynamic;
+        float density, damping;
+    };
+    for (BodyRow row : {BodyRow{"foundation", find("basement"), false, 1.0f, 1},
+                        BodyRow{"hull", find("BlueJeep/Hull"), true, 0.1f, 0.1f},
+                        BodyRow{"nose", find("BlueJeep/BlueJeep"), true, 0.1f, 0.1f},
+                        BodyRow{"piece", placedPieces().front(), true, 0.4f, 1}}) {
+        SCOPED_TRACE(row.what);
+        axle::PhysicsBody* body = axle::PhysicsBody::of(row.node);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->isDynamic(), row.dynamic);
+        EXPECT_EQ(body->isGravityEnabled(), row.dynamic) << "only the foundation floats";
+        EXPECT_FLOAT_EQ(body->getLinearDamping(), row.damping);
+        EXPECT_FLOAT_EQ(body->getAngularDamping(), row.damping);
+        ASSERT_FALSE(body->getShapes().empty());
+        for (axle::PhysicsShape* shape : body->getShapes()) {
+            EXPECT_FLOAT_EQ(shape->getMaterial().density, row.density);
+            EXPECT_FLOAT_EQ(shape->getMaterial().restitution, 0.1f);
+            EXPECT_FLOAT_EQ(shape->getMaterial().friction, 0.5f);
+            EXPECT_EQ(shape->getCategoryBitmask(), 1);
+            EXPECT_EQ(shape->getCollisionBitmask(), 1);
+            EXPECT_EQ(shape->getContactTestBitmask(), 1);
+        }
+    }
+}
+
 TEST_F(ConstructionSceneTest, TheWidestPieceAtTheLeftEdgeLandsOnTheFoundationClearOfTheWaitingJeep) {
     dropFromPanel("RoofWide", Vec2(1, 300));
     stepSeconds(2);
     ASSERT_EQ(placedPieces().size(), 1u);
     EXPECT_NEAR(AUtils::convertNodeToWorldSpaceRect(placedPieces().front()).getMinY(), 90, 3);
     EXPECT_NEAR(placedPieces().front()->getRotation(), 0, 1) << "lies flat, on nothing unseen";
+    EXPECT_FALSE(find("BlueJeep/Fire")->isVisible());
+}
+
+TEST_F(ConstructionSceneTest, TheWaitingJeepIsOutOfTheWorldSoAPiecePulledOffTheLeftEdgeLightsNoFire) {
+    for (axle::Node* part : jeepBodyParts()) EXPECT_FALSE(axle::PhysicsBody::of(part)->isEnabled()) << part->getName();
+    dropFromPanel("RoofWide", Vec2(150, 300));
+    stepSeconds(2);
+    ASSERT_EQ(placedPieces().size(), 1u);
+    axle::Node* roof = placedPieces().front();
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(roof);
+    const Vec2 from(box.getMaxX() - 10, box.getMidY()), to(5, box.getMidY());
+    touchDown(from, kFinger);
+    for (int i = 1; i <= 60; ++i) {
+        stepFrames(1);
+        touchMove(from + (to - from) * (static_cast<float>(i) / 60), kFinger);
+    }
+    stepSeconds(1);
+    touchUp(to, kFinger);
+    stepSeconds(3);
+    EXPECT_LT(AUtils::convertNodeToWorldSpaceRect(roof).getMinX(), -150) << "where the jeep waits";
     EXPECT_FALSE(find("BlueJeep/Fire")->isVisible());
 }
 
@@ -175,7 +228,9 @@ TEST_P(ConstructionTouchEndTest, AGrabbedPieceFollowsTheFingerAndIsLetGoWhereItI
         stepFrames(1);
         ASSERT_EQ(level()->getGrabs().size(), 1u);
         EXPECT_EQ(grabNodes(), 1);
-        EXPECT_EQ(world->getJoints().size(), joints + 1);
+        ASSERT_EQ(world->getJoints().size(), joints + 1);
+        axle::PhysicsBody* body = axle::PhysicsBody::of(piece);
+        EXPECT_FLOAT_EQ(world->getJoints().back()->getMaxForce(), body->getMass() * 50000);
         for (int i = 1; i <= 20; ++i) {
             touchMove(rest + Vec2(0, 10.0f * static_cast<float>(i)), kFinger);
             stepFrames(1);

@@ -112,9 +112,13 @@ void ConstructionScene::onEnter() {
     if (axle::Node* basement = _sceneNode->getChildByName("basement"))
         APhysics::enablePhysics(_physicsWorld, basement, kBasementMaterial, false, false, true, kDamping, kDamping,
                                 kMask, kMask, kMask);
-    if (_jeep)
+    if (_jeep) {
         APhysics::enablePhysics(_physicsWorld, _jeep, kJeepMaterial, true, true, false, kJeepDamping, kJeepDamping,
                                 kMask, kMask, kMask);
+        // Its parts wait unseen; with bodies in the world a piece pushed off the left edge
+        // would bump into nothing visible and light the jeep's fire.
+        _jeep->hideJeep();
+    }
     initEvents();
 }
 
