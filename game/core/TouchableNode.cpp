@@ -23,6 +23,8 @@ void TouchableNode::initEvents() {
     listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
+    // A finger the system takes away is lifted too, or a fire would go on being sprayed.
+    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
     _touchListener = listener;
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }

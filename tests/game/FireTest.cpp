@@ -3,6 +3,7 @@
 #include "GameTest.h"
 #include "SceneContract.h"
 #include "axle/audio/RecordingAudioBackend.h"
+#include "axle/input/EventDispatcher.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/ui/ParticleSystem.h"
 #include "core/ACustomObjectReader.h"
@@ -101,13 +102,22 @@ TEST_F(FireTest, RealFingersSprayOnlyOnTheAreaAndOnlyWithoutEmulation) {
     EXPECT_EQ(ended, 2);
     EXPECT_NEAR(near->getSprayedTime(), 0.5f, 1e-3);
 
+    // A finger the system cancels stops the spray like a lifted one.
+    touchDown(areaCentre());
+    EXPECT_TRUE(near->isBeingSprayed());
+    engine()->getEventDispatcher()->touchCancelled(0, areaCentre());
+    EXPECT_FALSE(near->isBeingSprayed());
+    EXPECT_EQ(ended, 3);
+    stepFrames(30);
+    EXPECT_NEAR(near->getSprayedTime(), 0.5f, 1e-3);
+
     near->setTouchEmulationEnabled(true);
     touchDown(areaCentre());
     stepFrames(30);
     touchUp(areaCentre());
     EXPECT_FALSE(near->isBeingSprayed());
     EXPECT_NEAR(near->getSprayedTime(), 0.5f, 1e-3);
-    EXPECT_EQ(began, 2);
+    EXPECT_EQ(began, 3);
 }
 
 TEST_F(FireTest, AFireWithoutACallbackStillGoesOutAndAHiddenOneStaysQuiet) {
