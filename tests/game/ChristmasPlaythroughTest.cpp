@@ -42,6 +42,8 @@ TEST_P(ChristmasPlaythroughTest, FromTheMenuThroughTheGiftAndTheBalloonsToTheNex
     pressStart();
     ASSERT_TRUE(waitForState(GiftShown, 10));
     EXPECT_NEAR(centreOf(christmas->getGift()).x, engine()->getVisibleSize().width / 2, 2);
+    // On a wide screen the middle is in front of the machine: the waiting gift must be drawn over it.
+    EXPECT_GT(christmas->getGift()->getLocalZOrder(), find("ChristmasLayer/Autoclave")->getLocalZOrder());
 
     tap(kClear);
     EXPECT_EQ(christmas->getState(), Done);

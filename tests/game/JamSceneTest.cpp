@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,25 @@ TEST_F(JamSceneTest, TheWashTakesTheDirtOffAndTheRaisedPlatformCarriesApplesLeft
     const float x = onBelt->getPositionX();
     stepFrames(30);
     EXPECT_NEAR((onBelt->getPositionX() - x) * 2, -100, 1);
+}
+
+// Nothing above the plate's way up may pinch an apple against it: a pinched apple is thrown
+// out of the pile, up to the cupboard.
+TEST_F(JamSceneTest, TheRisingPlatformLiftsTheApplesWithoutThrowingThem) {
+    JamScene* jam = startLevel();
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    for (int stage : {TipperUnload, TipperLeave, Wash, PlatformUp}) tapToNextStage(stage);
+    ASSERT_EQ(jam->getApples().size(), 10u);
+    tap(kClear);
+    float fastest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (axle::Node* apple : jam->getApples())
+            fastest = std::max(fastest, axle::PhysicsBody::of(apple)->getVelocity().y);
+        stepFrames(1);
+    }
+    // The plate rises at 150 points a second.
+    EXPECT_LT(fastest, 300);
+    EXPECT_EQ(jam->getState(), GrabApple);
 }
 
 TEST_F(JamSceneTest, AMissedTapInGrabAppleAlreadyAsksForAJar) {
