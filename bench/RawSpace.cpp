@@ -47,7 +47,7 @@ cpShape* copyShape(const axle::PhysicsShape& shape, cpBody* body, double sx, dou
 
 }  // namespace
 
-RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()) {
+RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()), _substeps(world.getSubsteps()) {
     axle::Vec2 gravity = world.getGravity();
     cpSpaceSetGravity(_space, cpv(gravity.x, gravity.y));
     if (std::isfinite(world.getSleepTimeThreshold()))
@@ -80,6 +80,8 @@ RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()) {
             cpSpaceAddShape(_space, copy);
             _shapes.push_back(copy);
         }
+        // A body needs its shapes before it can sleep; asleep, it costs the solver what ours costs it.
+        if (dynamic && source->isSleeping() && cpSpaceGetSleepTimeThreshold(_space) != INFINITY) cpBodySleep(body);
     }
 }
 
@@ -95,7 +97,9 @@ RawSpace::~RawSpace() {
     cpSpaceFree(_space);
 }
 
-void RawSpace::step(double dt) { cpSpaceStep(_space, dt); }
+void RawSpace::step(double dt) {
+    for (int i = 0; i < _substeps; ++i) cpSpaceStep(_space, dt / _substeps);
+}
 
 int RawSpace::sleepingBodies() const {
     int count = 0;
