@@ -77,15 +77,39 @@ void EventLog::writeAudio(const axle::AudioCall& call) {
         write("music", {{"action", call.action}, {"file", call.file}, {"volume", rounded(volume)}});
         return;
     }
-    if (call.action == "play") _effectFiles[call.id] = call.file;
+    if (call.action == "play" && call.id != 0) {
+        auto [it, added] = _effectFiles.insert_or_assign(call.id, Started{call.file, call.loop});
+        (void)it;
+        if (added && !call.loop) ++_shortEffects;
+        forgetOldShortEffects();
+    }
     if (call.action == "play" || call.action == "stop" || call.action == "pause" || call.action == "resume") {
         auto known = _effectFiles.find(call.id);
         write("sound", {{"action", call.action},
-                        {"file", known != _effectFiles.end() ? known->second : call.file},
+                        {"file", known != _effectFiles.end() ? known->second.file : call.file},
                         {"id", call.id}});
+        if (call.action == "stop" && known != _effectFiles.end()) {
+            if (!known->second.loop) --_shortEffects;
+            _effectFiles.erase(known);
+        }
     } else if (call.action == "pauseAll" || call.action == "resumeAll" || call.action == "stopAll") {
+        if (call.action == "stopAll") {
+            _effectFiles.clear();
+            _shortEffects = 0;
+        }
         // Every effect at once: no file and no id.
         write("sound", {{"action", call.action.substr(0, call.action.size() - 3)}, {"file", nullptr}, {"id", nullptr}});
+    }
+}
+
+void EventLog::forgetOldShortEffects() {
+    for (auto it = _effectFiles.begin(); _shortEffects > kTrackedShortEffects && it != _effectFiles.end();) {
+        if (it->second.loop) {
+            ++it;
+            continue;
+        }
+        it = _effectFiles.erase(it);
+        --_shortEffects;
     }
 }
 

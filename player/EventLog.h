@@ -44,7 +44,16 @@ private:
     std::FILE* _file;
     double _time = 0;
     // Stops and pauses name the effect by id: the log shows the file it was started with.
-    std::map<unsigned, std::string> _effectFiles;
+    // Effects that end by themselves are never stopped: beyond kTrackedShortEffects the
+    // oldest non-looping ones are forgotten, so a long run stays small.
+    struct Started {
+        std::string file;
+        bool loop;
+    };
+    static constexpr std::size_t kTrackedShortEffects = 1024;
+    void forgetOldShortEffects();
+    std::map<unsigned, Started> _effectFiles;
+    std::size_t _shortEffects = 0;
     int _logRecorder = 0, _audioObserver = 0, _settingsObserver = 0, _urlObserver = 0, _serviceObserver = 0;
     bool _attached = false;
 };

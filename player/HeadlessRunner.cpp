@@ -80,18 +80,29 @@ int HeadlessRunner::run(const Script& script) {
 
 void HeadlessRunner::runSeconds(double seconds) { runFrames(framesFor(seconds)); }
 
-void HeadlessRunner::frame() {
-    if (_log) _log->setTime(static_cast<double>(_frames) * kFrameSeconds);
+double HeadlessRunner::gameSeconds() const {
+    return static_cast<double>(_standardFrames) * kFrameSeconds + _otherFrameSeconds;
+}
+
+void HeadlessRunner::frame(double seconds) {
+    const bool standard = seconds == 0;
+    if (standard) seconds = kFrameSeconds;
+    if (_log) _log->setTime(gameSeconds());
     if (!_host.isInBackground() && engine()->isAnimating()) {
-        engine()->step(static_cast<float>(kFrameSeconds));
+        engine()->step(static_cast<float>(seconds));
     } else {
         // A stopped app gets no frames, but the world's clock goes on.
         _pending.clear();
-        axle::Clock::advance(kFrameSeconds);
+        axle::Clock::advance(seconds);
     }
     ++_frames;
+    if (standard) {
+        ++_standardFrames;
+    } else {
+        _otherFrameSeconds += seconds;
+    }
     if (_log) {
-        _log->setTime(static_cast<double>(_frames) * kFrameSeconds);
+        _log->setTime(gameSeconds());
         _log->flush();
     }
 }
@@ -179,6 +190,16 @@ int HeadlessRunner::execute(const Command& command) {
             touchFrame(Phase::Began, 0, points[0]);
             runFrames(framesFor(command.seconds) - 1);
             touchFrame(Phase::Ended, 0, points[0]);
+            break;
+        case Kind::Touch: {
+            axle::EventDispatcher* dispatcher = engine()->getEventDispatcher();
+            if (command.text == "down") dispatcher->touchBegan(command.finger, points[0]);
+            if (command.text == "move") dispatcher->touchMoved(command.finger, points[0]);
+            if (command.text == "up") dispatcher->touchEnded(command.finger, points[0]);
+            break;
+        }
+        case Kind::Frame:
+            frame(command.seconds);
             break;
         case Kind::Background:
             _host.enterBackground();

@@ -46,7 +46,9 @@ private:
     };
 
     int execute(const Command& command);
-    void frame();
+    // One frame of `seconds` (the standard frame when 0); game time goes on in the background too.
+    void frame(double seconds = 0);
+    double gameSeconds() const;
     void runFrames(long count);
     void touchFrame(Phase phase, int id, axle::Vec2 point);
     void dispatchTouches();
@@ -59,6 +61,8 @@ private:
     EventLog* _log;
     Setup _setup;
     std::uint64_t _frames = 0;
+    std::uint64_t _standardFrames = 0;
+    double _otherFrameSeconds = 0;  // the sum of frames of another length
     std::vector<PendingTouch> _pending;
     std::unique_ptr<OffscreenCanvas> _canvas;
     std::unique_ptr<Renderer> _renderer;

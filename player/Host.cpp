@@ -73,6 +73,7 @@ bool Host::launch(int width, int height) {
 void Host::enterBackground() {
     if (_background || !_launched) return;
     _background = true;
+    if (_lifecycle) _lifecycle(true);
     axle::Engine::getInstance()->getEventDispatcher()->cancelAllTouches();
     _application->applicationDidEnterBackground();
 }
@@ -80,6 +81,7 @@ void Host::enterBackground() {
 void Host::enterForeground() {
     if (!_background) return;
     _background = false;
+    if (_lifecycle) _lifecycle(false);
     _application->applicationWillEnterForeground();
 }
 

@@ -39,6 +39,8 @@ public:
     bool isInBackground() const { return _background; }
     // Asks the game for a grown-up's consent; false when the game has no gate (see Application).
     bool askGrownUp(std::function<void()> granted);
+    // Called when the app actually leaves (true) or comes back (false), before the game hears of it.
+    void setLifecycleObserver(std::function<void(bool background)> observer) { _lifecycle = std::move(observer); }
 
     // Ends the running scene and releases the engine's objects while the game's code is loaded.
     void shutdown();
@@ -48,6 +50,7 @@ private:
     axle::Application* _application = nullptr;
     bool _background = false;
     bool _launched = false;
+    std::function<void(bool background)> _lifecycle;
 };
 
 // The game library built next to the player: <player dir>/../game/libvroomly.so.

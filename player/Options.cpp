@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "Script.h"
+
 namespace vroomly::player {
 namespace {
 
@@ -18,7 +20,12 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    return parseNumber(text, out) && std::isfinite(out) && out >= 0;
+    return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxCommandSeconds;
+}
+
+// A start the game's whole-second clock holds: up to the last second a signed 32-bit time can count.
+bool parseEpoch(const std::string& text, double& out) {
+    return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxEpoch;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -57,10 +64,18 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--epoch",
          [](Options& o, const std::string& v) {
              double t = 0;
-             if (!parseSeconds(v, t)) return false;
+             if (!parseEpoch(v, t)) return false;
              o.epoch = t;
              return true;
          }},
+        {"--monkey",
+         [](Options& o, const std::string& v) {
+             long events = 0;
+             if (!parseNumber(v, events) || events < 1 || events > kMaxMonkeyEvents) return false;
+             o.monkey = events;
+             return true;
+         }},
+        {"--record", [](Options& o, const std::string& v) { return !(o.record = v).empty(); }},
         {"--fps",
          [](Options& o, const std::string& v) {
              int fps = 0;
@@ -77,6 +92,9 @@ std::string checkCombinations(const Options& o) {
     if (o.headless && o.kiosk) return "--kiosk applies to the window only";
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
+    if (!o.headless && o.monkey) return "--monkey needs --headless";
+    if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
+    if (o.headless && !o.record.empty() && !o.monkey) return "--record needs the window or --monkey";
     return {};
 }
 
@@ -141,12 +159,16 @@ std::string usage(const std::string& program) {
            "  --script FILE       input script to replay (headless)\n"
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
            "  --screenshots DIR   where screenshots go (default: the current directory)\n"
-           "  --seconds S         run length without a script (default: until the script ends)\n"
-           "  --epoch T           the game clock's start, seconds since the epoch (headless)\n"
+           "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
            "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
            "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"
            "                      then answers the game's sum gate\n"
+           "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
+           "                      on a crash, hang or dead screen prints the seed and the last events\n"
+           "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
+           "                      that --headless --script replays to the same event log\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

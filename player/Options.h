@@ -9,6 +9,11 @@
 
 namespace vroomly::player {
 
+// The latest --epoch: the last second a signed 32-bit time counts, which the game's stored times hold.
+constexpr double kMaxEpoch = 2147483647.0;
+
+constexpr long kMaxMonkeyEvents = 1'000'000'000;
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -26,6 +31,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<double> epoch;
     std::optional<int> fps;
+    std::optional<long> monkey;  // random events to play (headless)
+    std::string record;          // where the window or the monkey writes what was played, as a script
 };
 
 struct ParsedOptions {

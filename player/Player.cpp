@@ -1,8 +1,11 @@
 #include "Player.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "EventLog.h"
@@ -10,9 +13,12 @@
 #include "HeadlessRunner.h"
 #include "Host.h"
 #include "MixerAudioBackend.h"
+#include "Monkey.h"
 #include "Script.h"
+#include "SessionRecorder.h"
 #include "Window.h"
 #include "axle/audio/AudioEngine.h"
+#include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 
@@ -48,6 +54,18 @@ int runPlayer(const Options& given) {
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
+    if (!options.headless && !options.record.empty()) {
+        // A recorded session replays with the seed and start time it names.
+        if (!options.seed) options.seed = std::random_device{}();
+        options.epoch = std::floor(axle::Clock::systemNow());
+    }
+    if (options.monkey) {
+        // A run that finds a fault must be repeatable: seed and start time are chosen here and told.
+        if (!options.seed) options.seed = std::random_device{}();
+        if (!options.epoch) options.epoch = std::floor(axle::Clock::systemNow());
+        std::cerr << "vroomly: monkey seed " << *options.seed << ", epoch " << std::fixed << std::setprecision(0)
+                  << *options.epoch << "\n";
+    }
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
@@ -101,7 +119,16 @@ int runPlayer(const Options& given) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
         HeadlessRunner runner(host, log.get(),
                               {options.script, options.screenshots, options.width, options.height, resolve});
-        if (options.script.empty()) {
+        if (!options.headless && !options.record.empty()) {
+            // A recorded session replays with the seed and start time it names.
+            if (!options.seed) options.seed = std::random_device{}();
+            options.epoch = std::floor(axle::Clock::systemNow());
+        }
+        if (options.monkey) {
+            Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
+            if (!monkey.open(error)) return complain(error, kExitUsage);
+            code = monkey.run();
+        } else if (options.script.empty()) {
             runner.runSeconds(options.seconds.value_or(0));
         } else {
             code = runner.run(script);
@@ -111,6 +138,15 @@ int runPlayer(const Options& given) {
                             options.screenshots, resolve,        options.kiosk};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
+        std::unique_ptr<SessionRecorder> recorder;
+        if (!options.record.empty()) {
+            recorder = SessionRecorder::open(
+                {options.record, *options.seed, *options.epoch, window->getPixelWidth(), window->getPixelHeight()},
+                error);
+            if (!recorder) return complain(error, kExitUsage);
+            recorder->attach(host, log.get());
+            window->setRecorder(recorder.get());
+        }
         if (auto mixer = MixerAudioBackend::open(resolve))
             axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
         if (!host.launch(window->getPixelWidth(), window->getPixelHeight()))

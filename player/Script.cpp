@@ -30,6 +30,8 @@ const std::map<std::string, Syntax>& syntaxes() {
         {"foreground", {Kind::Foreground, "foreground"}},
         {"screenshot", {Kind::Screenshot, "screenshot FILE"}},
         {"read", {Kind::Read, "read TARGET"}},
+        {"touch", {Kind::Touch, "touch down|move|up ID TARGET"}},
+        {"frame", {Kind::Frame, "frame [SECONDS]"}},
     };
     return table;
 }
@@ -67,7 +69,14 @@ bool tokenize(const std::string& line, std::vector<std::string>& out) {
 bool parseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 &&
+           out <= kMaxCommandSeconds;
+}
+
+std::string badSeconds(const std::string& text) {
+    std::ostringstream out;
+    out << "bad seconds '" << text << "' (0 to " << kMaxCommandSeconds << ")";
+    return out.str();
 }
 
 bool parseFinger(const std::string& text, int& out) {
@@ -96,13 +105,13 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
     switch (command.kind) {
         case Kind::Wait:
             if (args.size() != 1) return "wrong number of arguments";
-            if (!parseSeconds(args[0], command.seconds)) return "bad seconds '" + args[0] + "'";
+            if (!parseSeconds(args[0], command.seconds)) return badSeconds(args[0]);
             return {};
         case Kind::WaitScene:
             if (args.empty() || args.size() > 2) return "wrong number of arguments";
             command.text = args[0];
             command.seconds = kDefaultSceneTimeout;
-            if (args.size() == 2 && !parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            if (args.size() == 2 && !parseSeconds(args[1], command.seconds)) return badSeconds(args[1]);
             return {};
         case Kind::Tap:
         case Kind::Read:
@@ -118,12 +127,23 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
             if (args.size() != 3) return "wrong number of arguments";
             if (!target(args[0])) return badTarget(args[0]);
             if (!target(args[1])) return badTarget(args[1]);
-            if (!parseSeconds(args[2], command.seconds)) return "bad seconds '" + args[2] + "'";
+            if (!parseSeconds(args[2], command.seconds)) return badSeconds(args[2]);
             return {};
         case Kind::Hold:
             if (args.size() != 2) return "wrong number of arguments";
             if (!target(args[0])) return badTarget(args[0]);
-            if (!parseSeconds(args[1], command.seconds)) return "bad seconds '" + args[1] + "'";
+            if (!parseSeconds(args[1], command.seconds)) return badSeconds(args[1]);
+            return {};
+        case Kind::Touch:
+            if (args.size() != 3) return "wrong number of arguments";
+            if (args[0] != "down" && args[0] != "move" && args[0] != "up") return "bad phase '" + args[0] + "'";
+            command.text = args[0];
+            if (!parseFinger(args[1], command.finger)) return "bad finger id '" + args[1] + "'";
+            return target(args[2]) ? "" : badTarget(args[2]);
+        case Kind::Frame:
+            if (args.size() > 1) return "wrong number of arguments";
+            if (args.size() == 1 && (!parseSeconds(args[0], command.seconds) || command.seconds > 1))
+                return "bad seconds '" + args[0] + "' (0 to 1)";
             return {};
         case Kind::Background:
         case Kind::Foreground:
@@ -139,9 +159,25 @@ std::string parseArguments(Command& command, const std::vector<std::string>& arg
 
 }  // namespace
 
+namespace {
+
+template <class T>
+std::string shortest(T value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string pointArgument(axle::Vec2 point) { return shortest(point.x) + "," + shortest(point.y); }
+
+std::string secondsArgument(double seconds) { return shortest(seconds); }
+
 Script::Parsed Script::parse(const std::string& text) {
     Parsed parsed;
-    std::istringstream in(text);
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -15,12 +15,27 @@
 namespace vroomly::player {
 
 struct Command {
-    enum class Kind { Wait, WaitScene, Tap, Down, Move, Up, Drag, Hold, Background, Foreground, Screenshot, Read };
+    enum class Kind {
+        Wait,
+        WaitScene,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Hold,
+        Background,
+        Foreground,
+        Screenshot,
+        Read,
+        Touch,  // one phase dispatched at once, no frame (recorded sessions)
+        Frame   // one frame of `seconds`, 0 for the standard 1/60 s
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // wait, wait-scene (time-out), drag, hold
-    int finger = 0;      // down, move, up
-    std::string text;    // wait-scene: the scene name; screenshot: the file
+    double seconds = 0;  // wait, wait-scene (time-out), drag, hold, frame
+    int finger = 0;      // down, move, up, touch
+    std::string text;    // wait-scene: the scene name; screenshot: the file; touch: down, move or up
     std::vector<Target> targets;
 };
 
@@ -40,6 +55,12 @@ struct Script::Parsed {
     std::optional<Error> error;
 };
 
+// Arguments in the fewest digits that read back as the very same value (scripts a program writes).
+std::string pointArgument(axle::Vec2 point);
+std::string secondsArgument(double seconds);
+
 constexpr double kDefaultSceneTimeout = 60.0;
+// The longest time one command (or --seconds) may take: a day of game time.
+constexpr double kMaxCommandSeconds = 86400.0;
 
 }  // namespace vroomly::player

@@ -7,6 +7,7 @@
 #include "EventLog.h"
 #include "ExitCode.h"
 #include "Host.h"
+#include "SessionRecorder.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
@@ -110,7 +111,7 @@ int Window::run(Host& host, EventLog* log) {
         return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
     };
     while (!_setup.seconds || elapsed() < *_setup.seconds) {
-        if (log) log->setTime(elapsed());
+        if (log) log->setTime(_recorder ? _recorder->gameSeconds() : elapsed());
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;
         if (pass == Pass::Idle) {
@@ -154,6 +155,7 @@ Window::Pass Window::pumpOnce(Host& host) {
     if (host.isInBackground() || !engine()->isAnimating()) return Pass::Idle;
     engine()->step(static_cast<float>(interval()));
     if (_lock && _lock->advance(interval())) askToLeave(host);
+    if (_recorder) _recorder->frameRan(interval());
     return Pass::Frame;
 }
 

@@ -24,6 +24,7 @@ namespace vroomly::player {
 
 class EventLog;
 class Host;
+class SessionRecorder;
 
 class Window {
 public:
@@ -54,6 +55,8 @@ public:
     enum class Pass { Frame, Idle, Closed };
     Pass pumpOnce(Host& host);
     SDL_Window* getSdlWindow() const { return _window; }
+    // Tells the recorder of every frame and takes the event log's time from it; null for none.
+    void setRecorder(SessionRecorder* recorder) { _recorder = recorder; }
 
 private:
     Window() = default;
@@ -83,6 +86,7 @@ private:
     bool _away = false;                        // what the app was last told
     int _shots = 0;
     bool _vsync = false;
+    SessionRecorder* _recorder = nullptr;
 };
 
 }  // namespace vroomly::player

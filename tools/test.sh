@@ -17,3 +17,7 @@ if [ "${CI:-}" = "true" ]; then
   cmake --build build/release -j"$jobs"
 fi
 ctest --preset debug -j"$jobs"
+if [ "${CI:-}" = "true" ]; then
+  # Every reader of outside input takes a minute of fuzzing on the shipped files as seeds.
+  bash tools/fuzz.sh
+fi

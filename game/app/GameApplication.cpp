@@ -7,6 +7,8 @@
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
+#include "axle/platform/Log.h"
+#include "axle/platform/Settings.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "menu/MenuScene.h"
@@ -57,8 +59,14 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     AdPacing::startClock();
 
+    // Without its menu the game has nothing to show: a start-up failure, not an empty screen.
+    axle::Scene* first = createFirstScene();
+    if (!AScene::loadedIn(first)) {
+        axle::log::error("The menu could not be loaded; the game cannot start");
+        return false;
+    }
     // Handed over like any scene change: it enters with the first frame, after "StartApp" is reported.
-    engine->replaceScene(createFirstScene());
+    engine->replaceScene(first);
     AnalyticsHelper::logScreen("StartApp");
     return true;
 }

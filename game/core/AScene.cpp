@@ -82,6 +82,13 @@ void AScene::listenForTouches(std::function<bool(axle::Touch*)> began, std::func
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+AScene* AScene::loadedIn(const axle::Scene* scene) {
+    if (!scene) return nullptr;
+    for (axle::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<AScene*>(child); layer && layer->_sceneNode) return layer;
+    return nullptr;
+}
+
 void AScene::adopt(axle::Scene* scene, AScene* layer) {
     scene->setName(layer->getSceneName());
     scene->addChild(layer);

@@ -52,6 +52,10 @@ public:
         return scene;
     }
 
+    // The AScene that an engine scene made by wrapInScene() or a level's create function
+    // holds with its scene node; null when its initialisation failed (a broken scene file).
+    static AScene* loadedIn(const axle::Scene* scene);
+
     // Adds the layer to its engine scene and names the scene after the layer's scene node,
     // so hosts that only see engine scenes (event logs, scripts) know which level runs.
     static void adopt(axle::Scene* scene, AScene* layer);

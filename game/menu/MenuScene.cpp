@@ -13,6 +13,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
 #include "levels/icecream/IcecreamScene.h"
@@ -29,15 +30,14 @@ struct Level {
     axle::Scene* (*create)();
 };
 
-// The names openSceneByName knows, in the order it compares them. A level adds its
-// create function here once it is built; until then its name opens nothing.
+// The names openSceneByName knows, in the order it compares them.
 // clang-format off
 constexpr Level kLevels[] = {
     {"TaxiScene", &TaxiScene::createScene},
     {"DemolitionScene", &DemolitionScene::createScene},
     {"FireScene", &FireScene::createScene},
     {"IcecreamScene", &IcecreamScene::createScene},
-    {"ConstructionScene", nullptr},
+    {"ConstructionScene", &ConstructionScene::createScene},
     {"JamScene", &JamScene::createScene},
     {"ChristmassScene", &ChristmasScene::createScene},  // double s: the name the Christmas page carries
 };
@@ -165,10 +165,23 @@ void MenuScene::openSceneByName(const std::string& name) {
         if (name != kLevels[i].name) continue;
         LevelFactory create = testFactories()[i] ? testFactories()[i] : LevelFactory(kLevels[i].create);
         if (!create) return;
+        axle::Scene* level = create();
+        if (!AScene::loadedIn(level)) {
+            leaveForTheMenu(name);
+            return;
+        }
         AnalyticsHelper::logScreen("GameScene");
-        axle::Engine::getInstance()->replaceScene(create());
+        axle::Engine::getInstance()->replaceScene(level);
         return;
     }
+}
+
+void MenuScene::leaveForTheMenu(const std::string& name) {
+    // The loader has said what is wrong with the file; an empty scene would leave the child nothing to tap.
+    axle::log::error("Level %s could not be loaded; the menu stays", name.c_str());
+    axle::Engine* engine = axle::Engine::getInstance();
+    if (dynamic_cast<MenuScene*>(AScene::loadedIn(engine->getRunningScene()))) return;
+    engine->replaceScene(createScene());
 }
 
 void MenuScene::nextScene() {

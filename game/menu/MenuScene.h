@@ -46,6 +46,8 @@ public:
 
 private:
     void setUpPages(axle::PageView* pages);
+    // A level that could not be loaded: says so in the log and keeps (or brings back) the menu.
+    static void leaveForTheMenu(const std::string& name);
 
     axle::Button* _leftButton = nullptr;
     axle::Button* _rightButton = nullptr;

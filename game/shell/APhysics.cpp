@@ -162,3 +162,21 @@ axle::Size APhysics::getRealSize(const axle::Node* node) {
     const axle::Size& size = node->getContentSize();
     return axle::Size(size.width * node->getScaleX(), size.height * node->getScaleY());
 }
+
+axle::Node* APhysics::grabWithFinger(axle::PhysicsWorld* world, axle::Node* parent, axle::PhysicsBody* body,
+                                     axle::Vec2 location, float forcePerMass) {
+    axle::PhysicsBody* fingerBody = axle::PhysicsBody::create();
+    fingerBody->setMass(axle::kPhysicsInfinity);
+    fingerBody->setMoment(axle::kPhysicsInfinity);
+    fingerBody->setDynamic(false);
+    axle::Node* finger = axle::Node::create();
+    finger->setName("mouse");
+    finger->addComponent(fingerBody);
+    finger->setPosition(parent->convertToNodeSpace(location));
+    parent->addChild(finger);
+    if (axle::PhysicsJointPin* pin = axle::PhysicsJointPin::construct(fingerBody, body, location)) {
+        pin->setMaxForce(body->getMass() * forcePerMass);
+        world->addJoint(pin);
+    }
+    return finger;
+}

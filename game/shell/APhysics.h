@@ -59,4 +59,11 @@ public:
 
     // Content size times scale, per axis.
     static axle::Size getRealSize(const axle::Node* node);
+
+    // A finger's hold on `body`: a node named "mouse" with a static body of infinite mass, added
+    // to `parent` at the world point `location` and pinned to `body` there with a maximum force
+    // of the body's mass times `forcePerMass`. Moving the node pulls the body; removing it (with
+    // clean-up) lets go. Returns the node.
+    static axle::Node* grabWithFinger(axle::PhysicsWorld* world, axle::Node* parent, axle::PhysicsBody* body,
+                                      axle::Vec2 location, float forcePerMass);
 };

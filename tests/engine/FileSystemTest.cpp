@@ -115,6 +115,15 @@ TEST_F(FileSystemTest, ReadsEveryPropertyListType) {
     EXPECT_EQ(errorLines(), 0);
 }
 
+TEST_F(FileSystemTest, ARelativeRootReadsPropertyListsAndFilesAlike) {
+    files()->setResourceRoot(std::filesystem::relative(kFixtures).string());
+    ASSERT_TRUE(std::filesystem::path(files()->getResourceRoot()).is_relative());
+    EXPECT_EQ(files()->readValueVectorFromFile("plist/scenes.plist"),
+              (ValueVector{"TaxiScene", "FireScene", "JamScene"}));
+    EXPECT_EQ(files()->readText("filesystem/a.txt"), "root");
+    EXPECT_EQ(errorLines(), 0);
+}
+
 TEST_F(FileSystemTest, ValueConversions) {
     struct Case {
         Value value;
@@ -150,6 +159,13 @@ TEST_F(FileSystemTest, ValueConversions) {
     EXPECT_EQ(copy.asValueVector().at(0).asValueMap().at("k").asInt(), 1);
 }
 
+std::string nestedArrays(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text;
+}
+
 TEST_F(FileSystemTest, MalformedPropertyListGivesEmptyResultAndOneLogLine) {
     TempDir dir;
     files()->setResourceRoot(dir.path().string());
@@ -173,6 +189,7 @@ TEST_F(FileSystemTest, MalformedPropertyListGivesEmptyResultAndOneLogLine) {
         {"array where a dict belongs", head + "<array><string>a</string></array></plist>", "not <dict>"},
         {"no plist element", "<dict></dict>", "no <plist>"},
         {"empty file", "", "line 1"},
+        {"nested too deep", head + nestedArrays(5000) + "</plist>", "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,6 +112,18 @@ TEST_F(PageViewTest, ArrowButtonTurnsThePageOverTimeAndTheTurnIsReportedAtTheEnd
     EXPECT_EQ(turns, 1);
 }
 
+TEST_F(PageViewTest, ADragThatStopsATurnAndEndsOnItsPageReportsThePage) {
+    pages->setCustomTurnThreshold(0.1f);
+    pages->setUsingCustomTurnThreshold(true);
+    pages->setCurrentPageIndex(1);
+    pages->scrollToPage(0);
+    stepSeconds(0.1f);
+    ASSERT_TRUE(pages->isTurning());
+    drag(kOnPage, kOnPage + Vec2(300, 0));  // past the first page: the pages rest on it at once
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    EXPECT_EQ(turns, 1);
+}
+
 TEST_F(PageViewTest, SwipeStartingOnAPageButtonTurnsThePageAndCancelsTheButton) {
     pages->setCustomTurnThreshold(0.1f);
     pages->setUsingCustomTurnThreshold(true);

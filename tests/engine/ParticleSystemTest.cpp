@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestFixture.h"
+#include "TempDir.h"
 #include "axle/ui/ParticleSystem.h"
 
 using namespace axle;
 using axle::testing::SceneTest;
+using axle::testing::TempDir;
 
 namespace {
 
@@ -107,5 +109,46 @@ TEST_F(ParticleSystemTest, EachParticleMovesFromStartToEndSizeAndColourOverItsLi
         EXPECT_NEAR(looks[0].size, c.size, 0.3f) << c.frames;
         EXPECT_NEAR(looks[0].color.a, c.alpha, 2) << c.frames;
         EXPECT_EQ(looks[0].color.r, 255);
+    }
+}
+
+TEST_F(ParticleSystemTest, CountsAndRatesBeyondTheLimitsAreBroughtToThemWithAWarning) {
+    struct Case {
+        const char* what;
+        std::string entries;
+        int total;
+        float rate;
+        bool warned;
+    };
+    const Case cases[] = {
+        // The default rate follows the limited count over the lifespan of 1 s.
+        {"a million particles", "<key>maxParticles</key><integer>1000000</integer>", ParticleSystem::kMaxParticles,
+         ParticleSystem::kMaxParticles, true},
+        {"the largest integer", "<key>maxParticles</key><integer>2147483647</integer>", ParticleSystem::kMaxParticles,
+         ParticleSystem::kMaxParticles, true},
+        {"a rate of 1e30", "<key>maxParticles</key><integer>60</integer><key>emissionRate</key><real>1e30</real>", 60,
+         ParticleSystem::kMaxEmissionRate, true},
+        {"negative", "<key>maxParticles</key><integer>-5</integer>", 0, 0, true},
+        {"not a number", "<key>maxParticles</key><real>nan</real>", 0, 0, false},
+        {"within the limits", "<key>maxParticles</key><integer>500</integer>", 500, 500, false},
+    };
+    TempDir dir;
+    useResourceRoot(dir.path().string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("p.plist", "<plist><dict><key>particleLifespan</key><real>1</real>" + c.entries + "</dict></plist>");
+        std::size_t before = logLines().size();
+        ParticleSystem* system = ParticleSystem::create("p.plist");
+        runScene()->addChild(system);
+        EXPECT_EQ(system->getTotalParticles(), c.total);
+        EXPECT_FLOAT_EQ(system->getEmissionRate(), c.rate);
+        bool warned = false;
+        for (std::size_t i = before; i < logLines().size(); ++i)
+            warned = warned || logLines()[i].text.find("limited to") != std::string::npos;
+        EXPECT_EQ(warned, c.warned);
+        stepFrames(3);
+        EXPECT_LE(system->getParticleCount(), static_cast<std::size_t>(c.total));
+        EXPECT_EQ(system->getParticleCount() > 0, c.total > 0);
+        system->removeFromParent();
     }
 }

@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/physics/EventListenerPhysicsContact.h"
+#include "axle/physics/PhysicsContact.h"
 #include "axle/physics/PhysicsJointPin.h"
 #include "axle/physics/PhysicsShape.h"
 
@@ -149,4 +152,84 @@ TEST_F(PhysicsSleepTest, AMovedStaticBodyIsFoundAndPushesWhereItNowIs) {
     EXPECT_TRUE(world->getShapesAtPoint(Vec2(100, 250)).empty());
     stepSeconds(0.5f);
     EXPECT_GT(box->getPositionX(), 300 + 4);
+}
+
+// A listener that changes the sleeping body it was struck on runs while the solver is still
+// colliding: the wake waits for the step's end, and the change then acts as it would awake.
+TEST_F(PhysicsSleepTest, ASleepingStackChangedFromAContactListenerWakesAfterTheStep) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> acted;
+    };
+    PhysicsJointPin* pin = nullptr;
+    const Case cases[] = {
+        {"its collision mask cleared", [this] { body->setCollisionBitmask(0); },
+         [this] { return box->getPositionY() < kRestY - 30; }},
+        {"pushed", [this] { body->setVelocity(Vec2(0, 600)); }, [this] { return box->getPositionY() > kRestY + 20; }},
+        {"a joint on it changed", [&pin] { pin->setMaxForce(1e9f); }, [this] { return !body->isSleeping(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        // A second box on top, so that the struck box rests in more than one contact.
+        Node* top = place(boxBody(), Vec2(300, kRestY + kBox + 5));
+        pin = PhysicsJointPin::construct(PhysicsBody::of(top), body, Vec2(300, kRestY + kBox / 2));
+        world->addJoint(pin);
+        body->setContactTestBitmask(1);
+        stepSeconds(2);
+        ASSERT_TRUE(body->isSleeping());
+
+        bool struck = false;
+        auto* listener = EventListenerPhysicsContact::create();
+        listener->onContactBegin = [&](PhysicsContact& contact) {
+            if (struck || (contact.getShapeA()->getBody() != body && contact.getShapeB()->getBody() != body))
+                return true;
+            struck = true;
+            c.change();
+            return true;
+        };
+        engine()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        // Small and low, so that it touches only the box.
+        Node* striker = place(PhysicsBody::createBox(Size(kBox / 2, kBox / 2)), Vec2(200, kRestY - 5));
+        PhysicsBody::of(striker)->setGravityEnable(false);
+        PhysicsBody::of(striker)->setContactTestBitmask(1);
+        PhysicsBody::of(striker)->setVelocity(Vec2(300, 0));
+        stepSeconds(0.7f);
+        EXPECT_TRUE(struck);
+        EXPECT_TRUE(c.acted());
+    }
+}
+
+// A static body that turns movable lets go of what slept on it or was jointed to it as asleep.
+TEST_F(PhysicsSleepTest, AStaticBodyTurnedDynamicCarriesWhatSleptOnItOrWasJointedToIt) {
+    struct Case {
+        const char* name;
+        bool pinnedToAnchor;
+        std::function<bool()> carried;
+    };
+    const Case cases[] = {
+        {"its ground", false, [this] { return box->getPositionY() < kRestY - 50; }},
+        {"its anchor", true, [this] { return box->getPositionY() > kRestY + 50; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        Node* turned = ground;
+        if (c.pinnedToAnchor) {
+            turned = place(PhysicsBody::create(), Vec2(300, kRestY));
+            PhysicsBody::of(turned)->setDynamic(false);
+            world->addJoint(PhysicsJointPin::construct(PhysicsBody::of(turned), body, Vec2(300, kRestY)));
+        }
+        stepSeconds(2);
+        ASSERT_TRUE(body->isSleeping());
+        PhysicsBody* turnedBody = PhysicsBody::of(turned);
+        turnedBody->setDynamic(true);
+        if (c.pinnedToAnchor) {
+            turnedBody->setMass(1000);
+            turnedBody->setVelocity(Vec2(0, 600));
+        }
+        stepSeconds(0.4f);
+        EXPECT_TRUE(c.carried());
+    }
 }

@@ -32,6 +32,10 @@ TEST_F(SceneReaderErrorsTest, MalformedFileGivesOneErrorNamingFileAndPlaceAndNoN
          "unexpected '}'; expected string literal)",
          true},
         {{{"Empty.json", "{}"}}, "Empty.csb", "scene file \"Empty.csb\": no \"root\" node", true},
+        {{{"Huge.json", R"({"root": {"rotation": 6656343409604e9932}})"}},
+         "Huge.csb",
+         "scene file \"Huge.csb\": not valid JSON (number overflow parsing '6656343409604e9932')",
+         true},
         {{{"Scale.json", withChild(R"({"name": "A", "scale": "big"})")}},
          "Scale.csb",
          "scene file \"Scale.csb\": root.children[0].scale: expected a number or [x, y]",
@@ -97,4 +101,45 @@ TEST_F(SceneReaderErrorsTest, MalformedFileGivesOneErrorNamingFileAndPlaceAndNoN
         }
     }
     stepFrames(1);  // the partly built trees go with the frame's pool
+}
+
+namespace {
+
+// A root with `depth` levels of nodes in all, each the only child of the one above.
+std::string nestedNodes(int depth) {
+    std::string text = R"({"root": )";
+    for (int i = 1; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "}";
+}
+
+}  // namespace
+
+TEST_F(SceneReaderErrorsTest, NestingBeyondTheBoundIsRefusedWithOneClearError) {
+    TempDir dir;
+    dir.write("Deepest.json", nestedNodes(SceneReader::kMaxNodeDepth));
+    dir.write("Deep.json", nestedNodes(5000));
+    dir.write("Deeper.json", nestedNodes(20000));
+    // A chain of files one past the bound: Chain0 nests Chain1 ... nests Chain16.
+    for (std::size_t i = 0; i <= SceneReader::kMaxNestedFiles; ++i)
+        dir.write(
+            "Chain" + std::to_string(i) + ".json",
+            R"({"root": {"children": [{"class": "Instance", "file": "Chain)" + std::to_string(i + 1) + R"(.csb"}]}})");
+    dir.write("Chain" + std::to_string(SceneReader::kMaxNestedFiles + 1) + ".json", R"({"root": {}})");
+    useResourceRoot(dir.path().string());
+
+    Node* deepest = SceneReader::createNodeWithFile("Deepest.csb");
+    ASSERT_NE(deepest, nullptr);
+    int levels = 1;
+    for (Node* n = deepest; !n->getChildren().empty(); n = n->getChildren().front()) ++levels;
+    EXPECT_EQ(levels, SceneReader::kMaxNodeDepth);
+
+    for (const char* file : {"Deep.csb", "Deeper.csb", "Chain0.csb"}) {
+        std::size_t before = errors().size();
+        EXPECT_EQ(SceneReader::createNodeWithFile(file), nullptr) << file;
+        ASSERT_EQ(errors().size(), before + 1) << file;
+        EXPECT_NE(errors().back().find("nested deeper than"), std::string::npos) << errors().back();
+    }
+    stepFrames(1);
 }

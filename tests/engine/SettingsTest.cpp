@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,15 @@ protected:
         return n;
     }
 
+    // The temporary files in the settings folder.
+    std::vector<std::string> temps() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+
     TempDir dir;
     std::string path = dir.file("settings.json");
 };
@@ -56,7 +68,7 @@ TEST_F(SettingsTest, ValuesSurviveARelaunch) {
     // A key read as the other type falls back to the default rather than guessing.
     EXPECT_EQ(settings()->getInteger("isSoundDisabled", 9), 9);
     EXPECT_TRUE(settings()->getBool("timeFromLastAds", true));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(temps().empty());
     EXPECT_EQ(errorLines(), 0);
 }
 
@@ -92,9 +104,18 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndTheGameStartsOnDefaults) {
 TEST_F(SettingsTest, CrashDuringAWriteLosesNothingWrittenBefore) {
     settings()->setBool("isSoundDisabled", true);
     settings()->setInteger("timeFromLastAds", 100);
-    // The process died after writing half of the next file, before the rename.
-    dir.write("settings.json.tmp", "{\"isSoundDisabled\": false, \"timeFr");
+    // A process died after writing half of the next file, before the rename; another one is writing now.
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string half = "{\"isSoundDisabled\": false, \"timeFr";
+    dir.write("settings.json.tmp-" + std::to_string(gone), half);
+    dir.write("settings.json.tmp", half);
+    const std::string writing = "settings.json.tmp-" + std::to_string(getppid());
+    dir.write(writing, half);
     relaunch();
+    EXPECT_EQ(temps(), std::vector<std::string>{writing});
+    std::filesystem::remove(dir.file(writing));
 
     EXPECT_TRUE(settings()->getBool("isSoundDisabled"));
     EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 100);
@@ -103,19 +124,20 @@ TEST_F(SettingsTest, CrashDuringAWriteLosesNothingWrittenBefore) {
     relaunch();
     EXPECT_TRUE(settings()->getBool("isSoundDisabled"));
     EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 200);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(temps().empty());
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheLastGoodFileAndSaysSo) {
     settings()->setInteger("timeFromLastAds", 100);
     // Something in the way of the temporary file makes the next write fail.
-    dir.write("settings.json.tmp/blocker", "");
+    const std::string temp = path + ".tmp-" + std::to_string(getpid());
+    std::filesystem::create_directories(temp + "/blocker");
     settings()->setInteger("timeFromLastAds", 200);
 
     EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 200);
     ASSERT_EQ(errorLines(), 1);
     EXPECT_NE(logLines().back().text.find("could not be written"), std::string::npos);
-    std::filesystem::remove_all(path + ".tmp");
+    std::filesystem::remove_all(temp);
     relaunch();
     EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 100);
 }
@@ -146,3 +168,32 @@ TEST_F(SettingsTest, WithoutAPathValuesLiveInMemory) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, TwoGamesWritingOneFileNeverShowAPartOfAVersion) {
+    settings()->setInteger("timeFromLastAds", 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < 1500; ++i) settings()->setInteger("timeFromLastAds", i);
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    int torn = 0, reads = 0;
+    auto running = [&] {
+        for (pid_t pid : writers)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+        return false;
+    };
+    while (running()) {
+        ++reads;
+        nlohmann::json doc = nlohmann::json::parse(readFile(path), nullptr, false);
+        if (doc.is_discarded() || !doc.contains("timeFromLastAds")) ++torn;
+    }
+    for (pid_t pid : writers) waitpid(pid, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "in " << reads << " reads";
+    relaunch();
+    EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 1499);
+    EXPECT_EQ(errorLines(), 0);
+}

@@ -90,7 +90,12 @@ TEST_F(DemolitionSceneTest, HousesStandByThemselvesAndBricksTouchingTheGroundOrE
     EXPECT_TRUE(demolition->getBrokenBricks().empty());
     for (axle::Node* house : demolition->getHouses())
         EXPECT_EQ(BrickCount::of(house), static_cast<int>(house->getChildrenCount())) << house->getName();
-    for (auto& [brick, at] : start) EXPECT_LT(brick->getPosition().distance(at), 1.5f) << brick->getParent()->getName();
+    for (auto& [brick, at] : start) {
+        EXPECT_LT(brick->getPosition().distance(at), 1.5f) << brick->getParent()->getName();
+        // A standing house costs the frame next to nothing.
+        ASSERT_NE(axle::PhysicsBody::of(brick), nullptr);
+        EXPECT_TRUE(axle::PhysicsBody::of(brick)->isSleeping()) << brick->getParent()->getName();
+    }
     EXPECT_EQ(plays("DemolitionScene/Demolition.wav"), 0);
 }
 

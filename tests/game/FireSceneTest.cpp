@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "FireLevelTest.h"
+#include "TestScene.h"
+#include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/scene/Timeline.h"
 #include "axle/ui/ParticleSystem.h"
@@ -149,6 +151,40 @@ TEST_F(FireSceneTest, TheTrucksSoundsFollowTheWaterAndTheDrives) {
     press();
     EXPECT_EQ(playing(kEngineSound), 0);
     EXPECT_EQ(playing(kWaterSound), 1);
+}
+
+TEST_F(FireSceneTest, TheWaterRunsUntilTheLastFingerLifts) {
+    press();
+    touchDown(Vec2(600, 40), 1);
+    stepFrames(30);
+    touchUp(Vec2(600, 40), 1);
+    stepFrames(30);
+    EXPECT_EQ(playing(kWaterSound), 1) << "a hand still holds";
+    EXPECT_GT(water()->getEmissionRate(), 0);
+    EXPECT_TRUE(fires[0]->isBeingSprayed());
+    EXPECT_NEAR(fires[0]->getSprayedTime(), 1, 1e-3);
+
+    // The system taking the last finger away lifts it.
+    engine()->getEventDispatcher()->touchCancelled(0, kAnywhere);
+    EXPECT_EQ(playing(kWaterSound), 0);
+    EXPECT_EQ(water()->getEmissionRate(), 0);
+    EXPECT_FALSE(fires[0]->isBeingSprayed());
+    press();
+    EXPECT_EQ(playing(kWaterSound), 1);
+    lift();
+    EXPECT_EQ(playing(kWaterSound), 0);
+}
+
+TEST_F(FireSceneTest, LeavingMidDriveWithTheWaterOnSilencesTheTruckAndTheFires) {
+    press();
+    sprayUntilOut(fires[0]);
+    sprayUntilOut(fires[1]);
+    stepFrames(kDriveFrames / 2);
+    ASSERT_EQ(playing(kEngineSound), 1);
+    ASSERT_EQ(playing(kWaterSound), 1);
+    run(vroomly::testing::TestScene::createScene("MenuScene"));
+    stepFrames(2);
+    EXPECT_EQ(audio().activeEffectCount(), 0u);
 }
 
 TEST_F(FireSceneTest, TheRoofLightsTakeTurnsOneSecondEachInATwoSecondCycle) {

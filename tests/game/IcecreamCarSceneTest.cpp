@@ -112,21 +112,25 @@ TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRe
     EXPECT_EQ(level->getChildren().size(), 1u) << "only the scene node is left";
 }
 
-TEST_F(IcecreamCarSceneTest, AToppingWhoseDragTheSystemCancelsFallsAway) {
+TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndFallsAwayWhenTheSystemCancelsIt) {
     IcecreamCarScene* level = startEating();
     fillAllScoops();
     auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
-    touchDown(centreOf(panel->getContentChildByName("cherry")));
-    stepFrames(1);
-    touchMove(iceCentre(0));
-    stepFrames(1);
-    ASSERT_TRUE(dragging());
-    engine()->getEventDispatcher()->cancelAllTouches();
-    EXPECT_FALSE(dragging());
-    stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
-    EXPECT_EQ(level->getChildren().size(), 1u);
-    EXPECT_EQ(toppingsOn(0), 0u);
-    EXPECT_EQ(litStars(), 0);
+    for (auto [topping, tag] : {std::pair{"cherry", 0}, std::pair{"flakes", IcecreamCarScene::kFlakesTag}}) {
+        SCOPED_TRACE(topping);
+        touchDown(centreOf(panel->getContentChildByName(topping)));
+        stepFrames(1);
+        touchMove(iceCentre(0));
+        stepFrames(1);
+        ASSERT_TRUE(dragging());
+        EXPECT_EQ(level->getChildByName("activeSprite")->getTag(), tag);
+        engine()->getEventDispatcher()->cancelAllTouches();
+        EXPECT_FALSE(dragging());
+        stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
+        EXPECT_EQ(level->getChildren().size(), 1u);
+        EXPECT_EQ(toppingsOn(0), 0u);
+        EXPECT_EQ(litStars(), 0);
+    }
 }
 
 TEST_F(IcecreamCarSceneTest, OnlyTheEatButtonsFirstEventStartsTheEating) {

@@ -54,10 +54,20 @@ TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
 
     stepFrames(kArrivalFrames + 2);
     expectOnScreen({find("IcecreamCar/IcecreamCar")});
+    // The sun and clouds take taps from now on: each is spread over the screen's width and within reach.
+    const axle::Rect screen(axle::Vec2(0, 0), engine()->getVisibleSize());
+    for (axle::Node* sky : find("SunCloudLayer")->getChildren()) {
+        if (!dynamic_cast<axle::Sprite*>(sky)) continue;
+        EXPECT_TRUE(screen.containsPoint(centreOf(sky))) << sky->getName();
+    }
     stepFrames(kRolletFrames);
     stepSeconds(1.6f);
     ASSERT_EQ(runningSceneName(), "IcecreamCarScene");
     IcecreamCarScene* level = eating();
+
+    // The hint arrow over the cream taps, all the way up its bob.
+    stepSeconds(1.1f);
+    for (int frame = 0; frame < 50; ++frame, stepFrames(1)) expectOnScreen({find("arrow/arrow/ArrowPicture")});
 
     std::vector<axle::Node*> touched;
     for (axle::Button* button : creamButtons()) touched.push_back(button);

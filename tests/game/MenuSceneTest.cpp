@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShippedContentTest.h"
+#include "TestScene.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
 #include "axle/ui/Button.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using axle::Vec2;
+using vroomly::testing::TestScene;
 
 const std::vector<std::string> kLevels{"TaxiScene",     "FireScene", "DemolitionScene", "ConstructionScene",
                                        "IcecreamScene", "JamScene",  "ChristmassScene"};
@@ -223,6 +225,33 @@ TEST_F(MenuSceneTest, NamesOfNoLevelOpenNothing) {
         EXPECT_EQ(runningSceneName(), "MenuScene") << name;
     }
     EXPECT_TRUE(serviceLines().empty());
+}
+
+TEST_F(MenuSceneTest, ALevelThatCannotLoadKeepsOrBringsBackTheMenu) {
+    // A level whose file is broken: its create function gives a scene without its layer.
+    MenuScene::setLevelFactoryForTesting("FireScene", [] { return TestScene::createSceneFromFile("Broken.csb"); });
+    openMenu();
+    clearServiceCalls();
+    tapNode("BtnRight");
+    stepSeconds(axle::PageView::kTurnSeconds);
+    stepFrames(1);
+    tapNode("BtnPlay");
+    stepFrames(2);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_TRUE(logged("Level FireScene could not be loaded; the menu stays"));
+    EXPECT_EQ(screens("GameScene"), 0);
+    EXPECT_TRUE(arrowEnabled("BtnLeft"));  // still the menu a child can use
+
+    // "Next" from the level before it comes back to a fresh menu.
+    tapNode("BtnLeft");
+    stepSeconds(axle::PageView::kTurnSeconds);
+    tapNode("BtnPlay");
+    stepFrames(2);
+    ASSERT_EQ(runningSceneName(), "TaxiScene");
+    MenuScene::nextScene();
+    stepFrames(2);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_EQ(page(), 0);
 }
 
 TEST_F(MenuSceneTest, SettingsButtonShowsThePanel) {

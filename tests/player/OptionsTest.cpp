@@ -35,6 +35,9 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--size", "-800x600"}, "bad value"},
         {{"--seed", "4294967296"}, "bad value"},
         {{"--seconds", "nan"}, "bad value"},
+        {{"--seconds", "86401"}, "bad value"},
+        {{"--headless", "--epoch", "1e19"}, "bad value '1e19' for --epoch"},
+        {{"--headless", "--epoch", "2147483648"}, "bad value"},
         {{"--fps", "0"}, "bad value"},
         {{"--lang", "de"}, "bad value 'de' for --lang"},
         {{"--events"}, "option --events needs a value"},
@@ -42,6 +45,10 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--headless", "--fps", "30"}, "--fps applies to the window only"},
         {{"--kiosk", "--headless"}, "--kiosk applies to the window only"},
         {{"--epoch", "5"}, "--epoch needs --headless"},
+        {{"--monkey", "10"}, "--monkey needs --headless"},
+        {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
+        {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
+        {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
     };
     for (const Case& c : cases) {
         std::string error = parseOptions(c.args).error;

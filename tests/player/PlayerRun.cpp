@@ -15,13 +15,6 @@ extern char** environ;
 namespace vroomly::testing {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::vector<nlohmann::json> parseLines(const std::string& text) {
     std::vector<nlohmann::json> events;
     std::istringstream in(text);
@@ -31,6 +24,13 @@ std::vector<nlohmann::json> parseLines(const std::string& text) {
 }
 
 }  // namespace
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 std::vector<nlohmann::json> PlayerRun::ofType(const std::string& type) const {
     std::vector<nlohmann::json> found;

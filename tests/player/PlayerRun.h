@@ -7,6 +7,9 @@
 
 namespace vroomly::testing {
 
+// A whole file, "" when it cannot be read.
+std::string slurp(const std::string& path);
+
 struct PlayerRun {
     int exitCode = -1;
     std::string out, err;

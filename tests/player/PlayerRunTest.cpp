@@ -158,6 +158,8 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
         {"--headless", "--size", "0x640"},
         {"--headless", "--lang", "fr"},
         {"--headless", "--seed", "-3"},
+        {"--headless", "--epoch", "1e19"},  // past what the game's clock holds
+        {"--headless", "--seconds", "1e300"},
         {"--headless", "--wobble"},
         {"--headless", "--script"},
         {"--headless", "--script", sandbox.path("missing.script")},

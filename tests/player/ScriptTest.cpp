@@ -39,6 +39,9 @@ TEST(ScriptTest, ReadsEveryCommand) {
         {"foreground", Kind::Foreground, 0, 0, "", {}},
         {"screenshot menu/first.png", Kind::Screenshot, 0, 0, "menu/first.png", {}},
         {"read \"Play Button\"/Label", Kind::Read, 0, 0, "", {"Play Button/Label"}},
+        {"touch move 3 113.6,480", Kind::Touch, 0, 3, "move", {"113.6,480"}},
+        {"frame", Kind::Frame, 0, 0, "", {}},
+        {"frame 0.03333333507180214", Kind::Frame, 0.03333333507180214, 0, "", {}},
         {"  tap Play   # a comment", Kind::Tap, 0, 0, "", {"Play"}},
     };
     for (const Case& c : cases) {
@@ -60,12 +63,24 @@ TEST(ScriptTest, CountsLinesPastCommentsAndBlanks) {
     EXPECT_EQ(parsed.script.commands[1].line, 6);
 }
 
+TEST(ScriptTest, SkipsAByteOrderMarkAtTheStart) {
+    Script::Parsed parsed = Script::parse("\xEF\xBB\xBFwait 1\nwait 86400\n");
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    ASSERT_EQ(parsed.script.commands.size(), 2u);
+    EXPECT_EQ(parsed.script.commands[0].line, 1);
+    EXPECT_TRUE(Script::parse("wait 1\n\xEF\xBB\xBFwait 1\n").error);  // only at the start
+}
+
 TEST(ScriptTest, RejectsMalformedLinesWithTheirNumber) {
     const std::string bad[] = {
         "jump 1",                 // unknown command
         "wait",                   // missing seconds
         "wait -1",                // negative time
         "wait soon",              // not a number
+        "wait 1e15",              // longer than a day: would never end
+        "wait 1e300",             // too large to count in frames
+        "hold A 86401",           // longer than a day
+        "wait-scene A 1e15",      // a time-out longer than a day
         "wait 1 2",               // too many
         "wait-scene",             // no name
         "wait-scene A x",         // bad time-out
@@ -85,6 +100,9 @@ TEST(ScriptTest, RejectsMalformedLinesWithTheirNumber) {
         "screenshot /tmp/x.png",  // outside the screenshot folder
         "screenshot ../x.png",    // outside the screenshot folder
         "read \"A B",             // unclosed quote
+        "touch press 1 1,2",      // not a phase
+        "touch down 1",           // no target
+        "frame 2",                // longer than a second
     };
     for (const std::string& line : bad) {
         Script::Parsed parsed = Script::parse("wait 1\n# fine so far\n" + line + "\nwait 1\n");

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -20,6 +21,11 @@ namespace {
 PlayerRun runShippedGame(const PlayerSandbox& sandbox, const std::string& script) {
     // Later options win, so these replace the sandbox's test game and content.
     return sandbox.runScript(script, {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7"});
+}
+
+std::string fixtureScript(const std::string& name) {
+    std::ifstream file(std::string(VROOMLY_FIXTURES_DIR) + "/player/" + name);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -208,4 +214,46 @@ screenshot bitten.png
     EXPECT_TRUE(same(pixelAt("bitten.png", biteX, biteY), pixelAt("empty.png", biteX, biteY)));
     EXPECT_TRUE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("decorated.png", iceX, iceY)));
     EXPECT_FALSE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("empty.png", iceX, iceY)));
+}
+
+TEST(ShippedGameTest, PlayOpensThePageShownAfterADragStopsAPageTurn) {
+    PlayerSandbox sandbox;
+    std::string script = fixtureScript("StalePage.script");
+    ASSERT_FALSE(script.empty());
+    PlayerRun run = runShippedGame(sandbox, script);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(ShippedGameTest, ABrokenLevelKeepsTheMenuAndABrokenMenuFailsTheStart) {
+    struct Case {
+        const char* broken;
+        int exitCode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"res/TaxiScene.json", 0, "Level TaxiScene could not be loaded; the menu stays"},
+        {"res/Shared/GameMenuLayer.json", 0, "Level TaxiScene could not be loaded; the menu stays"},
+        {"res/MenuScene.json", 1, "The menu could not be loaded; the game cannot start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        PlayerSandbox sandbox;
+        std::filesystem::copy(
+            VROOMLY_CONTENT_DIR, sandbox.path("content"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        sandbox.writeFile(std::string("content/") + c.broken, "{\"root\": ");
+        PlayerRun run = sandbox.runScript("wait-scene MenuScene 5\ntap BtnPlay\nwait 1\nread BtnRight\n",
+                                          {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        bool said = false;
+        for (const auto& e : run.ofType("log")) said = said || e["text"] == c.line;
+        EXPECT_TRUE(said);
+        if (c.exitCode != 0) continue;
+        auto scenes = run.ofType("scene");
+        ASSERT_EQ(scenes.size(), 1u);
+        EXPECT_EQ(scenes[0]["name"], "MenuScene");
+        auto reads = run.ofType("read");
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0]["enabled"], true);
+    }
 }

@@ -10,6 +10,9 @@ RecordingAudioBackend::State RecordingAudioBackend::state(unsigned id) const {
 
 void RecordingAudioBackend::record(AudioCall::Kind kind, const std::string& action, const std::string& file,
                                    unsigned id) {
+    // Dropping the older half at once keeps the cost per call constant.
+    if (_calls.size() >= 2 * kKeptCalls)
+        _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(_calls.size() - kKeptCalls));
     AudioCall call{kind, action, file};
     call.id = id;
     _calls.push_back(std::move(call));

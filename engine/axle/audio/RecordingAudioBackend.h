@@ -32,7 +32,8 @@ public:
     float musicVolume() const { return _musicVolume; }
     float effectsVolume() const { return _effectsVolume; }
 
-    // Every call received, in order. Grows until cleared.
+    // The calls received, in order: the latest kKeptCalls at least, so a long run stays small.
+    static constexpr std::size_t kKeptCalls = 4096;
     const std::vector<AudioCall>& calls() const { return _calls; }
     void clearCalls() { _calls.clear(); }
 

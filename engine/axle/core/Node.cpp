@@ -38,6 +38,9 @@ void Node::markTransformDirty() {
 }
 
 void Node::setPosition(const Vec2& position) {
+    // A camera that sets the same place every frame must not count as a move: it would wake
+    // every sleeping body below it.
+    if (position.x == _position.x && position.y == _position.y) return;
     _position = position;
     markTransformDirty();
 }

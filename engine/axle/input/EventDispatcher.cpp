@@ -38,6 +38,7 @@ void collectInDrawingOrder(Node* node, const std::unordered_map<const Node*, std
 }  // namespace
 
 struct EventDispatcher::Impl {
+    TouchObserver touchObserver;
     struct TouchState {
         RefPtr<Touch> touch;
         // Raw: a listener leaves every claim list when it is unregistered.
@@ -273,7 +274,10 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* da
     }
 }
 
+void EventDispatcher::setTouchObserver(TouchObserver observer) { _impl->touchObserver = std::move(observer); }
+
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+    if (_impl->touchObserver) _impl->touchObserver(TouchCall::Began, id, location);
     if (auto it = _impl->touches.find(id); it != _impl->touches.end())
         touchCancelled(id, it->second->touch->getLocation());
     auto state = std::make_shared<Impl::TouchState>();
@@ -298,9 +302,15 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     }
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 location) { _impl->finishTouch(id, location, Impl::Phase::Moved); }
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    if (_impl->touchObserver) _impl->touchObserver(TouchCall::Moved, id, location);
+    _impl->finishTouch(id, location, Impl::Phase::Moved);
+}
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { _impl->finishTouch(id, location, Impl::Phase::Ended); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    if (_impl->touchObserver) _impl->touchObserver(TouchCall::Ended, id, location);
+    _impl->finishTouch(id, location, Impl::Phase::Ended);
+}
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
     _impl->finishTouch(id, location, Impl::Phase::Cancelled);

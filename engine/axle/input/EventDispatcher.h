@@ -66,6 +66,11 @@ public:
     void touchCancelled(int id, Vec2 location);
     // Cancels every finger still down (the app going to the background).
     void cancelAllTouches();
+    // Sees each call of touchBegan, touchMoved and touchEnded before it is dispatched (a
+    // session recorder); one observer at a time, null for none.
+    enum class TouchCall { Began, Moved, Ended };
+    using TouchObserver = std::function<void(TouchCall call, int id, Vec2 location)>;
+    void setTouchObserver(TouchObserver observer);
     std::size_t getTouchCount() const;
 
     // Listeners of one type that would be called now, in call order (tests, physics).

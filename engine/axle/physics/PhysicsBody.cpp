@@ -167,11 +167,18 @@ Vec2 PhysicsBody::getVelocity() const {
     return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
 }
 
-void PhysicsBody::setVelocity(Vec2 velocity) { cpBodySetVelocity(_cp, cpv(velocity.x, velocity.y)); }
+void PhysicsBody::setVelocity(Vec2 velocity) {
+    // Set in place: the solver's setter wakes the body, which may have to wait for the step.
+    _cp->v = cpv(velocity.x, velocity.y);
+    wakeUp();
+}
 
 float PhysicsBody::getAngularVelocity() const { return static_cast<float>(cpBodyGetAngularVelocity(_cp)); }
 
-void PhysicsBody::setAngularVelocity(float radiansPerSecond) { cpBodySetAngularVelocity(_cp, radiansPerSecond); }
+void PhysicsBody::setAngularVelocity(float radiansPerSecond) {
+    _cp->w = radiansPerSecond;
+    wakeUp();
+}
 
 Vec2 PhysicsBody::getPosition() const {
     cpVect p = cpBodyGetPosition(_cp);
@@ -251,7 +258,12 @@ void PhysicsBody::applyType() {
     bool dynamic = _dynamic && std::isfinite(_mass);
     // Static bodies let what rests on them sleep; an infinitely heavy dynamic body still moves.
     cpBodyType type = dynamic ? CP_BODY_TYPE_DYNAMIC : _dynamic ? CP_BODY_TYPE_KINEMATIC : CP_BODY_TYPE_STATIC;
-    if (cpBodyGetType(_cp) != type) cpBodySetType(_cp, type);
+    if (cpBodyGetType(_cp) != type) {
+        // The solver files what sleeps on or is jointed to a static body as held by something
+        // that never moves; it must be awake before that body may move.
+        if (_inSpace && cpBodyGetType(_cp) == CP_BODY_TYPE_STATIC) wakeHeld();
+        cpBodySetType(_cp, type);
+    }
     if (!dynamic) return;
     cpBodySetMass(_cp, _mass > 0 ? _mass : kFallbackMass);
     cpBodySetMoment(_cp, _moment > 0 ? _moment : kFallbackMoment);
@@ -403,8 +415,12 @@ void PhysicsBody::syncToNode(float dt) {
 void PhysicsBody::staticMoved() {
     if (cpBodyGetType(_cp) != CP_BODY_TYPE_STATIC) return;
     cpSpaceReindexShapesForBody(_world->_space, _cp);
-    cpBodyActivateStatic(_cp, nullptr);
+    wakeHeld();
     wakeTouching();
+}
+
+void PhysicsBody::wakeHeld() {
+    cpBodyActivateStatic(_cp, nullptr);
     for (PhysicsJoint* joint : _joints) {
         joint->getBodyA()->wakeUp();
         joint->getBodyB()->wakeUp();
@@ -424,7 +440,15 @@ void PhysicsBody::wakeTouching() {
 bool PhysicsBody::isSleeping() const { return _inSpace && cpBodyIsSleeping(_cp); }
 
 void PhysicsBody::wakeUp() {
-    if (_inSpace && cpBodyGetType(_cp) == CP_BODY_TYPE_DYNAMIC) cpBodyActivate(_cp);
+    if (!_inSpace || cpBodyGetType(_cp) != CP_BODY_TYPE_DYNAMIC) return;
+    // Woken while the solver collides, a sleeping body's old contacts would be threaded into
+    // the contact graph a second time; it wakes once the step is over instead.
+    if (cpBodyIsSleeping(_cp) && cpSpaceIsLocked(_world->_space)) {
+        RefPtr<PhysicsBody> self(this);
+        _world->defer([self] { self->wakeUp(); });
+        return;
+    }
+    cpBodyActivate(_cp);
 }
 
 void PhysicsBody::writeBackToNode() {

@@ -149,6 +149,8 @@ private:
     void takeNodeStamp();
     // Static bodies: reindexes the shapes and wakes what they now touch or hold.
     void staticMoved();
+    // Static bodies: wakes the bodies resting on it and those jointed to it.
+    void wakeHeld();
     void wakeTouching();
     // Puts the body where its node is, keeping its velocity.
     void teleportToNode();

@@ -1,6 +1,7 @@
 #include "axle/physics/PhysicsJoint.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include "axle/physics/PhysicsWorld.h"
 
@@ -13,8 +14,8 @@ PhysicsJoint::~PhysicsJoint() {
 }
 
 void PhysicsJoint::addConstraint(cpConstraint* constraint) {
-    cpConstraintSetMaxForce(constraint, _maxForce);
-    cpConstraintSetCollideBodies(constraint, _collisionEnabled);
+    constraint->maxForce = _maxForce;
+    constraint->collideBodies = _collisionEnabled;
     cpConstraintSetUserData(constraint, this);
     _constraints.push_back(constraint);
 }
@@ -29,14 +30,23 @@ void PhysicsJoint::addPivot(Vec2 worldAnchor) {
     addConstraint(cpPivotJointNew2(a, b, cpBodyWorldToLocal(a, anchor), cpBodyWorldToLocal(b, anchor)));
 }
 
+// The solver's own setters wake both bodies at once, which a body asleep inside a step must not
+// be: the fields are set in place and the bodies woken the safe way.
+void PhysicsJoint::wakeBodies() {
+    _bodyA->wakeUp();
+    _bodyB->wakeUp();
+}
+
 void PhysicsJoint::setMaxForce(float force) {
     _maxForce = force;
-    for (cpConstraint* c : _constraints) cpConstraintSetMaxForce(c, force);
+    for (cpConstraint* c : _constraints) c->maxForce = force;
+    wakeBodies();
 }
 
 void PhysicsJoint::setCollisionEnable(bool enable) {
     _collisionEnabled = enable;
-    for (cpConstraint* c : _constraints) cpConstraintSetCollideBodies(c, enable);
+    for (cpConstraint* c : _constraints) c->collideBodies = enable;
+    wakeBodies();
 }
 
 void PhysicsJoint::removeFromWorld() {

@@ -42,6 +42,8 @@ protected:
     void addConstraint(cpConstraint* constraint);
     // Holds the bodies together at a world point, taken where their nodes are now.
     void addPivot(Vec2 worldAnchor);
+    // After a change to a live constraint.
+    void wakeBodies();
     static cpBody* solverBody(PhysicsBody* body) { return body->_cp; }
     // Autoreleases a constructed joint, or deletes it when the bodies are unusable.
     template <class T>

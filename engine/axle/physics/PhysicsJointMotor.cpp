@@ -1,6 +1,7 @@
 #include "axle/physics/PhysicsJointMotor.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
 
 #include <new>
 
@@ -18,6 +19,9 @@ PhysicsJointMotor* PhysicsJointMotor::construct(PhysicsBody* a, PhysicsBody* b, 
 
 float PhysicsJointMotor::getRate() const { return static_cast<float>(cpSimpleMotorGetRate(_constraints.front())); }
 
-void PhysicsJointMotor::setRate(float rate) { cpSimpleMotorSetRate(_constraints.front(), rate); }
+void PhysicsJointMotor::setRate(float rate) {
+    reinterpret_cast<cpSimpleMotor*>(_constraints.front())->rate = rate;
+    wakeBodies();
+}
 
 }  // namespace axle

@@ -19,8 +19,8 @@
 // Pairs of two non-dynamic bodies are never reported and never collide.
 //
 // Inside a step (callbacks, node moves during write-back), changes the solver cannot take
-// — enabling, disabling, adding or removing bodies, shapes and joints — are queued and
-// applied right after the solver step that is running.
+// — enabling, disabling, adding or removing bodies, shapes and joints, waking a sleeping
+// body — are queued and applied right after the solver step that is running.
 
 #include <cstdint>
 #include <functional>

@@ -16,12 +16,12 @@ ClockState& state() {
     return s;
 }
 
-double systemNow() {
+}  // namespace
+
+double Clock::systemNow() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 void Clock::setMode(Mode mode) { state().mode = mode; }
 Clock::Mode Clock::getMode() { return state().mode; }

@@ -15,6 +15,8 @@ public:
     static Mode getMode();
     // Seconds since the epoch, with fractions.
     static double now();
+    // The system's time, whatever the mode.
+    static double systemNow();
     // Whole seconds since the epoch, as the system's time call gives them.
     static std::int64_t nowSeconds();
     // Simulated mode: jump to a time (tests, --epoch).

@@ -44,7 +44,11 @@ std::optional<Value> parseReal(const std::string& text) {
 }
 
 // Throws PlistError for anything that is not a plist value.
-Value parseValue(const pugi::xml_node& node) {
+Value parseValue(const pugi::xml_node& node, int depth) {
+    // Each level recurses: a bound keeps a hostile file off the end of the stack.
+    if (depth > FileSystem::kMaxPropertyListDepth)
+        throw PlistError{node.offset_debug(),
+                         "values nested deeper than " + std::to_string(FileSystem::kMaxPropertyListDepth) + " levels"};
     const std::string tag = node.name();
     const std::string text = node.child_value();
     if (tag == "string" || tag == "date" || tag == "data") return Value(text);
@@ -62,7 +66,7 @@ Value parseValue(const pugi::xml_node& node) {
         ValueVector items;
         for (pugi::xml_node child : node.children()) {
             if (child.type() != pugi::node_element) continue;
-            items.push_back(parseValue(child));
+            items.push_back(parseValue(child, depth + 1));
         }
         return Value(std::move(items));
     }
@@ -76,12 +80,19 @@ Value parseValue(const pugi::xml_node& node) {
             while (value && value.type() != pugi::node_element) value = value.next_sibling();
             if (!value)
                 throw PlistError{child.offset_debug(), "key \"" + std::string(child.child_value()) + "\" has no value"};
-            entries.insert_or_assign(child.child_value(), parseValue(value));
+            entries.insert_or_assign(child.child_value(), parseValue(value, depth + 1));
             child = value;
         }
         return Value(std::move(entries));
     }
     throw PlistError{node.offset_debug(), "unknown element <" + tag + ">"};
+}
+
+// A path fullPathForFilename gave: read as it is, since a relative root would be prefixed twice.
+std::string readFound(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int lineAt(const std::string& text, std::ptrdiff_t offset) {
@@ -143,9 +154,7 @@ std::vector<std::uint8_t> FileSystem::readBytes(const std::string& name) const {
 std::string FileSystem::readText(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readFound(path);
 }
 
 ValueMap FileSystem::readValueMapFromFile(const std::string& name) const {
@@ -162,7 +171,7 @@ Value FileSystem::readPropertyList(const std::string& name, Value::Type expected
         log::error("Property list %s not found", name.c_str());
         return {};
     }
-    std::string text = readText(path);
+    std::string text = readFound(path);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
@@ -176,7 +185,7 @@ Value FileSystem::readPropertyList(const std::string& name, Value::Type expected
         pugi::xml_node top = plist.first_child();
         while (top && top.type() != pugi::node_element) top = top.next_sibling();
         if (!top) throw PlistError{plist.offset_debug(), "empty <plist>"};
-        Value value = parseValue(top);
+        Value value = parseValue(top, 1);
         if (value.getType() != expected) {
             const char* want = expected == Value::Type::Map ? "dict" : "array";
             throw PlistError{top.offset_debug(),

@@ -38,7 +38,9 @@ public:
     std::string readText(const std::string& name) const;
 
     // An XML property list whose top element is a dict (or an array). A missing or
-    // malformed file, or one of the other shape, gives an empty result and one log line.
+    // malformed file, one of the other shape, or one with arrays and dicts nested more
+    // than kMaxPropertyListDepth levels deep gives an empty result and one log line.
+    static constexpr int kMaxPropertyListDepth = 64;
     ValueMap readValueMapFromFile(const std::string& name) const;
     ValueVector readValueVectorFromFile(const std::string& name) const;
 

@@ -1,6 +1,7 @@
 #include "axle/platform/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +21,31 @@ namespace fs = std::filesystem;
 
 constexpr auto kInt64Max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-std::string tempPathFor(const std::string& path) { return path + ".tmp"; }
+// One temporary name per process: two games sharing the file never write into one temporary file.
+const std::string kTempMark = ".tmp-";
+std::string tempPathFor(const std::string& path) { return path + kTempMark + std::to_string(::getpid()); }
+
+// Temporary files left by processes that are gone were never renamed: those writes did not happen.
+// A live process's temporary file is its write in progress and stays.
+void removeAbandonedTemps(const std::string& path) {
+    fs::path file(path);
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + kTempMark;
+    std::error_code ec;
+    fs::remove(path + ".tmp", ec);  // the single name of earlier versions
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        pid_t owner = static_cast<pid_t>(std::stol(digits));
+        bool ownerAlive = owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH);
+        if (ownerAlive) continue;
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+}
 
 bool writeAll(int fd, const std::string& data) {
     const char* p = data.data();
@@ -113,8 +138,7 @@ void Settings::setPath(const std::string& path) {
 void Settings::load() {
     if (_path.empty()) return;
     std::error_code ec;
-    // A temporary file left behind was never renamed: the write it belonged to did not happen.
-    fs::remove(tempPathFor(_path), ec);
+    removeAbandonedTemps(_path);
     if (!fs::exists(_path, ec)) return;
 
     std::string reason;
@@ -171,7 +195,10 @@ void Settings::set(const std::string& key, Stored value, const std::string& text
 bool Settings::flush() {
     if (_path.empty()) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : _values) std::visit([&doc, &key](auto v) { doc[key] = v; }, value);
+    for (const auto& entry : _values) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](auto v) { doc[key] = v; }, entry.second);
+    }
     std::string error;
     if (writeAtomically(_path, doc.dump(2) + "\n", error)) return true;
     log::error("Settings file %s could not be written (%s); values are kept in memory only", _path.c_str(),

@@ -1,9 +1,10 @@
 #pragma once
 // Stored settings: bool and integer values by key, kept across launches in one
-// JSON file. Every set writes the whole file at once (temporary file in the same
-// folder, fsync, rename), so a crash leaves either the old or the new file, never
-// a mix. A damaged file is moved aside to path + ".damaged", reported in the log,
-// and the values start on their defaults. Without a path, values live in memory.
+// JSON file. Every set writes the whole file at once (a temporary file of this
+// process's own, path + ".tmp-" + pid, in the same folder; fsync; rename), so a
+// crash leaves either the old or the new file, never a mix, and two processes
+// sharing the file each leave one complete version. A damaged file is moved aside to path + ".damaged", reported in the
+// log, and the values start on their defaults. Without a path, values live in memory.
 
 #include <cstdint>
 #include <functional>

@@ -250,6 +250,20 @@ public:
 
     void node(const json& r, const std::string& place) {
         if (!r.is_object()) fail(place, "expected a node object");
+        // Checking and building recurse per level: a bound keeps a hostile file off the end of the stack.
+        if (_depth >= SceneReader::kMaxNodeDepth)
+            fail(place, "nodes nested deeper than " + std::to_string(SceneReader::kMaxNodeDepth) + " levels");
+        ++_depth;
+        checkNode(r, place);
+        --_depth;
+    }
+
+    [[noreturn]] void fail(const std::string& place, const std::string& message) const {
+        throw SceneError{errorText(_files, place, message)};
+    }
+
+private:
+    void checkNode(const json& r, const std::string& place) {
         if (r.contains("class") && !r["class"].is_string()) fail(place + ".class", "expected a string");
         if (r.contains("base") && !r["base"].is_string()) fail(place + ".base", "expected a string");
         Resolved resolved = resolveKind(r);
@@ -274,11 +288,6 @@ public:
             if (!r.contains(key)) fail(place, std::string("a ") + kind.name + " needs \"" + key + "\"");
     }
 
-    [[noreturn]] void fail(const std::string& place, const std::string& message) const {
-        throw SceneError{errorText(_files, place, message)};
-    }
-
-private:
     void value(const json& v, Check check, const std::string& place) {
         switch (check) {
             case Check::String:
@@ -376,6 +385,7 @@ private:
     }
 
     std::vector<std::string> _files;
+    int _depth = 0;
 };
 
 // ---- Timelines ----
@@ -548,6 +558,12 @@ std::shared_ptr<const Document> openDocument(const std::string& requested, const
         std::size_t cut = what.find(": ", what.find("column"));
         if (cut != std::string::npos) what = what.substr(cut + 2);
         throw SceneError{errorText(files, lineAndColumn(text, e.byte), "not valid JSON (" + what + ")")};
+    } catch (const json::exception& e) {
+        // A number beyond a double's range: the parser names it but gives no place.
+        std::string what = e.what();
+        std::size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        throw SceneError{errorText(files, "", "not valid JSON (" + what + ")")};
     }
     Validator validator(files);
     validator.document(doc->content);
@@ -657,6 +673,9 @@ private:
         std::string requested = r["file"].get<std::string>();
         std::vector<std::string> chain = _files;
         chain.push_back(requested);
+        if (chain.size() > SceneReader::kMaxNestedFiles)
+            fail(place + ".file",
+                 "files nested deeper than " + std::to_string(SceneReader::kMaxNestedFiles) + " levels");
         std::shared_ptr<const Document> doc = openDocument(requested, chain);
         if (!doc) {
             fail(place + ".file", "nested file " + inQuotes(requested) + " not found (looked for " +

@@ -10,8 +10,11 @@
 // Each file is read and checked once and kept for the life of the process
 // (clearCache() forgets them). A file that cannot be read, is not valid JSON,
 // breaks the format, or nests a missing file or itself gives one error line in
-// the log naming the file and the place, and no node.
+// the log naming the file and the place, and no node. So does a file nesting
+// nodes deeper than kMaxNodeDepth, or a chain of more than kMaxNestedFiles files
+// nested in one another.
 
+#include <cstddef>
 #include <string>
 
 namespace axle {
@@ -21,6 +24,9 @@ class Timeline;
 
 class SceneReader {
 public:
+    static constexpr int kMaxNodeDepth = 64;
+    static constexpr std::size_t kMaxNestedFiles = 16;
+
     // The file name a requested name maps to ("A/B.csb" -> "A/B.json").
     static std::string sceneFileName(const std::string& requested);
 

@@ -144,6 +144,13 @@ void PageView::endDrag(const Vec2& at) {
     else if (moved > threshold && _current > 0)
         target = _current - 1;
     _current = target;
+    // A drag that stopped a turn may end right on its page: the pages are at rest, report it now.
+    if (_offset == offsetOfPage(target)) {
+        _dragging = false;
+        _turnTo = _offset;
+        finishTurn();
+        return;
+    }
     startTurn(offsetOfPage(target));
 }
 

@@ -4,7 +4,8 @@
 // neighbouring page when the drag went further than the turn threshold (half
 // the page width, or the custom threshold when that is switched on), else it
 // settles back. Turns take kTurnSeconds; the page-turning event is reported
-// when a turn (or settling back) completes.
+// when a turn (or settling back) completes, and at once when a drag ends with
+// the pages already at rest, so every drag ends with one report.
 //
 // Pages are direct children of the view, kept in page order apart from the
 // z-ordered child list; the view sets their size and position.

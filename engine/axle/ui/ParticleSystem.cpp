@@ -14,7 +14,18 @@ float number(const ValueMap& dict, const char* key, float fallback) {
     auto it = dict.find(key);
     if (it == dict.end()) return fallback;
     Value::Type type = it->second.getType();
-    return type == Value::Type::Integer || type == Value::Type::Double ? it->second.asFloat() : fallback;
+    if (type != Value::Type::Integer && type != Value::Type::Double) return fallback;
+    return std::isfinite(it->second.asDouble()) ? it->second.asFloat() : fallback;
+}
+
+// A count or rate beyond what a frame can carry is brought to its limit, with a log line.
+double limited(const std::string& file, const char* key, double value, double high) {
+    if (value >= 0 && value <= high) return value;
+    double bounded = std::clamp(value, 0.0, high);
+    log::write(LogPriority::Warn, log::kDefaultTag,
+               "particle file \"" + file + "\": " + key + " " + std::to_string(value) + " limited to " +
+                   std::to_string(bounded));
+    return bounded;
 }
 
 std::string text(const ValueMap& dict, const char* key) {
@@ -60,11 +71,13 @@ bool ParticleSystem::loadFile(const std::string& file) {
     // A malformed file is reported by the reader and leaves the map empty.
     ValueMap dict = files->readValueMapFromFile(file);
     if (dict.empty()) return false;
-    _total = static_cast<int>(number(dict, "maxParticles", 0));
+    _total = static_cast<int>(limited(file, "maxParticles", number(dict, "maxParticles", 0), kMaxParticles));
     _duration = number(dict, "duration", kForever);
     _lifetime = number(dict, "particleLifespan", 1);
     _lifetimeVariance = number(dict, "particleLifespanVariance", 0);
-    _emissionRate = number(dict, "emissionRate", _lifetime > 0 ? static_cast<float>(_total) / _lifetime : 0);
+    _emissionRate = static_cast<float>(limited(
+        file, "emissionRate", number(dict, "emissionRate", _lifetime > 0 ? static_cast<float>(_total) / _lifetime : 0),
+        kMaxEmissionRate));
     _startSize = number(dict, "startParticleSize", 0);
     _startSizeVariance = number(dict, "startParticleSizeVariance", 0);
     _endSize = number(dict, "finishParticleSize", -1);
@@ -74,7 +87,7 @@ bool ParticleSystem::loadFile(const std::string& file) {
     _angleVariance = number(dict, "angleVariance", 0);
     _gravity = Vec2(number(dict, "gravityx", 0), number(dict, "gravityy", 0));
     _positionVariance = Vec2(number(dict, "sourcePositionVariancex", 0), number(dict, "sourcePositionVariancey", 0));
-    int type = static_cast<int>(number(dict, "positionType", 0));
+    float type = number(dict, "positionType", 0);
     _positionType = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
     _startColor = colour(dict, "startColor");
     _endColor = colour(dict, "finishColor");

@@ -21,6 +21,9 @@ class ParticleSystem : public Node {
 public:
     enum class PositionType { Free, Relative, Grouped };
     static constexpr float kForever = -1;
+    // A file's maxParticles and emissionRate are brought into [0, limit] with a warning.
+    static constexpr int kMaxParticles = 1000;
+    static constexpr float kMaxEmissionRate = 10000;
 
     // A missing or unreadable file gives an inert system (no particles) and one warning.
     static ParticleSystem* create(const std::string& file);

@@ -29,6 +29,7 @@ namespace {
 
 constexpr float kGravity = -1000;
 constexpr int kSubsteps = 2;
+constexpr float kSleepSeconds = 0.5f;
 
 // The boundary reaches past the background: 100 points left of it, 400 above it, its
 // floor 90 points above the background's bottom.
@@ -56,6 +57,8 @@ axle::Scene* DemolitionScene::createScene() {
     world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
     world->setGravity(axle::Vec2(0, kGravity));
     world->setSubsteps(kSubsteps);
+    // Standing houses and fallen bricks rest most of the level: asleep they cost next to nothing.
+    world->setSleepTimeThreshold(kSleepSeconds);
     if (layer) adopt(scene, layer);
     return scene;
 }
@@ -230,13 +233,16 @@ void DemolitionScene::moveWorld(axle::Node* world, axle::Node* target, axle::Nod
     const axle::Vec2 onScreen = target->getParent()->convertToWorldSpace(target->getPosition());
     const axle::Vec2 p = world->getParent()->convertToNodeSpace(onScreen);
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    world->setPosition(world->getPosition() + axle::Vec2(visible.width / 2 - p.x, visible.height / 2 - p.y));
+    const axle::Vec2 centre(visible.width / 2 - p.x, visible.height / 2 - p.y);
 
-    const axle::Rect r = AUtils::convertNodeToWorldSpaceRect(bounds);
+    // The bounds as they would be with the target centred; the world is placed once, so that a
+    // frame in which nothing moved leaves it (and the bodies in it) untouched.
+    axle::Rect r = AUtils::convertNodeToWorldSpaceRect(bounds);
+    r.origin = r.origin + centre;
     axle::Vec2 shift;
     if (r.getMinX() > 0) shift.x = -r.getMinX();
     if (r.getMaxX() < visible.width) shift.x += visible.width - r.getMaxX();
     if (r.getMinY() > 0) shift.y = -r.getMinY();
     if (r.getMaxY() < visible.height) shift.y += visible.height - r.getMaxY();
-    world->setPosition(world->getPosition() + shift);
+    world->setPosition(world->getPosition() + centre + shift);
 }

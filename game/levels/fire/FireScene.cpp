@@ -4,6 +4,7 @@
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
 #include "axle/platform/Log.h"
 #include "axle/scene/LayoutPass.h"
 #include "core/ACustomObjectReader.h"
@@ -30,11 +31,19 @@ bool FireScene::init() {
     auto* listener = axle::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->setEnabled(true);
-    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    // A finger the system takes away (a call, the app sent away) lifts like a real one;
-    // otherwise the water would run and the fire burn down with no finger on the screen.
-    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
+    listener->onTouchBegan = [this](axle::Touch* touch) {
+        _fingersDown.insert(touch->getId());
+        return onTouchBegan(touch);
+    };
+    // The water runs until the last finger lifts: a second finger or a palm lifting must not
+    // stop the hand still holding. A finger the system takes away (a call, the app sent away)
+    // lifts like a real one; otherwise the water would run with no finger on the screen.
+    auto lifted = [this](axle::Touch* touch) {
+        _fingersDown.erase(touch->getId());
+        if (_fingersDown.empty()) onTouchEnded(touch);
+    };
+    listener->onTouchEnded = lifted;
+    listener->onTouchCancelled = lifted;
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     _touchListener = listener;
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "core/AScene.h"
 
@@ -62,4 +63,5 @@ private:
     int _fireTotal = 0;
     std::deque<axle::Node*> _truckStops;
     axle::EventListenerTouchOneByOne* _touchListener = nullptr;  // retained while registered
+    std::set<int> _fingersDown;                                  // ids of the fingers the level's listener holds
 };

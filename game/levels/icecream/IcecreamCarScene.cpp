@@ -226,7 +226,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     axle::Sprite* dragged = centredSprite(target->getTexture());
     dragged->setPosition(convertToNodeSpace(location));
     dragged->setName("activeSprite");
-    if (AUtils::readUserData(target) == "flakes") dragged->setTag(kFlakesTag);
+    dragged->setTag(AUtils::readUserData(target) == "flakes" ? kFlakesTag : 0);
     addChild(dragged);
     return true;
 }

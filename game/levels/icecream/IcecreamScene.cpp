@@ -30,6 +30,8 @@ bool IcecreamScene::init() {
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    // The sky's sun and clouds are laid out across its width, so it spans the screen.
+    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) sky->setContentSize(visible);
     axle::LayoutPass::apply(_sceneNode);
     return true;
 }

@@ -12,7 +12,6 @@
 #include "axle/input/Touch.h"
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
-#include "axle/physics/PhysicsJointPin.h"
 #include "axle/physics/PhysicsShape.h"
 #include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/Log.h"
@@ -278,19 +277,7 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (!suitcase) return false;
 
     _state = kDragging;
-    axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
-    anchorBody->setMass(axle::kPhysicsInfinity);
-    anchorBody->setMoment(axle::kPhysicsInfinity);
-    anchorBody->setDynamic(false);
-    axle::Node* anchor = axle::Node::create();
-    anchor->setName("mouse");
-    anchor->addComponent(anchorBody);
-    anchor->setPosition(convertToNodeSpace(location));
-    addChild(anchor);
-    if (axle::PhysicsJointPin* pin = axle::PhysicsJointPin::construct(anchorBody, suitcase, location)) {
-        pin->setMaxForce(suitcase->getMass() * kDragForcePerMass);
-        world->addJoint(pin);
-    }
+    axle::Node* anchor = APhysics::grabWithFinger(world, this, suitcase, location, kDragForcePerMass);
     _dragAnchors[touch->getId()] = anchor;
     return true;
 }

@@ -1,8 +1,8 @@
 // A small game for the player's tests, loaded by the player like the real one:
 // a scene of named nodes (colour layers, pictures, text, a check box, clipping)
 // whose touches write log lines, a button that opens a second scene (particles,
-// physics outlines) and an address, a service call, music, sounds and stored settings,
-// and random numbers at launch.
+// physics outlines, nothing to touch) and an address, a service call, music, sounds and
+// stored settings, and random numbers at launch.
 
 #include <cmath>
 #include <cstdio>
@@ -51,10 +51,13 @@ ColorLayer* box(Node* parent, const std::string& name, Rect rect, Color4B colour
 void listen(Node* node, std::function<void(const char*, Touch*)> onTouch) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [node, onTouch](Touch* touch) {
+    // With VROOMLY_TEST_TRAP set every touch that lands is a fault for the monkey to find: it aborts.
+    const bool trap = std::getenv("VROOMLY_TEST_TRAP") != nullptr;
+    listener->onTouchBegan = [node, onTouch, trap](Touch* touch) {
         Vec2 local = node->convertToNodeSpace(touch->getLocation());
         const Size& size = node->getContentSize();
         if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return false;
+        if (trap) std::abort();
         onTouch("began", touch);
         return true;
     };

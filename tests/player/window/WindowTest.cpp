@@ -11,12 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EventLog.h"
 #include "Host.h"
 #include "Options.h"
+#include "PlayerRun.h"
+#include "SessionRecorder.h"
 #include "Window.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
@@ -24,6 +28,7 @@
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/platform/Log.h"
+#include "axle/platform/Random.h"
 #include "axle/platform/Settings.h"
 #include "axle/ui/Text.h"
 
@@ -79,19 +84,22 @@ protected:
         std::filesystem::remove_all(_dir);
     }
 
-    // Loads `library`, opens the window and launches the game in it; every touch is recorded.
     static Window::Setup kioskSetup() {
         Window::Setup setup;
         setup.kiosk = true;
         return setup;
     }
 
-    void open(const std::string& library = VROOMLY_TEST_GAME, Window::Setup setup = {}) {
+    // Loads `library`, opens the window, runs `beforeLaunch` and launches the game in it; every
+    // touch is recorded.
+    void open(const std::string& library = VROOMLY_TEST_GAME, Window::Setup setup = {},
+              const std::function<void()>& beforeLaunch = {}) {
         std::string error;
         ASSERT_TRUE(_host.load(library, error)) << error;
         axle::GLContextAttrs attrs = _host.requestContextAttributes();
         _window = Window::open(setup, attrs, error);
         ASSERT_TRUE(_window) << error;
+        if (beforeLaunch) beforeLaunch();
         ASSERT_TRUE(_host.launch(_window->getPixelWidth(), _window->getPixelHeight()));
         auto* listener = axle::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](axle::Touch* t) {
@@ -169,6 +177,7 @@ protected:
 
     std::uint64_t frames() const { return axle::Engine::getInstance()->getTotalFrames(); }
     const std::filesystem::path& dir() const { return _dir; }
+    std::string file(const std::string& name) const { return (_dir / name).string(); }
 
     std::vector<Seen> seen;
     std::vector<std::string> lines;   // the test game's log lines
@@ -330,6 +339,71 @@ TEST_F(WindowTest, OpeningIsNoTripAway) {
 }
 
 // The real game stores its sound switch when it goes away.
+TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameEventLog) {
+    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<EventLog> log;
+    open(VROOMLY_TEST_GAME, {}, [&] {
+        std::string error;
+        axle::Random::setSeed(42);
+        recorder = SessionRecorder::open(
+            {file("session.script"), 42, 1700000000, _window->getPixelWidth(), _window->getPixelHeight()}, error);
+        ASSERT_TRUE(recorder) << error;
+        log = EventLog::open(file("window.jsonl"), error);
+        ASSERT_TRUE(log) << error;
+        log->attach();
+        recorder->attach(_host, log.get());
+        _window->setRecorder(recorder.get());
+    });
+    ASSERT_TRUE(recorder && log);
+    // As the window's own loop does: the log's time comes from the recorder.
+    auto run = [&](int passes) {
+        for (int i = 0; i < passes; ++i) {
+            log->setTime(recorder->gameSeconds());
+            pump();
+            log->flush();
+        }
+    };
+
+    run(5);
+    // A button of the test game (its tap stores a setting) and its pad (every phase logged), two fingers at once.
+    mouseButton(SDL_MOUSEBUTTONDOWN, 260, 330);
+    mouseButton(SDL_MOUSEBUTTONUP, 260, 330);
+    run(3);
+    finger(SDL_FINGERDOWN, 7, 0.1f, 0.25f);
+    run(2);
+    finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f);
+    finger(SDL_FINGERMOTION, 7, 0.15f, 0.3f);
+    run(1);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    run(30);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);  // finger 7 is still down: the trip away cancels it
+    run(3);
+    SDL_Delay(100);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    run(10);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 800, 330);
+    mouseButton(SDL_MOUSEBUTTONUP, 800, 330);
+    run(20);
+    recorder.reset();
+    log->detach();
+    log.reset();
+
+    std::string script = testing::slurp(file("session.script"));
+    EXPECT_EQ(
+        script.rfind("# Recorded in the window: vroomly --headless --seed 42 --epoch 1700000000 --size 1136x640", 0),
+        0u)
+        << script;
+    testing::PlayerSandbox sandbox;
+    testing::PlayerRun replay = sandbox.run({"--headless", "--content", VROOMLY_CONTENT_DIR, "--seed", "42", "--epoch",
+                                             "1700000000", "--size", "1136x640", "--lang", "en", "--script",
+                                             file("session.script"), "--events", sandbox.path("replay.jsonl")});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err << script;
+    std::string recorded = testing::slurp(file("window.jsonl"));
+    EXPECT_NE(recorded.find("pad moved 1"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"background\""), std::string::npos) << recorded;
+    EXPECT_EQ(testing::slurp(sandbox.path("replay.jsonl")), recorded) << script;
+}
+
 TEST_F(WindowTest, TheGameStoresItsSoundSwitchWhenMinimised) {
     open(VROOMLY_GAME_LIB);
     for (int i = 0; i < 3; ++i) pump();
