@@ -15,6 +15,7 @@ inline constexpr Level kLevels[] = {
     {"Taxi", "TaxiScene", "TaxiScene", "taxi.script"},
     {"Fire", "FireScene", "FireScene", "fire.script"},
     {"Demolition", "DemolitionScene", "DemolitionScene", "demolition.script"},
+    {"Construction", "ConstructionScene", "ConstructionScene", "construction.script"},
     {"Icecream", "IcecreamScene", "IcecreamScene", "icecream.script"},
     {"Jam", "JamScene", "JamLayer", "jam.script"},
     {"Christmas", "ChristmassScene", "ChristmasLayer", "christmas.script"},
