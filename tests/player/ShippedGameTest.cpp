@@ -134,30 +134,30 @@ TEST(ShippedGameTest, TheJamFactoryDemoMakesTwoJarsThenEndsIntoTheNextLevel) {
     ASSERT_FALSE(script.empty());
     PlayerRun run = runShippedGame(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // Loading a factory's sounds plays and stops each once, before the level enters: only the
-    // sounds between the level's entry and the next "GameScene" count.
-    bool entered = false, left = false;
+    // A jar is a "wow"; then "End", then the next scene. (Loading a factory's sounds plays and
+    // stops each once before its scene enters: those come before or after this stretch.)
+    bool entered = false;
     int jars = 0;
-    double endAt = -1, leftAt = -1;
+    double endAt = -1, nextAt = -1;
     std::string next;
     for (const auto& e : run.events) {
-        if (e["type"] == "event" && e["category"] == "runScene") {
-            if (left && next.empty()) next = e["action"];
-            if (e["action"] == "JamLayer") entered = true;
+        if (e["type"] == "scene") {
+            if (!entered && e["name"] == "JamLayer") {
+                entered = true;
+            } else if (endAt >= 0 && next.empty()) {
+                next = e["name"];
+                nextAt = e["t"];
+            }
         }
-        if (entered && !left && e["type"] == "screen" && e["name"] == "GameScene") {
-            left = true;
-            leftAt = e["t"];
-        }
-        if (!entered || left || e["type"] != "sound" || e["action"] != "play") continue;
+        if (!entered || endAt >= 0 || e["type"] != "sound" || e["action"] != "play") continue;
         if (e["file"] == "JamScene/wow.wav") ++jars;
-        if (e["file"] == "JamScene/end.wav" && endAt < 0) endAt = e["t"];
+        if (e["file"] == "JamScene/end.wav") endAt = e["t"];
     }
     ASSERT_TRUE(entered);
     EXPECT_EQ(jars, 2);
     ASSERT_GE(endAt, 0) << "no end sound";
     EXPECT_EQ(next, "ChristmasLayer");
-    EXPECT_NEAR(leftAt - endAt, 1.5, 0.05);
+    EXPECT_NEAR(nextAt - endAt, 1.5, 0.05);
     for (const auto& e : run.ofType("screen")) EXPECT_NE(e["name"], "BalloonsStart");
 }
 
