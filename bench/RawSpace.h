@@ -2,12 +2,13 @@
 // A copy of a PhysicsWorld in a bare solver space: the same bodies where their nodes are,
 // with the same types, masses, moments and velocities, the same shapes (scaled as the
 // nodes are), materials and collision masks, gravity, substeps and sleep settings, the bodies asleep
-// that are asleep in the world; no joints, no callbacks, no nodes. Stepping it is what the world costs the solver
-// alone.
+// that are asleep in the world, its joints and motors; no callbacks, no nodes. Stepping it is what the world costs the
+// solver alone.
 
 #include <vector>
 
 struct cpBody;
+struct cpConstraint;
 struct cpShape;
 struct cpSpace;
 
@@ -33,6 +34,7 @@ private:
     int _substeps;
     std::vector<cpBody*> _bodies;
     std::vector<cpShape*> _shapes;
+    std::vector<cpConstraint*> _constraints;
 };
 
 }  // namespace bench
