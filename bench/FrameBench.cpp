@@ -30,7 +30,7 @@ constexpr int kWindow = 120;
 struct Window {
     std::vector<double> ours, raw;
     std::uint64_t allocations = 0;
-    int bodies = 0, asleep = 0;
+    int bodies = 0, asleep = 0, rawAsleep = 0;
     std::string scene;
 };
 
@@ -72,6 +72,7 @@ bool measureWindow(const std::string& script, Window& into, std::string& error) 
     if (world) {
         into.bodies = static_cast<int>(world->getBodies().size());
         into.asleep = sleepingBodies(*world);
+        into.rawAsleep = raw->sleepingBodies();
     }
     return true;
 }
@@ -90,6 +91,7 @@ void frameInLevel(benchmark::State& state, const std::string& script) {
             static_cast<double>(all.allocations) / static_cast<double>(all.ours.size());
         state.counters["bodies"] = all.bodies;
         state.counters["asleep"] = all.asleep;
+        state.counters["raw_asleep"] = all.rawAsleep;
         state.SetLabel(all.scene);
     }
 }
