@@ -22,38 +22,78 @@ namespace {
 
 constexpr int kFrames = 3000;
 constexpr double kDt = 1.0 / 60.0;
+// A level moves on by itself (bricks land, apples roll away, a held finger drives on): each
+// play of the script is measured for this many frames after its moment only, and played
+// again until kFrames frames are measured.
+constexpr int kWindow = 120;
 
-void frameInLevel(benchmark::State& state, const std::string& script) {
+struct Window {
+    std::vector<double> ours, raw;
+    std::uint64_t allocations = 0;
+    int bodies = 0, asleep = 0, rawAsleep = 0;
+    std::string scene;
+};
+
+int sleepingBodies(const axle::PhysicsWorld& world) {
+    int asleep = 0;
+    for (const axle::PhysicsBody* body : world.getBodies()) asleep += body->isSleeping() ? 1 : 0;
+    return asleep;
+}
+
+// One play of the level's script to its moment, then kWindow frames of ours and of the same
+// world in a bare solver space, in turn; false when the script fails or the level moved on.
+bool measureWindow(const std::string& script, Window& into, std::string& error) {
     bench::GameRun game;
     if (!game.play(script)) {
-        state.SkipWithError("the level's script failed");
-        return;
+        error = "the level's script failed";
+        return false;
     }
+    const std::string scene = game.sceneName();
     axle::PhysicsWorld* world = game.world();
     std::unique_ptr<bench::RawSpace> raw;
-    if (world) {
-        raw = std::make_unique<bench::RawSpace>(*world);
-        // The copy starts awake; give its bodies the time ours had to fall asleep.
-        for (int i = 0; i < 120; ++i) raw->step(kDt);
+    if (world) raw = std::make_unique<bench::RawSpace>(*world);
+    bench::Samples samples = bench::interleaveSamples(
+        kWindow,
+        [&game, &into] {
+            std::uint64_t before = bench::allocations();
+            game.frame();
+            into.allocations += bench::allocations() - before;
+        },
+        [&raw] {
+            if (raw) raw->step(kDt);
+        });
+    if (game.sceneName() != scene) {
+        error = "the level left " + scene + " while measured";
+        return false;
     }
+    into.ours.insert(into.ours.end(), samples.ours.begin(), samples.ours.end());
+    into.raw.insert(into.raw.end(), samples.raw.begin(), samples.raw.end());
+    into.scene = scene;
+    if (world) {
+        into.bodies = static_cast<int>(world->getBodies().size());
+        into.asleep = sleepingBodies(*world);
+        into.rawAsleep = raw->sleepingBodies();
+    }
+    return true;
+}
+
+void frameInLevel(benchmark::State& state, const std::string& script) {
     for (auto _ : state) {
-        bench::SideBySide figures = bench::interleave(
-            kFrames, [&game] { game.frame(); },
-            [&raw] {
-                if (raw) raw->step(kDt);
-            });
-        bench::report(state, figures);
-        std::uint64_t before = bench::allocations();
-        for (int i = 0; i < 600; ++i) game.frame();
-        state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / 600;
+        Window all;
+        std::string error;
+        while (static_cast<int>(all.ours.size()) < kFrames)
+            if (!measureWindow(script, all, error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        bench::report(state, bench::SideBySide{bench::percentiles(all.ours), bench::percentiles(all.raw)});
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(all.allocations) / static_cast<double>(all.ours.size());
+        state.counters["bodies"] = all.bodies;
+        state.counters["asleep"] = all.asleep;
+        state.counters["raw_asleep"] = all.rawAsleep;
+        state.SetLabel(all.scene);
     }
-    if (world) {
-        int asleep = 0;
-        for (const axle::PhysicsBody* body : world->getBodies()) asleep += body->isSleeping() ? 1 : 0;
-        state.counters["bodies"] = static_cast<double>(world->getBodies().size());
-        state.counters["asleep"] = asleep;
-    }
-    state.SetLabel(game.sceneName());
 }
 
 const bool registered = [] {

@@ -3,9 +3,11 @@
 #include <chipmunk/chipmunk.h>
 
 #include <cmath>
+#include <unordered_map>
 
 #include "axle/core/Node.h"
 #include "axle/physics/PhysicsBody.h"
+#include "axle/physics/PhysicsJoint.h"
 #include "axle/physics/PhysicsShape.h"
 #include "axle/physics/PhysicsWorld.h"
 
@@ -45,14 +47,40 @@ cpShape* copyShape(const axle::PhysicsShape& shape, cpBody* body, double sx, dou
     return nullptr;
 }
 
+// A joint's solver constraints, read without widening the engine's interface.
+struct JointConstraints : axle::PhysicsJoint {
+    static const std::vector<cpConstraint*>& of(const axle::PhysicsJoint& joint) {
+        return joint.*(&JointConstraints::_constraints);
+    }
+};
+
+// The same kind of constraint with the same settings between the copies of its bodies; null
+// for a kind the engine does not make.
+cpConstraint* copyConstraint(const cpConstraint* source, cpBody* a, cpBody* b) {
+    cpConstraint* copy = nullptr;
+    if (cpConstraintIsPivotJoint(source))
+        copy = cpPivotJointNew2(a, b, cpPivotJointGetAnchorA(source), cpPivotJointGetAnchorB(source));
+    else if (cpConstraintIsGearJoint(source))
+        copy = cpGearJointNew(a, b, cpGearJointGetPhase(source), cpGearJointGetRatio(source));
+    else if (cpConstraintIsSimpleMotor(source))
+        copy = cpSimpleMotorNew(a, b, cpSimpleMotorGetRate(source));
+    if (!copy) return nullptr;
+    cpConstraintSetMaxForce(copy, cpConstraintGetMaxForce(source));
+    cpConstraintSetErrorBias(copy, cpConstraintGetErrorBias(source));
+    cpConstraintSetMaxBias(copy, cpConstraintGetMaxBias(source));
+    cpConstraintSetCollideBodies(copy, cpConstraintGetCollideBodies(source));
+    return copy;
+}
+
 }  // namespace
 
-RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()) {
+RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()), _substeps(world.getSubsteps()) {
     axle::Vec2 gravity = world.getGravity();
     cpSpaceSetGravity(_space, cpv(gravity.x, gravity.y));
     if (std::isfinite(world.getSleepTimeThreshold()))
         cpSpaceSetSleepTimeThreshold(_space, world.getSleepTimeThreshold());
     cpSpaceSetIdleSpeedThreshold(_space, world.getIdleSpeedThreshold());
+    std::unordered_map<const axle::PhysicsBody*, cpBody*> copies;
     for (const axle::PhysicsBody* source : world.getBodies()) {
         if (!source->isEnabled() || !source->getNode()) continue;
         Frame f = frameOf(source->getNode());
@@ -69,6 +97,7 @@ RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()) {
             cpBodySetAngularVelocity(body, source->getAngularVelocity());
         }
         _bodies.push_back(body);
+        copies[source] = body;
         for (const axle::PhysicsShape* shape : source->getShapes()) {
             cpShape* copy = copyShape(*shape, body, f.scaleX, f.scaleY);
             if (!copy) continue;
@@ -80,10 +109,30 @@ RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()) {
             cpSpaceAddShape(_space, copy);
             _shapes.push_back(copy);
         }
+        // A body needs its shapes before it can sleep; asleep, it costs the solver what ours costs it.
+        if (dynamic && source->isSleeping() && cpSpaceGetSleepTimeThreshold(_space) != INFINITY) cpBodySleep(body);
+    }
+    // Joints hold and drive bodies (a digger's arm): without them the copy would come to rest.
+    for (const axle::PhysicsJoint* joint : world.getJoints()) {
+        auto a = copies.find(joint->getBodyA()), b = copies.find(joint->getBodyB());
+        if (a == copies.end() || b == copies.end()) continue;
+        for (const cpConstraint* source : JointConstraints::of(*joint)) {
+            // The solver may hold the bodies either way round.
+            bool swapped = cpBodyGetUserData(cpConstraintGetBodyA(source)) == joint->getBodyB();
+            cpConstraint* copy =
+                copyConstraint(source, swapped ? b->second : a->second, swapped ? a->second : b->second);
+            if (!copy) continue;
+            cpSpaceAddConstraint(_space, copy);
+            _constraints.push_back(copy);
+        }
     }
 }
 
 RawSpace::~RawSpace() {
+    for (cpConstraint* constraint : _constraints) {
+        cpSpaceRemoveConstraint(_space, constraint);
+        cpConstraintFree(constraint);
+    }
     for (cpShape* shape : _shapes) {
         cpSpaceRemoveShape(_space, shape);
         cpShapeFree(shape);
@@ -95,7 +144,9 @@ RawSpace::~RawSpace() {
     cpSpaceFree(_space);
 }
 
-void RawSpace::step(double dt) { cpSpaceStep(_space, dt); }
+void RawSpace::step(double dt) {
+    for (int i = 0; i < _substeps; ++i) cpSpaceStep(_space, dt / _substeps);
+}
 
 int RawSpace::sleepingBodies() const {
     int count = 0;

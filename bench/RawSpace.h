@@ -1,12 +1,14 @@
 #pragma once
 // A copy of a PhysicsWorld in a bare solver space: the same bodies where their nodes are,
 // with the same types, masses, moments and velocities, the same shapes (scaled as the
-// nodes are), materials and collision masks, gravity and sleep settings; no joints, no
-// callbacks, no nodes. Stepping it is what the world costs the solver alone.
+// nodes are), materials and collision masks, gravity, substeps and sleep settings, the bodies asleep
+// that are asleep in the world, its joints and motors; no callbacks, no nodes. Stepping it is what the world costs the
+// solver alone.
 
 #include <vector>
 
 struct cpBody;
+struct cpConstraint;
 struct cpShape;
 struct cpSpace;
 
@@ -29,8 +31,10 @@ public:
 
 private:
     cpSpace* _space;
+    int _substeps;
     std::vector<cpBody*> _bodies;
     std::vector<cpShape*> _shapes;
+    std::vector<cpConstraint*> _constraints;
 };
 
 }  // namespace bench

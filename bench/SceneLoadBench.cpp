@@ -103,13 +103,16 @@ const bool registered = [] {
 namespace bench {
 
 int openLevelOnce(const std::string& scene) {
+    const Level* level =
+        std::find_if(std::begin(kLevels), std::end(kLevels), [&](const Level& row) { return row.scene == scene; });
+    if (level == std::end(kLevels)) return 1;
     GameRun game;
     if (!game.play("menu.script")) return 1;
     double micros = timed([&] {
         MenuScene::openSceneByName(scene);
         game.frame();
     });
-    if (game.sceneName() != scene) return 1;
+    if (game.sceneName() != level->opensAs) return 1;
     std::printf("%.1f\n", micros);
     return 0;
 }

@@ -23,20 +23,25 @@ double timed(const std::function<void()>& work) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-SideBySide interleave(int frames, const std::function<void()>& ours, const std::function<void()>& raw) {
-    std::vector<double> oursTimes, rawTimes;
-    oursTimes.reserve(static_cast<std::size_t>(frames));
-    rawTimes.reserve(static_cast<std::size_t>(frames));
+Samples interleaveSamples(int frames, const std::function<void()>& ours, const std::function<void()>& raw) {
+    Samples samples;
+    samples.ours.reserve(static_cast<std::size_t>(frames));
+    samples.raw.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         if (i % 2 == 0) {
-            oursTimes.push_back(timed(ours));
-            rawTimes.push_back(timed(raw));
+            samples.ours.push_back(timed(ours));
+            samples.raw.push_back(timed(raw));
         } else {
-            rawTimes.push_back(timed(raw));
-            oursTimes.push_back(timed(ours));
+            samples.raw.push_back(timed(raw));
+            samples.ours.push_back(timed(ours));
         }
     }
-    return {percentiles(std::move(oursTimes)), percentiles(std::move(rawTimes))};
+    return samples;
+}
+
+SideBySide interleave(int frames, const std::function<void()>& ours, const std::function<void()>& raw) {
+    Samples samples = interleaveSamples(frames, ours, raw);
+    return {percentiles(std::move(samples.ours)), percentiles(std::move(samples.raw))};
 }
 
 void report(benchmark::State& state, const char* name, const Percentiles& figures) {

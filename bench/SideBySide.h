@@ -19,7 +19,12 @@ struct SideBySide {
     Percentiles ours, raw;
 };
 
+struct Samples {
+    std::vector<double> ours, raw;  // microseconds, one a frame
+};
+
 // `frames` rounds of one `ours` then one `raw`, the order swapped every round.
+Samples interleaveSamples(int frames, const std::function<void()>& ours, const std::function<void()>& raw);
 SideBySide interleave(int frames, const std::function<void()>& ours, const std::function<void()>& raw);
 
 // Microseconds that `work` took.

@@ -1,6 +1,7 @@
 #include "shell/BalloonLayer.h"
 
 #include <random>
+#include <string>
 
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
@@ -22,7 +23,10 @@ namespace {
 
 constexpr const char* kLaunchKey = "RunNextBalloon";
 
-axle::Node* animationNode(const axle::Node* balloon) { return balloon->getChildByName("BaloonAnimationNode"); }
+// Looked up for every balloon at every finger move: the name is made once.
+const std::string kAnimationNode = "BaloonAnimationNode";
+
+axle::Node* animationNode(const axle::Node* balloon) { return balloon->getChildByName(kAnimationNode); }
 
 axle::Timeline* flightOf(const axle::Node* balloon) { return dynamic_cast<axle::Timeline*>(balloon->getUserObject()); }
 

@@ -70,6 +70,28 @@ TEST_F(FileSystemTest, SearchesTheRootFirstThenAppendedPathsInOrder) {
     EXPECT_EQ(files()->fullPathForFilename(kFixtures + "/filesystem/nothing.txt"), "");
 }
 
+// Found names are remembered where they were found; the memory never outlives the file or
+// the search paths it was found under.
+TEST_F(FileSystemTest, ARememberedFileThatIsRemovedOrShadowedAfterNewPathsIsLookedForAgain) {
+    TempDir first, second;
+    files()->setResourceRoot(first.path().string());
+    files()->addSearchPath(second.path().string());
+    const std::string inSecond = second.write("pic.png", "second");
+    ASSERT_EQ(files()->fullPathForFilename("pic.png"), inSecond);
+    ASSERT_EQ(files()->fullPathForFilename("pic.png"), inSecond);
+
+    std::filesystem::remove(inSecond);
+    EXPECT_EQ(files()->fullPathForFilename("pic.png"), "");
+    EXPECT_FALSE(files()->isFileExist("pic.png"));
+
+    second.write("pic.png", "second");
+    ASSERT_EQ(files()->fullPathForFilename("pic.png"), inSecond);
+    const std::string inFirst = first.write("pic.png", "first");
+    files()->setSearchPaths({second.path().string()});
+    EXPECT_EQ(files()->fullPathForFilename("pic.png"), inFirst);
+    EXPECT_EQ(files()->readText("pic.png"), "first");
+}
+
 TEST_F(FileSystemTest, ReadsEveryPropertyListType) {
     ValueMap map = files()->readValueMapFromFile("plist/types.plist");
     ASSERT_EQ(map.size(), 8u);

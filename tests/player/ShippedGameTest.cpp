@@ -73,15 +73,28 @@ struct Demo {
     const char* name;
     const char* script;
     const char* level;
+    const char* balloonsIn;  // the scene the balloons fly in: the level's last scene
+    int stars;
 };
+
+std::string readDemo(const char* script) {
+    std::ifstream file(std::string(VROOMLY_CONTENT_DIR "/demo/") + script);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int plays(const PlayerRun& run, const std::string& file) {
+    int count = 0;
+    for (const auto& e : run.ofType("sound"))
+        if (e["action"] == "play" && e["file"] == file) ++count;
+    return count;
+}
 
 class BundledDemoTest : public ::testing::TestWithParam<Demo> {};
 
 TEST_P(BundledDemoTest, PlaysItsLevelFromTheMenuToTheBalloons) {
     const Demo demo = GetParam();
     PlayerSandbox sandbox;
-    std::ifstream file(std::string(VROOMLY_CONTENT_DIR "/demo/") + demo.script);
-    std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string script = readDemo(demo.script);
     ASSERT_FALSE(script.empty());
     PlayerRun run = runShippedGame(sandbox, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -92,28 +105,61 @@ TEST_P(BundledDemoTest, PlaysItsLevelFromTheMenuToTheBalloons) {
             trail.push_back("event " + e["category"].get<std::string>() + "|" + e["action"].get<std::string>());
     }
     // What follows depends on whether the next level is built yet.
-    const std::string level = demo.level;
-    const std::vector<std::string> expected{"screen StartApp",
-                                            "event runScene|MenuScene",
-                                            "screen MenuScene",
-                                            "screen GameScene",
-                                            "event runScene|" + level,
-                                            "screen BalloonsStart",
-                                            "event All balloons blasted|" + level,
-                                            "screen BalloonsEnd"};
+    const std::string level = demo.level, balloonsIn = demo.balloonsIn;
+    std::vector<std::string> expected{"screen StartApp", "event runScene|MenuScene", "screen MenuScene",
+                                      "screen GameScene", "event runScene|" + level};
+    if (balloonsIn != level) expected.push_back("event runScene|" + balloonsIn);
+    expected.insert(expected.end(),
+                    {"screen BalloonsStart", "event All balloons blasted|" + balloonsIn, "screen BalloonsEnd"});
     ASSERT_GE(trail.size(), expected.size());
     trail.resize(expected.size());
     EXPECT_EQ(trail, expected);
-    int stars = 0;
-    for (const auto& e : run.ofType("sound"))
-        if (e["action"] == "play" && e["file"] == "Sounds/stars.wav") ++stars;
-    EXPECT_EQ(stars, 5);
+    EXPECT_EQ(plays(run, "Sounds/stars.wav"), demo.stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedGame, BundledDemoTest,
-                         ::testing::Values(Demo{"Taxi", "taxi.script", "TaxiScene"},
-                                           Demo{"Fire", "fire.script", "FireScene"}),
-                         [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedGame, BundledDemoTest,
+    ::testing::Values(Demo{"Taxi", "taxi.script", "TaxiScene", "TaxiScene", 5},
+                      Demo{"Fire", "fire.script", "FireScene", "FireScene", 5},
+                      Demo{"Demolition", "demolition.script", "DemolitionScene", "DemolitionScene", 3},
+                      Demo{"Icecream", "icecream.script", "IcecreamScene", "IcecreamCarScene", 6},
+                      Demo{"Christmas", "christmas.script", "ChristmasLayer", "ChristmasLayer", 0}),
+    [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });
+
+// The jam factory has no balloons: after the second jar, the last apple gone, "End" sounds and
+// the next level opens 1.5 s later.
+TEST(ShippedGameTest, TheJamFactoryDemoMakesTwoJarsThenEndsIntoTheNextLevel) {
+    PlayerSandbox sandbox;
+    const std::string script = readDemo("jam.script");
+    ASSERT_FALSE(script.empty());
+    PlayerRun run = runShippedGame(sandbox, script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // A jar is a "wow"; then "End", then the next scene. (Loading a factory's sounds plays and
+    // stops each once before its scene enters: those come before or after this stretch.)
+    bool entered = false;
+    int jars = 0;
+    double endAt = -1, nextAt = -1;
+    std::string next;
+    for (const auto& e : run.events) {
+        if (e["type"] == "scene") {
+            if (!entered && e["name"] == "JamLayer") {
+                entered = true;
+            } else if (endAt >= 0 && next.empty()) {
+                next = e["name"];
+                nextAt = e["t"];
+            }
+        }
+        if (!entered || endAt >= 0 || e["type"] != "sound" || e["action"] != "play") continue;
+        if (e["file"] == "JamScene/wow.wav") ++jars;
+        if (e["file"] == "JamScene/end.wav") endAt = e["t"];
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(jars, 2);
+    ASSERT_GE(endAt, 0) << "no end sound";
+    EXPECT_EQ(next, "ChristmasLayer");
+    EXPECT_NEAR(nextAt - endAt, 1.5, 0.05);
+    for (const auto& e : run.ofType("screen")) EXPECT_NE(e["name"], "BalloonsStart");
+}
 
 // The eating scene at the design size (one pixel a point): the first scoop spans
 // (140, 295)-(260, 395) with its ice's centre at (200, 345).

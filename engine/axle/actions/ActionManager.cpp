@@ -114,15 +114,26 @@ bool ActionManager::droppable(const Entry& e) {
 
 void ActionManager::sweep() {
     if (_walking) return;
+    auto firstDead = std::find_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.dead; });
+    if (firstDead == _entries.end()) return;
     std::vector<Entry> dead;
-    auto it = std::stable_partition(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; });
-    dead.assign(it, _entries.end());
-    _entries.erase(it, _entries.end());
+    dead.swap(_deadStorage);
+    // The live keep their order.
+    auto kept = firstDead;
+    for (auto it = firstDead; it != _entries.end(); ++it) {
+        if (it->dead)
+            dead.push_back(*it);
+        else
+            *kept++ = *it;
+    }
+    _entries.erase(kept, _entries.end());
     // Releasing may destroy nodes whose destructors touch the manager again.
     for (Entry& e : dead) {
         e.action->release();
         if (!e.heldByTarget) e.target->release();
     }
+    dead.clear();
+    if (_deadStorage.empty()) _deadStorage.swap(dead);
 }
 
 void ActionManager::clear() {

@@ -48,6 +48,7 @@ private:
     void kill(Entry& e);
     void sweep();
     std::vector<Entry> _entries;
+    std::vector<Entry> _deadStorage;  // kept between sweeps: a frame in which actions end allocates nothing
     int _walking = 0;
 };
 

@@ -130,6 +130,15 @@ public:
         old.swap(_items);
         for (T* p : old) p->release();
     }
+    // As clear, but the storage stays for the next fill (a list refilled every frame).
+    void clearKeepingCapacity() {
+        std::vector<T*> old;
+        old.swap(_items);
+        for (T* p : old) p->release();
+        old.clear();
+        // A release may have filled the vector again; then the old storage just goes.
+        if (_items.empty()) _items.swap(old);
+    }
     bool contains(const T* p) const {
         for (T* q : _items)
             if (q == p) return true;

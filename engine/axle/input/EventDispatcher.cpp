@@ -58,9 +58,22 @@ struct EventDispatcher::Impl {
         return !l->_node || (!l->_node->isPaused() && onStage(l->_node));
     }
 
+    // Scratch for ordered(), which calls no listener code and so is never re-entered.
+    mutable std::vector<EventListener*> below, bound, above;
+
     template <class Pred>
     RefVector<EventListener> ordered(Pred matches) const {
-        std::vector<EventListener*> below, bound, above;
+        RefVector<EventListener> out;
+        orderedInto(matches, out);
+        return out;
+    }
+
+    // Appends the matching listeners to `out` in call order.
+    template <class Pred>
+    void orderedInto(Pred matches, RefVector<EventListener>& out) const {
+        below.clear();
+        bound.clear();
+        above.clear();
         for (EventListener* l : listeners) {
             if (!matches(l)) continue;
             if (l->_node)
@@ -74,7 +87,6 @@ struct EventDispatcher::Impl {
         std::stable_sort(below.begin(), below.end(), byPriority);
         std::stable_sort(above.begin(), above.end(), byPriority);
 
-        RefVector<EventListener> out;
         for (EventListener* l : below) out.pushBack(l);
         if (bound.size() == 1) {
             if (onStage(bound.front()->_node)) out.pushBack(bound.front());
@@ -82,7 +94,6 @@ struct EventDispatcher::Impl {
             appendFrontMostFirst(bound, out);
         }
         for (EventListener* l : above) out.pushBack(l);
-        return out;
     }
 
     static void appendFrontMostFirst(const std::vector<EventListener*>& bound, RefVector<EventListener>& out) {
@@ -317,12 +328,16 @@ void EventDispatcher::cancelAllTouches() {
 std::size_t EventDispatcher::getTouchCount() const { return _impl->touches.size(); }
 
 RefVector<EventListener> EventDispatcher::listenersInDispatchOrder(EventListener::Type type) const {
-    RefVector<EventListener> all = _impl->ordered([type](const EventListener* l) { return l->_type == type; });
     RefVector<EventListener> callable;
-    for (EventListener* l : all) {
-        if (_impl->dispatchable(l, kNoLimit)) callable.pushBack(l);
-    }
+    listenersInDispatchOrder(type, callable);
     return callable;
+}
+
+void EventDispatcher::listenersInDispatchOrder(EventListener::Type type, RefVector<EventListener>& out) const {
+    out.clearKeepingCapacity();
+    // Leaving out the ones not callable before ordering keeps the order of the rest.
+    _impl->orderedInto(
+        [this, type](const EventListener* l) { return l->_type == type && _impl->dispatchable(l, kNoLimit); }, out);
 }
 
 bool EventDispatcher::isDispatchable(const EventListener* listener) const {

@@ -77,6 +77,10 @@ public:
     // The vector retains them; a caller that runs callbacks should check
     // isDispatchable before each one, since a callback may remove or pause others.
     RefVector<EventListener> listenersInDispatchOrder(EventListener::Type type) const;
+    // The same into `out`, whose storage is reused: no allocation once it has grown (a
+    // list taken every physics step). At most one node-bound listener of the type keeps
+    // the walk of the scene, and its allocations, away.
+    void listenersInDispatchOrder(EventListener::Type type, RefVector<EventListener>& out) const;
     // Whether the listener is registered and not skipped by the rules above.
     bool isDispatchable(const EventListener* listener) const;
 

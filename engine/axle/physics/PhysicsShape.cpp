@@ -26,6 +26,13 @@ PhysicsShape* finish(PhysicsShape* shape, bool ok) {
     return shape;
 }
 
+// A node whose scale animates rescales its polygons every frame: one outline buffer serves
+// them all (the solver copies the points).
+std::vector<cpVect>& scaledOutline() {
+    static std::vector<cpVect> verts;
+    return verts;
+}
+
 }  // namespace
 
 PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& material, Vec2 offset) {
@@ -148,7 +155,8 @@ void PhysicsShape::applyScale(float sx, float sy) {
             cpCircleShapeSetOffset(_cp, scaled(_offset));
             break;
         case Kind::Polygon: {
-            std::vector<cpVect> verts;
+            std::vector<cpVect>& verts = scaledOutline();
+            verts.clear();
             for (Vec2 p : _hull) verts.push_back(scaled(p));
             // A mirroring scale turns the winding round; the solver wants it counter-clockwise.
             if (sx * sy < 0) std::reverse(verts.begin(), verts.end());

@@ -182,7 +182,7 @@ void PhysicsWorld::stepSystem(float dt) {
         _stepListenersFresh = false;
         cpSpaceStep(_space, substep);
         _locked = false;
-        _stepListeners.clear();
+        _stepListeners.clearKeepingCapacity();
         applyDeferred();
     }
     // Nodes may react to being moved; whatever they change waits for the walk to end.
@@ -322,8 +322,8 @@ void PhysicsWorld::attachBodiesBelow(Node* node) {
 const RefVector<EventListener>& PhysicsWorld::contactListeners() {
     if (!_stepListenersFresh) {
         _stepListenersFresh = true;
-        _stepListeners =
-            Engine::getInstance()->getEventDispatcher()->listenersInDispatchOrder(EventListener::Type::PhysicsContact);
+        Engine::getInstance()->getEventDispatcher()->listenersInDispatchOrder(EventListener::Type::PhysicsContact,
+                                                                              _stepListeners);
     }
     return _stepListeners;
 }

@@ -108,11 +108,20 @@ FileSystem* FileSystem::getInstance() {
     return &instance;
 }
 
-void FileSystem::setResourceRoot(const std::string& root) { _root = root; }
+void FileSystem::setResourceRoot(const std::string& root) {
+    _root = root;
+    _found.clear();
+}
 
-void FileSystem::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
+void FileSystem::addSearchPath(const std::string& path) {
+    _searchPaths.push_back(path);
+    _found.clear();
+}
 
-void FileSystem::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+void FileSystem::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+    _found.clear();
+}
 
 std::vector<std::string> FileSystem::getSearchPaths() const {
     std::vector<std::string> out{_root};
@@ -124,9 +133,13 @@ std::string FileSystem::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;
     if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec) ? name : std::string();
+    if (auto it = _found.find(name); it != _found.end()) {
+        if (fs::is_regular_file(it->second, ec)) return it->second;
+        _found.erase(it);
+    }
     for (const std::string& dir : getSearchPaths()) {
         fs::path candidate = fs::path(dir) / name;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        if (fs::is_regular_file(candidate, ec)) return _found.emplace(name, candidate.string()).first->second;
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "axle/platform/Value.h"
@@ -27,7 +28,9 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     // The first existing regular file named `name` under the search paths; an absolute
-    // name is taken as it is. "" when there is none.
+    // name is taken as it is. "" when there is none. A name found once is looked for
+    // first where it was found while that file exists (one look instead of one a folder;
+    // a file added later to an earlier folder shows once the search paths are set again).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file contents; empty when the file cannot be found or read.
@@ -47,6 +50,7 @@ private:
 
     std::string _root;
     std::vector<std::string> _searchPaths;
+    mutable std::unordered_map<std::string, std::string> _found;  // name -> where it was last found
 };
 
 }  // namespace axle

@@ -1,5 +1,7 @@
 #include "levels/jamfactory/JamScene.h"
 
+#include <algorithm>
+
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveBy.h"
@@ -431,6 +433,10 @@ void JamScene::onRaccoonGone() {
 
 void JamScene::checkAppleCountOnScreen(float) {
     const float width = axle::Engine::getInstance()->getVisibleSize().width;
+    // The walk below works on a copy; most checks find every apple still on screen.
+    if (std::none_of(_apples.begin(), _apples.end(),
+                     [width](axle::Node* apple) { return leftTheScreen(apple, width); }))
+        return;
     axle::RefVector<axle::Node> apples = _apples;
     for (axle::Node* apple : apples) {
         if (!leftTheScreen(apple, width)) continue;
@@ -445,12 +451,15 @@ void JamScene::checkAppleCountOnScreen(float) {
 void JamScene::checkFullJarCountOnScreen(float) {
     if (!_fullJars.empty()) {
         const float width = axle::Engine::getInstance()->getVisibleSize().width;
-        axle::RefVector<axle::Node> jars = _fullJars;
-        for (axle::Node* jar : jars) {
-            if (!leftTheScreen(jar, width)) continue;
-            _fullJars.eraseObject(jar);
-            jar->removeFromParent();
-            axle::log::debug("FullJar on screen %i", static_cast<int>(_fullJars.size()));
+        auto gone = [width](axle::Node* jar) { return leftTheScreen(jar, width); };
+        if (std::any_of(_fullJars.begin(), _fullJars.end(), gone)) {
+            axle::RefVector<axle::Node> jars = _fullJars;
+            for (axle::Node* jar : jars) {
+                if (!gone(jar)) continue;
+                _fullJars.eraseObject(jar);
+                jar->removeFromParent();
+                axle::log::debug("FullJar on screen %i", static_cast<int>(_fullJars.size()));
+            }
         }
         // The jar fell off before the raccoon came for it: nobody will hand play on, so do it here.
         if (_fullJars.empty() && isScheduled(kLastJarKey)) {
