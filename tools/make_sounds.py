@@ -290,27 +290,45 @@ def music_menu():
     return t
 
 
+SUMMER_CHORDS = [("F2", "F4", "A4", "C5"), ("C3", "E4", "G4", "C5"), ("D3", "D4", "F4", "A4"), ("C3", "E4", "G4", "C5")]
+# Four-bar tunes in eighths ("-" a rest); the piece plays them in SUMMER_FORM's order.
+SUMMER_TUNES = {
+    "a": ["A5", "-", "G5", "F5", "G5", "A5", "C6", "-", "G5", "-", "E5", "C5", "E5", "G5", "-", "-",
+          "F5", "-", "A5", "F5", "D5", "F5", "A5", "-", "G5", "E5", "C5", "E5", "G5", "-", "C6", "-"],
+    "b": ["C5", "-", "F5", "-", "A5", "-", "G5", "F5", "E5", "-", "G5", "-", "C6", "-", "-", "-",
+          "D5", "-", "F5", "-", "A5", "G5", "F5", "-", "E5", "-", "D5", "-", "C5", "-", "-", "-"],
+    "c": ["F5", "A5", "C6", "A5", "G5", "-", "-", "-", "E5", "G5", "C6", "G5", "E5", "-", "-", "-",
+          "D5", "F5", "A5", "F5", "D5", "-", "F5", "-", "E5", "-", "G5", "-", "C5", "-", "-", "-"],
+    "": [],
+}
+# (tune, with drums): eight four-bar blocks of 8 s, 64 s in all; quiet blocks between the busy ones.
+SUMMER_FORM = [("", False), ("a", False), ("a", True), ("b", True), ("", False), ("c", False), ("b", True),
+               ("a", False)]
+
+
 def music_summer():
-    bars = 4
-    t = Track(bars * 4 * BEAT)
-    chords = [("F2", "F4", "A4", "C5"), ("C3", "E4", "G4", "C5"), ("D3", "D4", "F4", "A4"), ("C3", "E4", "G4", "C5")]
+    """A plucked summer tune of about a minute that loops without a seam."""
+    block = 16 * BEAT
+    t = Track(len(SUMMER_FORM) * block)
     seed = 300
-    for i, (bass, *strum) in enumerate(chords):
-        s = i * 4 * BEAT
-        for k in range(4):
-            t.add(s + k * BEAT, tone(note(bass), BEAT * 0.8, "sine", 0.005, 0.6), 0.55)
-        for k, off in enumerate((0, 1.5, 2, 3)):
-            for j, n in enumerate(strum):
-                seed += 1
-                t.add(s + off * BEAT + j * 0.012, pluck(note(n), BEAT * 1.4, seed), 0.22)
-    melody = ["A5", "-", "G5", "F5", "G5", "A5", "C6", "-",
-              "G5", "-", "E5", "C5", "E5", "G5", "-", "-",
-              "F5", "-", "A5", "F5", "D5", "F5", "A5", "-",
-              "G5", "E5", "C5", "E5", "G5", "-", "C6", "-"]
-    for i, n in enumerate(melody):
-        if n != "-":
-            t.add(i * BEAT / 2, tone(note(n), BEAT * 0.7, "sine", 0.004, 0.4, harmonics=[1.0, 0.3, 0.1]), 0.3)
-    drums(t, bars, 80)
+    for b, (tune, with_drums) in enumerate(SUMMER_FORM):
+        at = b * block
+        for i, (bass, *strum) in enumerate(SUMMER_CHORDS):
+            s = at + i * 4 * BEAT
+            for k in range(4):
+                t.add(s + k * BEAT, tone(note(bass), BEAT * 0.8, "sine", 0.005, 0.6), 0.45)
+            for off in (0, 1.5, 2, 3):
+                for j, n in enumerate(strum):
+                    seed += 1
+                    t.add(s + off * BEAT + j * 0.012, pluck(note(n), BEAT * 1.4, seed), 0.18)
+        for i, n in enumerate(SUMMER_TUNES[tune]):
+            if n != "-":
+                t.add(at + i * BEAT / 2, tone(note(n), BEAT * 0.7, "sine", 0.004, 0.4, harmonics=[1.0, 0.3, 0.1]),
+                      0.26)
+        if with_drums:
+            part = Track(block)
+            drums(part, 4, 80 + b)
+            t.add(at, part.buf, 0.6)
     return t
 
 
@@ -331,7 +349,7 @@ EFFECTS = [
 MUSIC = [
     ("MenuScene/background1.mp3", music_menu, "calm piece, 69 s loop: pads, plucked arpeggios, slow tune",
      "(background music)"),
-    ("Sounds/SummerSidewalk.mp3", music_summer, "plucked summer tune, 8 s loop", "(background music)"),
+    ("Sounds/SummerSidewalk.mp3", music_summer, "plucked summer tune, 64 s loop", "(background music)"),
 ]
 
 
