@@ -158,6 +158,13 @@ Viewport Renderer::viewport() const {
 }
 
 void Renderer::draw(axle::Scene* scene) {
+    ++_draws;
+    if (scene != _scene) {
+        _scene = scene;
+        _sceneSince = _draws;
+    } else if (_draws == _sceneSince + kSettleDraws) {
+        releasePicturesUndrawnSince(_sceneSince);
+    }
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
     SDL_RenderClear(_sdl);
     if (scene) {
@@ -526,10 +533,25 @@ void Renderer::drawString(const AffineTransform& toPixels, const Rect& box, cons
     drawTexture(toPixels, at, r.texture, SDL_FRect{0, 0, 1, 1}, color);
 }
 
+void Renderer::releasePicturesUndrawnSince(std::uint64_t draw) {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.drawnAt >= draw) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = _textures.erase(it);
+    }
+}
+
 const Renderer::Texture& Renderer::texture(const std::string& path) {
     auto it = _textures.find(path);
-    if (it != _textures.end()) return it->second;
+    if (it != _textures.end()) {
+        it->second.drawnAt = _draws;
+        return it->second;
+    }
     Texture t;
+    t.drawnAt = _draws;
     std::string file = _resolve ? _resolve(path) : path;
     if (_image && !file.empty()) {
         if (SDL_Surface* surface = IMG_Load(file.c_str())) {

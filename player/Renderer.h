@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,8 +40,13 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the output and draws the scene (null: just clears).
+    // Clears the output and draws the scene (null: just clears). Pictures stay loaded while they
+    // are drawn; those the scene before drew and this one does not are let go kSettleDraws draws
+    // after the scene changed, so a long session holds only what the running level shows.
     void draw(axle::Scene* scene);
+    static constexpr std::uint64_t kSettleDraws = 120;
+    // Pictures loaded now.
+    std::size_t loadedPictures() const { return _textures.size(); }
     // The last drawn output as a PNG file; false with `error` set on failure.
     bool savePng(const std::string& path, std::string& error);
     Viewport viewport() const;
@@ -48,6 +54,7 @@ public:
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;
+        std::uint64_t drawnAt = 0;  // the draw it was last looked up in
         int width = 0, height = 0;
     };
     // Off-screen layers of one clipping depth: what the children draw, the stencil, the result.
@@ -82,11 +89,15 @@ private:
     void drawString(const axle::AffineTransform& toPixels, const axle::Rect& box, const std::string& text, float points,
                     SDL_Color color, const std::string& fontFile = {}, bool shrinkToFit = true);
     const Texture& texture(const std::string& path);
+    void releasePicturesUndrawnSince(std::uint64_t draw);
 
     SDL_Renderer* _sdl;
     Resolver _resolve;
     FontCache _fonts;
     std::map<std::string, Texture> _textures;
+    std::uint64_t _draws = 0;
+    const axle::Scene* _scene = nullptr;  // the scene drawn last, and the draw it came in
+    std::uint64_t _sceneSince = 0;
     std::vector<ClipLayers> _clipLayers;
     std::size_t _clipDepth = 0;
     SDL_Texture* _dot = nullptr;                                     // a soft round particle
