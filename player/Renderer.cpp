@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "axle/core/Engine.h"
 #include "axle/core/Node.h"
 #include "axle/core/Scene.h"
 #include "axle/physics/PhysicsWorld.h"
@@ -158,12 +159,14 @@ Viewport Renderer::viewport() const {
 }
 
 void Renderer::draw(axle::Scene* scene) {
-    ++_draws;
+    _frame = axle::Engine::getInstance()->getTotalFrames();
     if (scene != _scene) {
         _scene = scene;
-        _sceneSince = _draws;
-    } else if (_draws == _sceneSince + kSettleDraws) {
+        _sceneSince = _frame;
+        _settled = false;
+    } else if (!_settled && _frame >= _sceneSince + kSettleFrames) {
         releasePicturesUndrawnSince(_sceneSince);
+        _settled = true;
     }
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
     SDL_RenderClear(_sdl);
@@ -533,9 +536,9 @@ void Renderer::drawString(const AffineTransform& toPixels, const Rect& box, cons
     drawTexture(toPixels, at, r.texture, SDL_FRect{0, 0, 1, 1}, color);
 }
 
-void Renderer::releasePicturesUndrawnSince(std::uint64_t draw) {
+void Renderer::releasePicturesUndrawnSince(std::uint64_t frame) {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.drawnAt >= draw) {
+        if (it->second.drawnAt >= frame) {
             ++it;
             continue;
         }
@@ -547,11 +550,11 @@ void Renderer::releasePicturesUndrawnSince(std::uint64_t draw) {
 const Renderer::Texture& Renderer::texture(const std::string& path) {
     auto it = _textures.find(path);
     if (it != _textures.end()) {
-        it->second.drawnAt = _draws;
+        it->second.drawnAt = _frame;
         return it->second;
     }
     Texture t;
-    t.drawnAt = _draws;
+    t.drawnAt = _frame;
     std::string file = _resolve ? _resolve(path) : path;
     if (_image && !file.empty()) {
         if (SDL_Surface* surface = IMG_Load(file.c_str())) {

@@ -41,10 +41,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears the output and draws the scene (null: just clears). Pictures stay loaded while they
-    // are drawn; those the scene before drew and this one does not are let go kSettleDraws draws
-    // after the scene changed, so a long session holds only what the running level shows.
+    // are drawn; those the scene before drew and this one has not are let go at the first draw
+    // kSettleFrames engine frames after the scene changed, so a long session holds only what the
+    // running level shows.
     void draw(axle::Scene* scene);
-    static constexpr std::uint64_t kSettleDraws = 120;
+    static constexpr std::uint64_t kSettleFrames = 120;
     // Pictures loaded now.
     std::size_t loadedPictures() const { return _textures.size(); }
     // The last drawn output as a PNG file; false with `error` set on failure.
@@ -54,7 +55,7 @@ public:
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;
-        std::uint64_t drawnAt = 0;  // the draw it was last looked up in
+        std::uint64_t drawnAt = 0;  // the engine frame it was last drawn in
         int width = 0, height = 0;
     };
     // Off-screen layers of one clipping depth: what the children draw, the stencil, the result.
@@ -89,15 +90,16 @@ private:
     void drawString(const axle::AffineTransform& toPixels, const axle::Rect& box, const std::string& text, float points,
                     SDL_Color color, const std::string& fontFile = {}, bool shrinkToFit = true);
     const Texture& texture(const std::string& path);
-    void releasePicturesUndrawnSince(std::uint64_t draw);
+    void releasePicturesUndrawnSince(std::uint64_t frame);
 
     SDL_Renderer* _sdl;
     Resolver _resolve;
     FontCache _fonts;
     std::map<std::string, Texture> _textures;
-    std::uint64_t _draws = 0;
-    const axle::Scene* _scene = nullptr;  // the scene drawn last, and the draw it came in
+    std::uint64_t _frame = 0;             // the engine frame being drawn
+    const axle::Scene* _scene = nullptr;  // the scene drawn last, and the frame it came in
     std::uint64_t _sceneSince = 0;
+    bool _settled = false;
     std::vector<ClipLayers> _clipLayers;
     std::size_t _clipDepth = 0;
     SDL_Texture* _dot = nullptr;                                     // a soft round particle

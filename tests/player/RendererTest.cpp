@@ -40,8 +40,10 @@ protected:
         for (const char* picture : pictures) scene->addChild(axle::Sprite::create(picture));
         return scene;
     }
-    void draw(axle::Scene* scene, std::uint64_t times) {
-        for (std::uint64_t i = 0; i < times; ++i) renderer->draw(scene);
+    // Steps `frames` engine frames, then draws.
+    void drawAfter(int frames, axle::Scene* scene) {
+        stepFrames(frames);
+        renderer->draw(scene);
     }
 
     std::unique_ptr<OffscreenCanvas> canvas;
@@ -51,16 +53,19 @@ protected:
 TEST_F(RendererTest, PicturesOnlyTheSceneBeforeDrewAreLetGoOnceTheNextOneHasSettled) {
     axle::RefPtr<axle::Scene> level(sceneShowing({"Pictures/dot.png", "Particles/smoke.png"}));
     axle::RefPtr<axle::Scene> next(sceneShowing({"Pictures/dot.png"}));
-    draw(level.get(), 3);
+    constexpr int kSettle = static_cast<int>(Renderer::kSettleFrames);
+    drawAfter(1, level.get());
+    drawAfter(1, level.get());
     EXPECT_EQ(renderer->loadedPictures(), 2u);
 
-    draw(next.get(), Renderer::kSettleDraws);
+    drawAfter(1, next.get());
+    drawAfter(kSettle - 1, next.get());
     EXPECT_EQ(renderer->loadedPictures(), 2u) << "let go too early: the scene has just come";
-    draw(next.get(), 1);
+    drawAfter(1, next.get());
     EXPECT_EQ(renderer->loadedPictures(), 1u) << "the smoke only the level before drew stays loaded";
 
     // Coming back loads it again.
-    draw(level.get(), 1);
+    drawAfter(1, level.get());
     EXPECT_EQ(renderer->loadedPictures(), 2u);
 }
 
