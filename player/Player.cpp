@@ -119,11 +119,6 @@ int runPlayer(const Options& given) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
         HeadlessRunner runner(host, log.get(),
                               {options.script, options.screenshots, options.width, options.height, resolve});
-        if (!options.headless && !options.record.empty()) {
-            // A recorded session replays with the seed and start time it names.
-            if (!options.seed) options.seed = std::random_device{}();
-            options.epoch = std::floor(axle::Clock::systemNow());
-        }
         if (options.monkey) {
             Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
             if (!monkey.open(error)) return complain(error, kExitUsage);
