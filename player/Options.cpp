@@ -19,10 +19,6 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-    return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxCommandSeconds;
-}
-
 // A start the game's whole-second clock holds: up to the last second a signed 32-bit time can count.
 bool parseEpoch(const std::string& text, double& out) {
     return parseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxEpoch;

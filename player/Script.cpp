@@ -7,6 +7,14 @@
 #include <sstream>
 
 namespace vroomly::player {
+
+bool parseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 &&
+           out <= kMaxCommandSeconds;
+}
+
 namespace {
 
 using Kind = Command::Kind;
@@ -64,13 +72,6 @@ bool tokenize(const std::string& line, std::vector<std::string>& out) {
     if (quoted) return false;
     if (inToken) out.push_back(std::move(current));
     return true;
-}
-
-bool parseSeconds(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 &&
-           out <= kMaxCommandSeconds;
 }
 
 std::string badSeconds(const std::string& text) {

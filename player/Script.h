@@ -63,4 +63,7 @@ constexpr double kDefaultSceneTimeout = 60.0;
 // The longest time one command (or --seconds) may take: a day of game time.
 constexpr double kMaxCommandSeconds = 86400.0;
 
+// Reads a number of seconds from 0 to kMaxCommandSeconds (the whole text, nothing else).
+bool parseSeconds(const std::string& text, double& out);
+
 }  // namespace vroomly::player
