@@ -121,12 +121,7 @@ bool addCover(const axle::Node* node, const AffineTransform& toPixels, std::opti
     const axle::Size& size = node->getContentSize();
     if (size.width > 0 && size.height > 0) {
         Rect box = toPixels.apply(Rect(Vec2::zero(), size));
-        if (cover) {
-            float minX = std::min(cover->getMinX(), box.getMinX()), minY = std::min(cover->getMinY(), box.getMinY());
-            float maxX = std::max(cover->getMaxX(), box.getMaxX()), maxY = std::max(cover->getMaxY(), box.getMaxY());
-            box = Rect(minX, minY, maxX - minX, maxY - minY);
-        }
-        cover = box;
+        cover = cover ? cover->unionWith(box) : box;
     }
     for (const axle::Node* child : node->getChildren())
         if (child->isVisible() && !addCover(child, toPixels * child->getNodeToParentTransform(), cover)) return false;
