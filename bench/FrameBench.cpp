@@ -34,12 +34,6 @@ struct Window {
     std::string scene;
 };
 
-int sleepingBodies(const axle::PhysicsWorld& world) {
-    int asleep = 0;
-    for (const axle::PhysicsBody* body : world.getBodies()) asleep += body->isSleeping() ? 1 : 0;
-    return asleep;
-}
-
 // One play of the level's script to its moment, then kWindow frames of ours and of the same
 // world in a bare solver space, in turn; false when the script fails or the level moved on.
 bool measureWindow(const std::string& script, Window& into, std::string& error) {
@@ -71,7 +65,7 @@ bool measureWindow(const std::string& script, Window& into, std::string& error) 
     into.scene = scene;
     if (world) {
         into.bodies = static_cast<int>(world->getBodies().size());
-        into.asleep = sleepingBodies(*world);
+        into.asleep = bench::sleepingBodies(*world);
         into.rawAsleep = raw->sleepingBodies();
     }
     return true;

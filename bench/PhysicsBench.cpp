@@ -50,12 +50,6 @@ PhysicsWorld* buildWall(int bricks, int columns, bool sleeping) {
     return world;
 }
 
-int sleepingBodies(const PhysicsWorld& world) {
-    int count = 0;
-    for (const PhysicsBody* body : world.getBodies()) count += body->isSleeping() ? 1 : 0;
-    return count;
-}
-
 void settle(PhysicsWorld* world, bench::RawSpace& raw, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
         world->stepSystem(kDt);
@@ -75,7 +69,7 @@ void BM_BrickWall(benchmark::State& state, bool sleeping) {
         bench::report(state, figures);
     }
     state.counters["bricks"] = bricks;
-    state.counters["ours_asleep"] = sleepingBodies(*world);
+    state.counters["ours_asleep"] = bench::sleepingBodies(*world);
     state.counters["raw_asleep"] = raw.sleepingBodies();
     Engine::reset();
 }

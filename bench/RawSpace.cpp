@@ -154,4 +154,10 @@ int RawSpace::sleepingBodies() const {
     return count;
 }
 
+int sleepingBodies(const axle::PhysicsWorld& world) {
+    int count = 0;
+    for (const axle::PhysicsBody* body : world.getBodies()) count += body->isSleeping() ? 1 : 0;
+    return count;
+}
+
 }  // namespace bench

@@ -26,7 +26,6 @@ public:
     RawSpace& operator=(const RawSpace&) = delete;
 
     void step(double dt);
-    int bodyCount() const { return static_cast<int>(_bodies.size()); }
     int sleepingBodies() const;
 
 private:
@@ -36,5 +35,8 @@ private:
     std::vector<cpShape*> _shapes;
     std::vector<cpConstraint*> _constraints;
 };
+
+// The world's own count of sleeping bodies, to set beside the copy's.
+int sleepingBodies(const axle::PhysicsWorld& world);
 
 }  // namespace bench

@@ -47,7 +47,6 @@ public:
     // the record cannot be written.
     bool open(std::string& error);
     int run();
-    long getEventCount() const { return _done; }
 
 private:
     struct Spot {
