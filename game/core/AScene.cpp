@@ -4,11 +4,10 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
-#include "axle/input/EventDispatcher.h"
-#include "axle/input/EventListener.h"
 #include "axle/platform/Clock.h"
 #include "axle/scene/SceneReader.h"
 #include "core/ACustomObjectReader.h"
+#include "core/AUtils.h"
 #include "shell/BalloonLayer.h"
 
 namespace {
@@ -73,13 +72,7 @@ void AScene::setSceneNode(axle::Node* node) {
 
 void AScene::listenForTouches(std::function<bool(axle::Touch*)> began, std::function<void(axle::Touch*)> moved,
                               std::function<void(axle::Touch*)> ended) {
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = std::move(began);
-    listener->onTouchMoved = std::move(moved);
-    listener->onTouchEnded = ended;
-    listener->onTouchCancelled = std::move(ended);
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    AUtils::listenForTouches(this, std::move(began), std::move(moved), std::move(ended));
 }
 
 AScene* AScene::loadedIn(const axle::Scene* scene) {

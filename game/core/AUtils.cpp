@@ -5,7 +5,10 @@
 #include "axle/actions/EaseSineOut.h"
 #include "axle/actions/ScaleTo.h"
 #include "axle/actions/Sequence.h"
+#include "axle/core/Engine.h"
 #include "axle/core/Node.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/input/EventListener.h"
 #include "axle/platform/Platform.h"
 #include "axle/scene/ExtensionData.h"
 
@@ -55,4 +58,17 @@ void AUtils::btnAnimation(axle::Ref* sender, axle::Widget::TouchEventType type, 
             button->runAction(springBack());
             break;
     }
+}
+
+axle::EventListenerTouchOneByOne* AUtils::listenForTouches(axle::Node* target, std::function<bool(axle::Touch*)> began,
+                                                           std::function<void(axle::Touch*)> moved,
+                                                           std::function<void(axle::Touch*)> ended) {
+    auto* listener = axle::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchMoved = std::move(moved);
+    listener->onTouchEnded = ended;
+    listener->onTouchCancelled = std::move(ended);
+    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
+    return listener;
 }

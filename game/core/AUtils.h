@@ -3,6 +3,7 @@
 // platform name, the press animation of menu buttons, a node's world rectangle and
 // its editor custom property. Static only.
 
+#include <functional>
 #include <string>
 
 #include "axle/base/Geometry.h"
@@ -10,8 +11,10 @@
 
 namespace axle {
 class ActionInstant;
+class EventListenerTouchOneByOne;
 class Node;
 class Ref;
+class Touch;
 }  // namespace axle
 
 class AUtils {
@@ -36,4 +39,12 @@ public:
     // Both actions must be given.
     static void btnAnimation(axle::Ref* sender, axle::Widget::TouchEventType type, axle::ActionInstant* first,
                              axle::ActionInstant* second);
+
+    // A one-by-one touch listener on `target` at scene-graph priority that does not swallow;
+    // a touch the system cancels (a call, the app sent away) ends like a lifted one, so no drag
+    // or spray is left hanging. The dispatcher holds the listener while it is registered.
+    static axle::EventListenerTouchOneByOne* listenForTouches(axle::Node* target,
+                                                              std::function<bool(axle::Touch*)> began,
+                                                              std::function<void(axle::Touch*)> moved,
+                                                              std::function<void(axle::Touch*)> ended);
 };

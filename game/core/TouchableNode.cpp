@@ -1,11 +1,9 @@
 #include "core/TouchableNode.h"
 
 #include "axle/base/Ref.h"
-#include "axle/core/Engine.h"
-#include "axle/input/EventDispatcher.h"
-#include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/platform/Log.h"
+#include "core/AUtils.h"
 
 TouchableNode* TouchableNode::create() { return axle::makeAutoreleased<TouchableNode>(); }
 
@@ -18,15 +16,9 @@ bool TouchableNode::init() {
 
 void TouchableNode::initEvents() {
     if (_touchListener) return;
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](axle::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    // A finger the system takes away is lifted too, or a fire would go on being sprayed.
-    listener->onTouchCancelled = [this](axle::Touch* touch) { onTouchEnded(touch); };
-    _touchListener = listener;
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    _touchListener = AUtils::listenForTouches(
+        this, [this](axle::Touch* touch) { return onTouchBegan(touch); },
+        [this](axle::Touch* touch) { onTouchMoved(touch); }, [this](axle::Touch* touch) { onTouchEnded(touch); });
 }
 
 bool TouchableNode::onTouchBegan(axle::Touch* touch) {

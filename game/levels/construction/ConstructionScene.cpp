@@ -23,6 +23,7 @@
 #include "axle/ui/ScrollView.h"
 #include "axle/ui/Widget.h"
 #include "core/ACustomObjectReader.h"
+#include "core/AUtils.h"
 #include "levels/construction/BlueJeep.h"
 #include "levels/demolition/Brick.h"
 #include "levels/fire/Fire.h"
@@ -191,15 +192,11 @@ axle::Vec2 ConstructionScene::inSceneNode(axle::Touch* touch) const {
 }
 
 void ConstructionScene::registerTouchesForSprite(axle::Node* sprite) {
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this, sprite](axle::Touch* touch) { return onPanelTouchBegan(sprite, touch); };
-    listener->onTouchMoved = [this](axle::Touch* touch) { onPanelTouchMoved(touch); };
-    listener->onTouchEnded = [this](axle::Touch*) { onPanelTouchEnded(); };
-    // A drag the system cancels drops its piece as a lifted one does, rather than leaving
-    // it stuck on the screen as the dragged piece.
-    listener->onTouchCancelled = [this](axle::Touch*) { onPanelTouchEnded(); };
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
+    // A drag the system cancels drops its piece as a lifted one does, rather than leaving it
+    // stuck on the screen as the dragged piece.
+    AUtils::listenForTouches(
+        sprite, [this, sprite](axle::Touch* touch) { return onPanelTouchBegan(sprite, touch); },
+        [this](axle::Touch* touch) { onPanelTouchMoved(touch); }, [this](axle::Touch*) { onPanelTouchEnded(); });
 }
 
 bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch) {
@@ -302,8 +299,7 @@ bool ConstructionScene::onContactBegin(axle::PhysicsContact& contact) {
     const bool jeep = (a && a->getName() == BlueJeep::kClassName) || (b && b->getName() == BlueJeep::kClassName);
     if (!jeep) return true;
     runAction(axle::Sequence::create(axle::DelayTime::create(kFireDelaySeconds), axle::CallFunc::create([this] {
-                                         axle::Node* jeepNode = _sceneNode->getChildByName("BlueJeep");
-                                         if (axle::Node* fire = jeepNode ? jeepNode->getChildByName("Fire") : nullptr)
+                                         if (axle::Node* fire = _jeep ? _jeep->getChildByName("Fire") : nullptr)
                                              fire->setVisible(true);
                                      })));
     return true;
