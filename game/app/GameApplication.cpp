@@ -8,7 +8,6 @@
 #include "axle/core/Engine.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
-#include "axle/platform/Settings.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
 #include "menu/MenuScene.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/AnalyticsHelper.h"
-#include "audio/ComAudioEffectWrapper.h"
 #include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"

@@ -20,9 +20,6 @@ FireScene::FireScene() = default;
 FireScene::~FireScene() {
     // The truck's drive calls back into its handler: end both while the truck is in the tree.
     _truck.reset();
-    if (_touchListener)
-        if (axle::Engine* engine = axle::Engine::current())
-            engine->getEventDispatcher()->removeEventListener(_touchListener);
 }
 
 bool FireScene::init() {

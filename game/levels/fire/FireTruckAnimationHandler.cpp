@@ -17,7 +17,7 @@ constexpr float kFlashSeconds = 1;
 constexpr int kDriveTag = 0x46697265;
 }  // namespace
 
-FireTruckAnimationHandler::FireTruckAnimationHandler(axle::Node* world) : _world(world) {
+FireTruckAnimationHandler::FireTruckAnimationHandler(axle::Node* world) {
     _truck = world ? world->getChildByName("FireTruck") : nullptr;
     setUpFlasher();
     setUpWaterJet();

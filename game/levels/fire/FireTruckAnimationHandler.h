@@ -45,7 +45,6 @@ private:
     void setUpWaterJet();
     void setUpWheels();
 
-    axle::Node* _world = nullptr;
     axle::Node* _truck = nullptr;
     axle::ParticleSystem* _waterJet = nullptr;
     axle::Timeline* _wheelTimeline = nullptr;

@@ -1,21 +1,17 @@
 #include "levels/taxi/TaxiScene.h"
 
-#include <string>
-
 #include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
-#include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/physics/PhysicsShape.h"
 #include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/Log.h"
-#include "axle/scene/AudioComponent.h"
 #include "axle/scene/LayoutPass.h"
 #include "axle/scene/ReaderRegistry.h"
 #include "axle/scene/SceneReader.h"
