@@ -31,22 +31,10 @@ namespace {
 
 constexpr float kGiftDelay = 4.0f;
 
-void show(axle::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 axle::Node* randomChild(axle::Node* parent) {
     if (!parent || parent->getChildrenCount() == 0) return nullptr;
     std::uniform_int_distribution<std::size_t> pick(0, parent->getChildrenCount() - 1);
     return parent->getChildren().at(pick(axle::Random::engine()));
-}
-
-axle::Sprite* spriteWithTextureOf(const axle::Node* model, const std::string& name) {
-    const auto* picture = dynamic_cast<const axle::Sprite*>(model);
-    axle::Sprite* sprite = axle::Sprite::createWithTexture(picture ? picture->getTexture() : nullptr);
-    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
-    sprite->setName(name);
-    return sprite;
 }
 
 void playUnlessSilent(axle::Node* node, const std::string& name) {
@@ -84,7 +72,7 @@ axle::Node* ChristmasScene::partsNode() const {
 void ChristmasScene::setupEmptyJarVector() {
     _boxes.clear();
     if (axle::Node* parts = partsNode())
-        for (axle::Node* box : parts->getChildren()) _boxes.pushBack(spriteWithTextureOf(box, box->getName()));
+        for (axle::Node* box : parts->getChildren()) _boxes.pushBack(box);
     chooseBox();
 }
 
@@ -250,22 +238,18 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
     }
 
     axle::Node* chosen = randomChild(_currentBox);
-    axle::Sprite* toy = spriteWithTextureOf(chosen, "toy");
+    axle::Sprite* toy = centredCopy(chosen);
+    toy->setName("toy");
     chosen->removeFromParent();
     axle::PhysicsBody* body = axle::PhysicsBody::createBox(toy->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
-    body->setCollisionBitmask(2);
-    body->setContactTestBitmask(2);
-    body->setCategoryBitmask(2);
-    body->setMass(5000);
-    body->setLinearDamping(1);
-    body->setAngularDamping(1);
-    body->setEnabled(false);
 
-    axle::Sprite* glow = spriteWithTextureOf(child("rays"), "circle");
+    axle::Sprite* glow = centredCopy(child("rays"));
+    glow->setName("circle");
     axle::Node* holder = axle::Node::create();
     holder->addChild(glow);
     holder->addChild(toy);
-    holder->addComponent(body);
+    makeItemBody(holder, body, 2);
+    body->setEnabled(false);
     holder->setPosition(_layerNode->convertToNodeSpace(at));
     glow->runAction(axle::RepeatForever::create(axle::RotateBy::create(4.0f, 360)));
     _layerNode->addChild(holder, kCarriedZOrder, "EmptyJar");

@@ -29,10 +29,6 @@ namespace {
 
 bool named(const axle::Node* node, const char* name) { return node && node->getName() == name; }
 
-void show(axle::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
 void setBodyEnabled(axle::Node* node, bool enabled) {
     if (axle::PhysicsBody* body = axle::PhysicsBody::of(node)) body->setEnabled(enabled);
 }
@@ -291,6 +287,31 @@ void FactoryScene::runMachine(std::function<void()> made) {
     runSmokeAnimation();
 }
 
+void FactoryScene::show(axle::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void FactoryScene::setMasks(axle::PhysicsBody* body, int mask) {
+    body->setCollisionBitmask(mask);
+    body->setContactTestBitmask(mask);
+    body->setCategoryBitmask(mask);
+}
+
+void FactoryScene::makeItemBody(axle::Node* item, axle::PhysicsBody* body, int mask) {
+    setMasks(body, mask);
+    body->setMass(5000);
+    body->setLinearDamping(1);
+    body->setAngularDamping(1);
+    item->addComponent(body);
+}
+
+axle::Sprite* FactoryScene::centredCopy(const axle::Node* model) {
+    const auto* picture = dynamic_cast<const axle::Sprite*>(model);
+    axle::Sprite* sprite = axle::Sprite::createWithTexture(picture ? picture->getTexture() : nullptr);
+    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
 axle::Node* FactoryScene::makeProduct(axle::Texture* texture, float scale) {
     axle::Sprite* product = axle::Sprite::createWithTexture(texture);
     product->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
@@ -300,13 +321,7 @@ axle::Node* FactoryScene::makeProduct(axle::Texture* texture, float scale) {
     product->setLocalZOrder(kSuckedZOrder);
     axle::PhysicsBody* body =
         axle::PhysicsBody::createBox(product->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0));
-    body->setCollisionBitmask(1);
-    body->setContactTestBitmask(1);
-    body->setCategoryBitmask(1);
-    body->setMass(5000);
-    body->setLinearDamping(1);
-    body->setAngularDamping(1);
-    product->addComponent(body);
+    makeItemBody(product, body, 1);
     _layerNode->addChild(product, kSuckedZOrder);
     _fullJars.pushBack(product);
     return product;

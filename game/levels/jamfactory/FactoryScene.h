@@ -24,8 +24,10 @@
 
 namespace axle {
 class Button;
+class PhysicsBody;
 class PhysicsContact;
 class PhysicsWorld;
+class Sprite;
 class Texture;
 class Timeline;
 class Touch;
@@ -82,6 +84,14 @@ public:
 
 protected:
     explicit FactoryScene(std::string layerName) : _layerName(std::move(layerName)) {}
+
+    static void show(axle::Node* node, bool visible);
+    // One mask for the body's category, collision and contact-test bitmasks.
+    static void setMasks(axle::PhysicsBody* body, int mask);
+    // A carried item's body (apples, jars, toys, products): the mask, mass 5000, damping 1; added to `item`.
+    static void makeItemBody(axle::Node* item, axle::PhysicsBody* body, int mask);
+    // A sprite of `model`'s picture (none when it is not a sprite), centred on its position.
+    static axle::Sprite* centredCopy(const axle::Node* model);
 
     // An engine scene with a physics world holding a new T under `layerName`.
     template <class T>

@@ -31,32 +31,6 @@ constexpr float kSpawnJitter = 20;
 constexpr float kPlatformLift = 150;
 constexpr float kEndDelay = 1.5f;
 
-void show(axle::Node* node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-void setMasks(axle::PhysicsBody* body, int mask) {
-    body->setCollisionBitmask(mask);
-    body->setContactTestBitmask(mask);
-    body->setCategoryBitmask(mask);
-}
-
-// A dynamic item body as the level's apples and jars have: mass 5000, damping 1.
-void makeItemBody(axle::Node* item, axle::PhysicsBody* body, int mask) {
-    setMasks(body, mask);
-    body->setMass(5000);
-    body->setLinearDamping(1);
-    body->setAngularDamping(1);
-    item->addComponent(body);
-}
-
-axle::Sprite* spriteLike(const axle::Node* model) {
-    const auto* picture = dynamic_cast<const axle::Sprite*>(model);
-    auto* sprite = axle::Sprite::createWithTexture(picture ? picture->getTexture() : nullptr);
-    sprite->setAnchorPoint(axle::Vec2(0.5f, 0.5f));
-    return sprite;
-}
-
 axle::Sequence* shakeTenTimes() {
     return axle::Sequence::create(
         axle::Repeat::create(axle::Sequence::create(axle::MoveBy::create(0.1f, axle::Vec2(10, 0)),
@@ -298,7 +272,7 @@ bool JamScene::grabJar(const axle::Vec2& at) {
     for (axle::Node* model : _cupboardJars) {
         const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
         if (!area.containsPoint(at)) continue;
-        axle::Sprite* jar = spriteLike(model);
+        axle::Sprite* jar = centredCopy(model);
         axle::PhysicsBody* body =
             axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
         makeItemBody(jar, body, 2);
@@ -320,7 +294,7 @@ void JamScene::spawnAppleFromLadle(axle::Node* ladle) {
 }
 
 void JamScene::addAppleToPosition(const axle::Vec2& world) {
-    axle::Sprite* apple = spriteLike(child("Apple"));
+    axle::Sprite* apple = centredCopy(child("Apple"));
     apple->setName("Apple");
     makeItemBody(
         apple, axle::PhysicsBody::createCircle(apple->getContentSize().width / 2, axle::PhysicsMaterial(1, 0.5f, 0.1f)),
@@ -330,7 +304,7 @@ void JamScene::addAppleToPosition(const axle::Vec2& world) {
     apple->setPosition(at.x + (2 * u - 1) * kSpawnJitter, at.y);
     _layerNode->addChild(apple, _appleZOrder);
 
-    axle::Sprite* dirt = spriteLike(child("Dirt"));
+    axle::Sprite* dirt = centredCopy(child("Dirt"));
     dirt->setRotation(360 * random01());
     dirt->setPosition(apple->getContentSize().width / 2, apple->getContentSize().height / 2 - 5);
     apple->addChild(dirt, 1, "Dirt");
