@@ -5,8 +5,6 @@
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
-#include "axle/input/EventDispatcher.h"
-#include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/scene/LayoutPass.h"
 #include "core/AUtils.h"
@@ -45,10 +43,7 @@ void IcecreamScene::onEnter() {
 axle::Node* IcecreamScene::getCar() const { return _sceneNode ? _sceneNode->getChildByName("IcecreamCar") : nullptr; }
 
 void IcecreamScene::initEvents() {
-    auto* listener = axle::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](axle::Touch* touch) { return onTouchBegan(touch); };
-    axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForTouches([this](axle::Touch* touch) { return onTouchBegan(touch); }, nullptr, nullptr);
 }
 
 bool IcecreamScene::onTouchBegan(axle::Touch* touch) {
