@@ -97,6 +97,15 @@ def noise(seconds, seed, decay=1.0, smooth=0.0, attack=0.002):
     return out
 
 
+def fade_ends(samples, seconds=0.03):
+    """Fades both ends a little (in place) so a looping sound has no click where it wraps."""
+    n = int(seconds * RATE)
+    for i in range(min(n, len(samples) // 2)):
+        samples[i] *= i / n
+        samples[-1 - i] *= i / n
+    return samples
+
+
 def pluck(freq, seconds, seed, damping=0.996):
     """Plucked string (a delay line fed with noise and averaged), like a small ukulele."""
     rnd = random.Random(seed)

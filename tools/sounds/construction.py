@@ -4,20 +4,14 @@ is no click where it wraps)."""
 import math
 import random
 
-from make_sounds import RATE, TAU, Track, noise
-
-
-def seamless(samples, seconds=0.03):
-    n = int(seconds * RATE)
-    last = len(samples) - 1
-    return [v * min(1.0, i / n, (last - i) / n) for i, v in enumerate(samples)]
+from make_sounds import RATE, TAU, Track, fade_ends, noise
 
 
 def snd_jeep_fire():
     """A small engine fire: a soft roar, quick crackles and now and then a hot engine's sputter."""
     secs = 1.6
     t = Track(secs)
-    t.add(0, seamless(noise(secs, 61, 1.0, 0.94, 0.02)), 0.6)
+    t.add(0, fade_ends(noise(secs, 61, 1.0, 0.94, 0.02)), 0.6)
     rnd = random.Random(63)
     for _ in range(22):
         start = rnd.uniform(0.02, secs - 0.08)

@@ -5,15 +5,7 @@ import math
 import random
 
 import make_sounds as snd
-from make_sounds import RATE, TAU, Track
-
-
-def fade_ends(samples, seconds=0.03):
-    n = min(len(samples) // 2, int(seconds * RATE))
-    for i in range(n):
-        samples[i] *= i / n
-        samples[-1 - i] *= i / n
-    return samples
+from make_sounds import RATE, TAU, Track, fade_ends
 
 
 def snd_excavator():

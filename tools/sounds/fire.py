@@ -3,24 +3,14 @@
 import math
 import random
 
-from make_sounds import RATE, TAU, Track, noise, tone
-
-
-def seamless(samples, fade=0.03):
-    """Fades both ends a little so a looping sound has no click where it wraps."""
-    n = int(fade * RATE)
-    for i in range(min(n, len(samples) // 2)):
-        f = i / n
-        samples[i] *= f
-        samples[-1 - i] *= f
-    return samples
+from make_sounds import RATE, TAU, Track, fade_ends, noise, tone
 
 
 def snd_fire():
     """Crackling fire: a low roar of filtered noise with random pops."""
     secs = 2.0
     t = Track(secs)
-    t.add(0, seamless(noise(secs, 41, 1.0, 0.96, 0.02)), 0.8)
+    t.add(0, fade_ends(noise(secs, 41, 1.0, 0.96, 0.02)), 0.8)
     rnd = random.Random(42)
     for _ in range(26):
         start = rnd.uniform(0.02, secs - 0.08)
@@ -38,8 +28,8 @@ def snd_fire_car():
         phase += TAU * 52 / RATE
         v = math.sin(phase) + 0.5 * math.sin(2 * phase) + 0.3 * math.sin(3 * phase + 1)
         rumble.append(v * (0.7 + 0.3 * math.sin(TAU * 8 * i / RATE)))
-    t.add(0, seamless(rumble), 0.5)
-    t.add(0, seamless(noise(secs, 7, 1.0, 0.93, 0.02)), 0.3)
+    t.add(0, fade_ends(rumble), 0.5)
+    t.add(0, fade_ends(noise(secs, 7, 1.0, 0.93, 0.02)), 0.3)
     for start, f in ((0.0, 660), (1.0, 495)):
         t.add(start, tone(f, 0.98, "tri", 0.04, 0.95), 0.22)
     return t
@@ -49,8 +39,8 @@ def snd_extinguisher():
     """Water rushing out of the cannon: bright hiss with a gurgle."""
     secs = 1.5
     t = Track(secs)
-    t.add(0, seamless(noise(secs, 11, 1.0, 0.55, 0.02)), 0.6)
-    t.add(0, seamless(noise(secs, 12, 1.0, 0.97, 0.02)), 0.6)
+    t.add(0, fade_ends(noise(secs, 11, 1.0, 0.55, 0.02)), 0.6)
+    t.add(0, fade_ends(noise(secs, 12, 1.0, 0.97, 0.02)), 0.6)
     return t
 
 
