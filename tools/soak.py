@@ -96,14 +96,18 @@ def main():
                "--events", events_path, "--settings", os.path.join(work, "settings.json")]
     print(f"soak: {len(demos)} level demo(s) ({', '.join(demos)}), {passes} passes of {per_pass:.0f} s")
     started = time.time()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    samples = []  # (game seconds, resident kB)
-    while process.poll() is None:
-        kb = resident_kb(process.pid)
-        if kb:
-            samples.append((last_time(events_path), kb))
-        time.sleep(0.2)
-    error = process.stderr.read()
+    errors_path = os.path.join(work, "stderr.txt")
+    # Standard error goes to a file: a pipe read only at the end would stall a chatty player.
+    with open(errors_path, "w") as errors:
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)
+        samples = []  # (game seconds, resident kB)
+        while process.poll() is None:
+            kb = resident_kb(process.pid)
+            if kb:
+                samples.append((last_time(events_path), kb))
+            time.sleep(0.2)
+    with open(errors_path, errors="replace") as f:
+        error = f.read()
     wall = time.time() - started
     if process.returncode != 0:
         print(f"soak: the player stopped with exit code {process.returncode}\n{error}", file=sys.stderr)
