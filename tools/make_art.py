@@ -285,7 +285,7 @@ def draw_round_button(c, size, colour, icon):
 # Each part: (file, node, box in the frame as x0, y0, x1, y1 with a top-left origin, what it shows).
 TAXI_W, TAXI_H = 360, 170
 TAXI_PARTS = [
-    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150), "taxi body with TAXI roof sign, windows, checker stripe"),
+    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150), "taxi body with a checkered roof sign, windows, checker stripe"),
     ("taxi_trunk.png", "Trunk", (282, 70, 354, 94), "dark trunk opening under the lid"),
     ("taxi_trunk_rect.png", "TrunkRect", (282, 70, 354, 94), "translucent magenta box marking the trunk shape"),
     ("taxi_lid.png", "cover_2", (278, 66, 360, 98), "trunk lid"),
@@ -304,7 +304,9 @@ def draw_taxi_body(c):
     c.poly([(196, 80), (196, 46), (246, 46), (268, 80)], fill=GLASS, outline=INK, width=3)
     c.poly([(142, 52), (152, 52), (136, 74), (128, 74)], fill=rgba(WHITE, 150))
     c.rect(158, 12, 222, 38, fill=(255, 236, 120), outline=INK, width=3, radius=6)
-    c.text(190, 25, "TAXI", 17, INK)
+    for i in range(7):
+        c.rect(164 + i * 8, 19, 172 + i * 8, 25, fill=BLACK if i % 2 == 0 else WHITE)
+        c.rect(164 + i * 8, 25, 172 + i * 8, 31, fill=WHITE if i % 2 == 0 else BLACK)
     c.rect(6, 80, 354, 142, fill=YELLOW, outline=INK, width=4, radius=20)
     for i in range(29):
         x = 10 + i * 12

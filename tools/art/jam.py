@@ -37,12 +37,11 @@ def cupboard(c):
 
 
 def cupboard_label(c):
+    """The cupboard's sign: a row of jars, empty and full, in place of a word."""
     c.rect(2, 2, 158, 34, fill=YELLOW, outline=INK, width=3, radius=10)
-    with c.at(12, 4, 0.28):
-        draw_jar_small(c, (255, 255, 255, 0))
-    with c.at(124, 4, 0.28):
-        draw_jar_small(c, JAM)
-    c.text(80, 18, "JARS", 20, INK)
+    for i in range(5):
+        with c.at(16 + i * 27, 4, 0.47):
+            draw_jar_small(c, JAM if i % 2 else (255, 255, 255, 0))
 
 
 def draw_jar_small(c, jam):
@@ -253,7 +252,7 @@ def pictures(add):
     j = "JamScene/"
     add(j + "bg.png", one(factory_bg, 1136, 640, 1136, 640), "factory wall with windows and a tiled floor", "BG")
     add(j + "cupboard.png", one(cupboard, 260, 200), "wooden cupboard with two shelves", "Cupboard")
-    add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign JARS", "Cupboard/Label")
+    add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign with three jars", "Cupboard/Label")
     add(j + "jar_empty.png", one(draw_jar_small, 46, 60, (0, 0, 0, 0)), "empty glass jar with a red lid",
         "Cupboard/EmptyJar")
     add(j + "jar_jam.png", one(draw_jar_small, 46, 60, JAM), "jar of red jam with an apple label", "JarWithJam")
