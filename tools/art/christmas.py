@@ -1,6 +1,7 @@
 """Pictures of the Christmas factory (ChristmasScene/): a snowy night outside, the tipper
-with boxes of toys, Santa, the tree and its garland, the power cells and the gift wrapping.
-The machinery, the conveyor and the raccoon are the jam factory's pictures."""
+with boxes of toys, Santa, the tree and its garland, the power cells, the gift wrapping and the
+toy machine: its housing, its drum and its two lamps. The conveyor, the start button and the
+raccoon are the jam factory's pictures."""
 
 import math
 
@@ -182,6 +183,56 @@ def bow(c):
     c.circle(40, 26, 10, fill=shade(GREEN, 0.8), outline=INK, width=3)
 
 
+def machine(c):
+    """The toy machine, 230 x 340 like the jam factory's, in Christmas red with snow on top."""
+    top = 40
+    c.rect(88, 0, 142, 60, fill=GREY_LIGHT, outline=INK, width=4, radius=4)
+    c.rect(84, 0, 146, 12, fill=SNOW, radius=6)
+    for x in (45, 185):
+        c.poly([(x - 40, 8), (x + 40, 8), (x + 18, top + 10), (x - 18, top + 10)], fill=GREY_LIGHT, outline=INK,
+               width=4)
+    c.rect(2, top, 228, 340, fill=(206, 70, 64, 255), outline=INK, width=4, radius=18)
+    for x in range(14, 222, 28):
+        c.poly([(x, 340 - 6), (x + 14, 340 - 6), (x + 28, 340 - 40), (x + 14, 340 - 40)], fill=rgba(WHITE, 60))
+    c.rect(0, top - 6, 230, top + 10, fill=SNOW, outline=GREY_LIGHT, width=2, radius=8)
+    for x, r in ((24, 7), (58, 5), (172, 6), (206, 8)):
+        c.circle(x, top + 10, r, fill=SNOW)
+    c.rect(14, top + 14, 216, top + 78, fill=(176, 52, 50, 255), outline=INK, width=3, radius=10)
+    c.circle(115, 340 - 165, 62, fill=GREY_LIGHT, outline=INK, width=4)
+    c.rect(30, 340 - 112 + 10, 200, 340 - 10, fill=GREEN_DARK, radius=10)
+
+
+def machine_drum(c):
+    """The drum's round window: snow swirling round a gold star."""
+    c.circle(55, 55, 52, fill=(150, 196, 240, 230), outline=INK, width=4)
+    for i in range(10):
+        a = math.radians(i * 36)
+        c.circle(55 + 34 * math.cos(a), 55 + 34 * math.sin(a), 4 if i % 2 else 3, fill=SNOW)
+    draw_star(c, 55, 57, 24, YELLOW, ORANGE, 2)
+    c.ellipse(38, 30, 16, 8, fill=rgba(WHITE, 170))
+
+
+def panel_lamp(lit, what):
+    """The machine's lamps: a toy ball for the toys, a gift box for the box."""
+    def make():
+        c = art.Canvas(56, 56)
+        c.rect(2, 2, 54, 54, fill=YELLOW if lit else GREY_LIGHT, outline=INK, width=3, radius=12)
+        if what == "toy":
+            with c.at(10, 10, 0.6):
+                if lit:
+                    toy_ball(c)
+                else:
+                    c.circle(30, 30, 26, fill=GREY_DARK, outline=INK, width=3)
+        else:
+            body, ribbon = (BLUE, PINK) if lit else (GREY_DARK, GREY_LIGHT)
+            c.rect(14, 24, 42, 46, fill=body, outline=INK, width=2, radius=3)
+            c.rect(11, 17, 45, 26, fill=body, outline=INK, width=2, radius=3)
+            c.rect(25, 17, 31, 46, fill=ribbon)
+        return c
+
+    return make
+
+
 def pictures(add):
     x = "ChristmasScene/"
     add(x + "bg.png", one(winter_bg, 1136, 640, 1136, 640), "winter factory wall, snowy night windows", "BG")
@@ -202,3 +253,9 @@ def pictures(add):
     add(x + "bag.png", one(bag, 110, 116), "Santa's brown sack", "Bag")
     add(x + "wrap.png", one(wrap, 150, 128), "red wrapping paper with stars and a green ribbon", "PrizeBox/Wrap")
     add(x + "bow.png", one(bow, 80, 50), "green bow", "PrizeBox/Bow")
+    add(x + "machine.png", one(machine, 230, 340), "red toy machine with snow on top", "Autoclave/Machine")
+    add(x + "machine_drum.png", one(machine_drum, 110, 110), "round window with snow and a star", "Autoclave/Drum")
+    add(x + "panel_toy.png", panel_lamp(False, "toy"), "grey toy lamp", "AppleBtn")
+    add(x + "panel_toy_on.png", panel_lamp(True, "toy"), "lit toy lamp", "AppleBtn_active")
+    add(x + "panel_box.png", panel_lamp(False, "box"), "grey box lamp", "JarBtn")
+    add(x + "panel_box_on.png", panel_lamp(True, "box"), "lit box lamp", "JarBtn_active")
