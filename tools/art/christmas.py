@@ -16,16 +16,52 @@ SKIN = (255, 214, 180, 255)
 
 
 def winter_bg(c, w, h):
+    """The wall, drawn 1480 points wide and not stretched: the machinery fills a 4:3 screen, and a
+    wider one shows a fireplace with stockings and a pile of presents."""
     c.rect(0, 0, w, h, fill=WALL)
     for y in range(0, h, 40):
         c.line([(0, y), (w, y)], shade(WALL, 0.95), 2, round_caps=False)
-    for x, y in ((40, 130), (980, 100)):
+    for x, y in ((40, 130), (880, 140)):
         c.rect(x, y, x + 130, y + 100, fill=NIGHT, outline=INK, width=4, radius=8)
         for i, (sx, sy) in enumerate(((20, 20), (60, 40), (100, 16), (36, 70), (90, 76), (116, 54))):
             c.circle(x + sx, y + sy, 3 + i % 2, fill=SNOW)
         c.rect(x, y + 84, x + 130, y + 100, fill=SNOW, radius=6)
     c.rect(0, h - 260, w, h, fill=(200, 214, 236, 255))
     c.rect(0, h - 262, w, h - 254, fill=(170, 186, 214, 255))
+    floor = h - 40
+    fireplace(c, 1180, floor)
+    presents(c, 900, floor)
+
+
+def fireplace(c, x, floor):
+    """Bricks, a fire and three stockings on the mantel."""
+    w, hh = 220, 200
+    c.rect(x, floor - hh, x + w, floor, fill=(196, 92, 70, 255), outline=INK, width=4)
+    for r in range(9):
+        for i in range(6):
+            bx = x + 6 + i * 38 + (19 if r % 2 else 0)
+            if bx + 30 < x + w:
+                c.rect(bx, floor - hh + 30 + r * 18, bx + 30, floor - hh + 42 + r * 18, fill=(214, 110, 86, 255))
+    c.rect(x - 16, floor - hh - 10, x + w + 16, floor - hh + 16, fill=(150, 96, 52, 255), outline=INK, width=3)
+    c.rect(x + 50, floor - 110, x + w - 50, floor, fill=(50, 36, 40, 255), outline=INK, width=3, radius=30)
+    for fx, s in ((x + 90, 30), (x + 112, 40), (x + 132, 28)):
+        c.poly([(fx - s * 0.5, floor - 8), (fx, floor - 8 - s * 1.6), (fx + s * 0.5, floor - 8)], fill=ORANGE)
+        c.poly([(fx - s * 0.25, floor - 8), (fx, floor - 8 - s * 0.9), (fx + s * 0.25, floor - 8)], fill=YELLOW)
+    for i, col in enumerate((RED, GREEN, BLUE)):
+        sx = x + 30 + i * 66
+        top = floor - hh + 16
+        c.rect(sx, top, sx + 28, top + 50, fill=col, outline=INK, width=3)
+        c.rect(sx, top + 36, sx + 46, top + 62, fill=col, outline=INK, width=3, radius=12)
+        c.rect(sx - 2, top, sx + 30, top + 12, fill=SNOW, outline=INK, width=2)
+
+
+def presents(c, x, floor):
+    for gx, gy, gw, gh, col, ribbon in ((0, 0, 100, 80, RED, YELLOW), (106, 0, 80, 64, GREEN, RED),
+                                        (30, 80, 70, 56, BLUE, PINK), (190, 0, 60, 50, PURPLE, YELLOW)):
+        left, bottom = x + gx, floor - gy
+        c.rect(left, bottom - gh, left + gw, bottom, fill=col, outline=INK, width=3, radius=4)
+        c.rect(left + gw / 2 - 7, bottom - gh, left + gw / 2 + 7, bottom, fill=ribbon)
+        c.rect(left, bottom - gh * 0.55 - 6, left + gw, bottom - gh * 0.55 + 6, fill=ribbon)
 
 
 def garland(c):
@@ -235,7 +271,8 @@ def panel_lamp(lit, what):
 
 def pictures(add):
     x = "ChristmasScene/"
-    add(x + "bg.png", one(winter_bg, 1136, 640, 1136, 640), "winter factory wall, snowy night windows", "BG")
+    add(x + "bg.png", one(winter_bg, 1480, 640, 1480, 640),
+        "winter factory wall, snowy night windows; presents and a fireplace beyond 853", "BG")
     add(x + "garland.png", one(garland, 400, 60), "garland with unlit bulbs", "Garland")
     add(x + "garland_on.png", one(garland_on, 400, 60), "garland bulbs lit", "garland_on")
     add(x + "tipper.png", one(tipper, 300, 90), "red truck facing left with a flat bed", "Tipper/TipperBody")
