@@ -294,6 +294,7 @@ TAXI_PARTS = [
     ("taxi_roof_glow.png", "yellowtaxilight", (140, 0, 240, 50), "yellow glow over the roof sign"),
     ("taxi_tail_glow.png", "yellowtaxilightred_53", (330, 85, 370, 129), "red glow over the tail light"),
     ("taxi_head_beam.png", "(optional headlight beam)", (-118, 74, 12, 118), "pale headlight beam"),
+    ("taxi_driver.png", "Driver", (142, 46, 178, 80), "the driver in a flat cap, in the front window"),
 ]
 
 
@@ -324,6 +325,22 @@ def draw_taxi_body(c):
         c.circle(wx, 138, 34, fill=(60, 56, 70))
     c.rect(0, 120, 28, 134, fill=GREY_LIGHT, outline=INK, width=3, radius=6)
     c.rect(332, 120, 360, 134, fill=GREY_LIGHT, outline=INK, width=3, radius=6)
+
+
+def draw_driver(c, hat, w=36, h=34):
+    """A driver's head and shoulders as seen through a side window, facing the way they drive."""
+    skin = (255, 214, 180, 255)
+    c.ellipse(w / 2, h - 2, w / 2 - 1, 8, fill=BLUE, outline=INK, width=2)
+    c.circle(w / 2, h / 2 + 2, 11, fill=skin, outline=INK, width=2)
+    c.circle(w / 2 - 4, h / 2 + 1, 1.8, fill=INK)
+    c.circle(w / 2 + 4, h / 2 + 1, 1.8, fill=INK)
+    c.line([(w / 2 - 4, h / 2 + 7), (w / 2, h / 2 + 9), (w / 2 + 4, h / 2 + 7)], INK, 2)
+    if hat == "cap":
+        c.rect(w / 2 - 12, 2, w / 2 + 12, h / 2 - 4, fill=(60, 60, 70, 255), outline=INK, width=2, radius=6)
+        c.rect(w / 2 - 15, h / 2 - 7, w / 2 + 15, h / 2 - 3, fill=(60, 60, 70, 255), outline=INK, width=2, radius=2)
+    else:
+        c.ellipse(w / 2, h / 2 - 6, 14, 9, fill=RED, outline=INK, width=2)
+        c.rect(w / 2 - 16, h / 2 - 5, w / 2 + 16, h / 2 - 1, fill=YELLOW, outline=INK, width=2, radius=2)
 
 
 def draw_taxi_wheel(c, s=64):
@@ -364,9 +381,9 @@ def draw_head_beam(c, w=130, h=44):
 def draw_taxi(c):
     """The assembled taxi, as the scene file lays out its parts (for pictures and previews)."""
     parts = {"yellowtaxi_1": draw_taxi_body, "wheel_1": draw_taxi_wheel, "wheel_2": draw_taxi_wheel,
-             "cover_2": draw_taxi_lid}
+             "cover_2": draw_taxi_lid, "Driver": lambda c: draw_driver(c, "cap")}
     boxes = {node: box for _, node, box, _ in TAXI_PARTS}
-    for node in ("yellowtaxi_1", "cover_2", "wheel_1", "wheel_2"):
+    for node in ("yellowtaxi_1", "Driver", "cover_2", "wheel_1", "wheel_2"):
         x0, y0, _, _ = boxes[node]
         with c.at(x0, y0):
             parts[node](c)
@@ -1077,6 +1094,7 @@ def catalogue():
         "taxi_roof_glow.png": lambda: one(draw_glow, 100, 50, 100, 50, (255, 240, 120)),
         "taxi_tail_glow.png": lambda: one(draw_glow, 40, 44, 40, 44, (255, 40, 40)),
         "taxi_head_beam.png": lambda: one(draw_head_beam, 130, 44),
+        "taxi_driver.png": lambda: one(draw_driver, 36, 34, "cap"),
     }
     seen = set()
     for f, node, _, what in TAXI_PARTS:

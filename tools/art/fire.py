@@ -234,6 +234,8 @@ def pictures(add):
     add(f + "park.png", one(draw_park, 360, 280), "park: two trees, fence, bench, flowers", "Park/Trees")
     add(f + "fire_truck.png", one(draw_truck_body, TRUCK_W, TRUCK_H),
         "fire truck facing right: ladder, water cannon, cab", "FireTruck/Body")
+    add(f + "truck_driver.png", one(art.draw_driver, 36, 34, "helmet"), "firefighter in a red helmet",
+        "FireTruck/Body/Driver")
     add(f + "truck_wheel.png", one(art.draw_taxi_wheel, 64, 64), "wheel with five spokes", "wheel_1, wheel_2")
     add(f + "beacon_blue.png", one(draw_beacon, 34, 26, BLUE), "lit blue roof light", "taxi_light")
     add(f + "beacon_red.png", one(draw_beacon, 34, 26, RED), "lit red roof light", "taxi_light_0")
