@@ -70,6 +70,8 @@ int runPlayer(const Options& given) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
         return complain("content folder '" + options.content + "' not found", kExitUsage);
+    // Readers get back paths the resource root already prefixed; a relative root would be prefixed twice.
+    options.content = std::filesystem::absolute(options.content, ec).lexically_normal().string();
     if (!std::filesystem::is_regular_file(options.game, ec))
         return complain("game library '" + options.game + "' not found", kExitUsage);
     if (std::filesystem::exists(options.settings, ec) &&
