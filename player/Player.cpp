@@ -22,10 +22,6 @@
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 
-#ifndef VROOMLY_CONTENT_DIR
-#define VROOMLY_CONTENT_DIR "content"
-#endif
-
 namespace vroomly::player {
 namespace {
 
@@ -50,7 +46,7 @@ bool readFile(const std::string& path, std::string& text) {
 
 int runPlayer(const Options& given) {
     Options options = given;
-    if (options.content.empty()) options.content = VROOMLY_CONTENT_DIR;
+    if (options.content.empty()) options.content = defaultContentFolder();
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
