@@ -13,18 +13,20 @@ trap 'rm -rf "$scratch"' EXIT
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
+# The files are checked as unpacked; the player runs from wherever the package went.
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+installed=$root
 if [ "${INSTALL:-}" = "1" ]; then
   "${sudo_cmd[@]}" dpkg -i "$deb"
-  root=""
-else
-  root="$scratch/root"
-  dpkg-deb -x "$deb" "$root"
+  installed=""
 fi
-player="$root/usr/bin/vroomly"
+player="$installed/usr/bin/vroomly"
 apps="$root/usr/share/applications"
 echo "== menu entries and metainfo"
 desktop-file-validate "$apps/org.vroomly.Vroomly.desktop" "$apps/org.vroomly.Vroomly.ChildLock.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.vroomly.Vroomly.metainfo.xml"
+# The metainfo, and with it the menu entry and icons it names, as a software centre reads them.
+appstreamcli validate-tree --no-net "$root"
 for size in 16 24 32 48 64 128 256 512; do
   test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/org.vroomly.Vroomly.png"
 done
@@ -34,7 +36,7 @@ home="$scratch/home"
 mkdir -p "$home"
 echo "== the installed taxi demo"
 HOME="$home" XDG_DATA_HOME="" "$player" --headless --seed 1 --events "$scratch/taxi.jsonl" \
-  --script "$root/usr/share/vroomly/demo/taxi.script" 2>"$scratch/taxi.err" ||
+  --script "$installed/usr/share/vroomly/demo/taxi.script" 2>"$scratch/taxi.err" ||
   { tail -n 20 "$scratch/taxi.err"; exit 1; }
 grep -q '"name":"BalloonsEnd"' "$scratch/taxi.jsonl" || { echo "the taxi demo did not reach its end"; exit 1; }
 test -f "$home/.local/share/vroomly/settings.json"
