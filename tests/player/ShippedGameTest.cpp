@@ -137,6 +137,7 @@ TEST(ShippedGameTest, PlaysTheTaxiDemoTheSameFromARelativeContentFolder) {
     const std::string relative = std::filesystem::relative(absolute).string();
     ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
     std::vector<std::string> shots;
+    std::vector<std::vector<nlohmann::json>> logs;
     for (const std::string& content : {absolute, relative}) {
         SCOPED_TRACE(content);
         PlayerSandbox sandbox;
@@ -146,10 +147,13 @@ TEST(ShippedGameTest, PlaysTheTaxiDemoTheSameFromARelativeContentFolder) {
         auto screens = run.ofType("screen");
         EXPECT_TRUE(
             std::any_of(screens.begin(), screens.end(), [](const auto& e) { return e["name"] == "BalloonsEnd"; }));
+        logs.push_back(run.events);
         shots.push_back(vroomly::testing::slurp(sandbox.path("shots/landed.png")));
         ASSERT_FALSE(shots.back().empty());
     }
     EXPECT_TRUE(shots[0] == shots[1]) << "the relative content folder draws a different frame";
+    // Sounds and every file's messages land in the log.
+    EXPECT_EQ(logs[0], logs[1]);
 }
 
 // The jam factory has no balloons: after the second jar, the last apple gone, "End" sounds and
