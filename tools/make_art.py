@@ -1136,14 +1136,49 @@ def preview(out_dir):
     t.result().save(os.path.join(out_dir, "taxi_lights.png"))
 
 
+# ---------------------------------------------------------------- desktop icon
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def draw_app_icon(c):
+    """The menu icon on a 256-point grid: the taxi on its road under the sun, in a rounded tile."""
+    c.rect(8, 8, 248, 248, fill=SKY, radius=48)
+    c.rect(8, 8, 248, 120, fill=SKY_LIGHT, radius=48)
+    c.rect(8, 90, 248, 130, fill=SKY_LIGHT)
+    with c.at(150, 14, 0.55):
+        draw_sun(c, 160, face=False)
+    c.rect(8, 176, 248, 248, fill=GREY_DARK, radius=48)
+    c.rect(8, 176, 248, 200, fill=GREY_DARK)
+    c.rect(8, 168, 248, 180, fill=GREEN)
+    for x in (30, 110, 190):
+        c.rect(x, 222, x + 40, 230, fill=WHITE, radius=3)
+    with c.at(22, 84, 0.6):
+        draw_taxi(c)
+    c.rect(8, 8, 248, 248, outline=INK, width=8, radius=48)
+
+
+def write_icons(out_dir):
+    for size in ICON_SIZES:
+        c = Canvas(size, size)
+        with c.at(0, 0, size / 256):
+            draw_app_icon(c)
+        c.result().save(os.path.join(out_dir, "vroomly-%d.png" % size), optimize=True)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(here, "..", "content", "res"))
     ap.add_argument("--preview", help="also write assembled previews into this folder")
     ap.add_argument("--list", action="store_true", help="print the catalogue as a Markdown table and stop")
+    ap.add_argument("--icons", help="write only the desktop icons, one PNG per size, into this folder")
     ap.add_argument("only", nargs="*", help="draw only the files whose path contains one of these")
     args = ap.parse_args()
+    if args.icons:
+        os.makedirs(args.icons, exist_ok=True)
+        write_icons(args.icons)
+        return 0
     items = catalogue()
     if args.list:
         for path, make, what, node in items:
