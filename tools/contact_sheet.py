@@ -95,6 +95,11 @@ def with_screenshots(lines, level_scene, end_delay):
         out.append(line)
     if middle_time != float("inf"):
         out.append("screenshot middle.png")
+    if end == len(commands) and out and out[-1].split()[:1] == ["wait"]:
+        # The level leads on by itself when its balloons are gone: catch them in flight.
+        last = float(out.pop().split()[1])
+        out += [f"wait {min(4.0, last)}", "screenshot end.png", f"wait {max(0.0, last - 4.0)}"]
+        return out
     if end_delay:
         out.append(f"wait {end_delay}")
     out.append("screenshot end.png")
