@@ -338,9 +338,13 @@ def draw_driver(c, hat, w=36, h=34):
     if hat == "cap":
         c.rect(w / 2 - 12, 2, w / 2 + 12, h / 2 - 4, fill=(60, 60, 70, 255), outline=INK, width=2, radius=6)
         c.rect(w / 2 - 15, h / 2 - 7, w / 2 + 15, h / 2 - 3, fill=(60, 60, 70, 255), outline=INK, width=2, radius=2)
-    else:
+    elif hat == "helmet":
         c.ellipse(w / 2, h / 2 - 6, 14, 9, fill=RED, outline=INK, width=2)
         c.rect(w / 2 - 16, h / 2 - 5, w / 2 + 16, h / 2 - 1, fill=YELLOW, outline=INK, width=2, radius=2)
+    else:  # the ice-cream seller's paper hat
+        c.poly([(w / 2 - 13, h / 2 - 3), (w / 2 - 9, 2), (w / 2 + 9, 2), (w / 2 + 13, h / 2 - 3)], fill=WHITE,
+               outline=INK, width=2)
+        c.rect(w / 2 - 13, h / 2 - 8, w / 2 + 13, h / 2 - 4, fill=PINK)
 
 
 def draw_taxi_wheel(c, s=64):

@@ -6,6 +6,7 @@
 #include "core/AUtils.h"
 #include "core/Character.h"
 #include "levels/fire/FireScene.h"
+#include "levels/icecream/IcecreamScene.h"
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
@@ -25,6 +26,7 @@ void PrintTo(const Cast& cast, std::ostream* out) { *out << cast.name; }
 const Cast kCast[] = {
     {"TaxiDriver", TaxiScene::createScene, "RightPinNode/Taxi/yellowtaxi_1/Driver", "Sounds/driver_hello.wav", 9.0f},
     {"FireTruckDriver", FireScene::createScene, "World/FireTruck/Body/Driver", "Sounds/driver_hello.wav", 1.0f},
+    {"IcecreamSeller", IcecreamScene::createScene, "IcecreamCar/IcecreamCar/Driver", "Sounds/driver_hello.wav", 4.0f},
     {"JamRaccoon", JamScene::createScene, "JamLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav", 1.0f},
     {"ChristmasRaccoon", ChristmasScene::createScene, "ChristmasLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav",
      1.0f},
