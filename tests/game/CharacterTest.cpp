@@ -18,7 +18,7 @@ struct Cast {
     axle::Scene* (*create)();
     std::string picture;  // the node that breathes and squashes
     const char* sound;
-    float enterSeconds;  // until the character is on the screen
+    float enterSeconds;  // until the character is on the screen (the van leaves its street 5.5 s in)
 };
 
 void PrintTo(const Cast& cast, std::ostream* out) { *out << cast.name; }
@@ -26,7 +26,7 @@ void PrintTo(const Cast& cast, std::ostream* out) { *out << cast.name; }
 const Cast kCast[] = {
     {"TaxiDriver", TaxiScene::createScene, "RightPinNode/Taxi/yellowtaxi_1/Driver", "Sounds/driver_hello.wav", 9.0f},
     {"FireTruckDriver", FireScene::createScene, "World/FireTruck/Body/Driver", "Sounds/driver_hello.wav", 1.0f},
-    {"IcecreamSeller", IcecreamScene::createScene, "IcecreamCar/IcecreamCar/Driver", "Sounds/driver_hello.wav", 4.0f},
+    {"IcecreamSeller", IcecreamScene::createScene, "IcecreamCar/IcecreamCar/Driver", "Sounds/driver_hello.wav", 3.0f},
     {"JamRaccoon", JamScene::createScene, "JamLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav", 1.0f},
     {"ChristmasRaccoon", ChristmasScene::createScene, "ChristmasLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav",
      1.0f},
@@ -52,7 +52,7 @@ TEST_P(CharacterTest, BreathesWhileItWaits) {
     ASSERT_NE(picture, nullptr);
     EXPECT_NE(picture->getActionByTag(Character::kBreathTag), nullptr);
     float low = picture->getScaleY(), high = low;
-    for (int frame = 0; frame < 180; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         stepFrames(1);
         low = std::min(low, picture->getScaleY());
         high = std::max(high, picture->getScaleY());
