@@ -105,6 +105,7 @@ void HeadlessRunner::frame(double seconds) {
         _log->setTime(gameSeconds());
         _log->flush();
     }
+    if (_frameObserver) _frameObserver();
 }
 
 void HeadlessRunner::runFrames(long count) {

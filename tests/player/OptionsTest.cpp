@@ -48,7 +48,10 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--monkey", "10"}, "--monkey needs --headless"},
         {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
         {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
-        {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
+        {{"--headless", "--record", "a.script"}, "--record needs the window, --monkey or --child"},
+        {{"--child", "10"}, "--child needs --headless"},
+        {{"--headless", "--child", "0"}, "bad value '0' for --child"},
+        {{"--headless", "--child", "10", "--monkey", "10"}, "--monkey and --child do not go together"},
     };
     for (const Case& c : cases) {
         std::string error = parseOptions(c.args).error;
