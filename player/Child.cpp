@@ -17,6 +17,7 @@
 #include "axle/input/EventDispatcher.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/platform/ServiceLog.h"
+#include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Widget.h"
 
@@ -102,7 +103,8 @@ int Child::run() {
     _level = _startLevel = sceneName();
     _runner.setFrameObserver([this] { onFrame(); });
     _audioObserver = axle::AudioEngine::getInstance()->addObserver([this](const axle::AudioCall& call) {
-        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play") answered();
+        // Sounds start inside the frame being run, before it is counted.
+        if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play") answered(_frame + 1);
     });
     _serviceObserver = axle::ServiceLog::addObserver([this](const axle::ServiceCall& call) {
         if (call.type != "screen" || _over || sceneName() != _startLevel) return;
@@ -156,7 +158,7 @@ void Child::onFrame() {
     if (!_watching) return;
     std::string name = sceneName();
     if (name != _level) {
-        answered();
+        answered(_frame);
         // The level moved on by itself: the child never touches the in-level menu.
         if (!_over && _level == _startLevel) {
             _over = true;
@@ -170,8 +172,8 @@ void Child::onFrame() {
     watchMotion();
 }
 
-void Child::answered() {
-    if (_answers.empty() || _answers.back() != _frame) _answers.push_back(_frame);
+void Child::answered(std::int64_t frame) {
+    if (_answers.empty() || _answers.back() < frame) _answers.push_back(frame);
 }
 
 // Something still that starts to move, appears, vanishes or changes its picture.
@@ -192,6 +194,8 @@ void Child::watchMotion() {
         now.scaleY = node->getScaleY();
         now.opacity = node->getOpacity();
         if (auto* sprite = dynamic_cast<const axle::Sprite*>(node)) now.texture = sprite->getTexture();
+        if (auto* particles = dynamic_cast<const axle::ParticleSystem*>(node))
+            now.emitting = particles->isActive() && particles->getParticleCount() > 0;
         auto [it, added] = _tracks.try_emplace(node);
         Track& track = it->second;
         if (added) {
@@ -213,7 +217,7 @@ void Child::watchMotion() {
         moved = true;
         it = _tracks.erase(it);
     }
-    if (moved) answered();
+    if (moved) answered(_frame);
 }
 
 void Child::look(std::vector<Spot>& touchables, std::vector<Spot>& things) {
@@ -351,8 +355,11 @@ void Child::finish() {
     std::int64_t stretchStart = -1, previousLast = 0;
     double longest = 0, at = 0;
     for (const Gesture& g : _gestures) {
-        auto answer = std::lower_bound(_answers.begin(), _answers.end(), g.first);
-        bool heard = answer != _answers.end() && *answer <= g.last + window;
+        auto answeredFrom = [&](std::int64_t frame) {
+            auto answer = std::lower_bound(_answers.begin(), _answers.end(), frame);
+            return answer != _answers.end() && *answer <= frame + window;
+        };
+        bool heard = answeredFrom(g.first) || answeredFrom(g.last);
         if (heard) {
             stretchStart = -1;
         } else {

@@ -43,8 +43,8 @@ public:
         std::string recordPath;          // "" for no record
         std::string startScript;         // the script text played before the child, copied to the record
     };
-    // An answer counts for a touch while its finger is down and this long after it lifts.
-    static constexpr double kAnswerSeconds = 0.5;
+    // An answer counts for a touch this long after its first finger lands or its last one lifts.
+    static constexpr double kAnswerSeconds = 0.3;
     // Touches further apart than this are not one stretch of touching.
     static constexpr double kStretchGapSeconds = 3;
     // A thing starts moving when it moves after being still this long.
@@ -82,6 +82,7 @@ private:
         float rotation = 0, scaleX = 1, scaleY = 1;
         int opacity = 255;
         const axle::Texture* texture = nullptr;
+        bool emitting = false;  // particles
     };
     struct Track {
         Looks looks;
@@ -105,7 +106,7 @@ private:
     bool step(const std::string& line, int& code);
     void onFrame();
     void watchMotion();
-    void answered();
+    void answered(std::int64_t frame);
     void finish();
 
     HeadlessRunner& _runner;
