@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DemolitionTest.h"
+#include "audio/ComAudioEffectWrapper.h"
 #include "axle/core/Node.h"
 #include "levels/demolition/BrickCount.h"
 #include "levels/demolition/DemolitionScene.h"
@@ -45,23 +46,28 @@ TEST_P(DemolitionReachTest, TheNextHouseIsReachedWithinThreeTapsOfTheLastFalling
     EXPECT_EQ(next, houses.size()) << "after " << taps << " taps";
 }
 
-// Taps while the digger is busy are refused, each with a short toot.
+// Taps while the digger is busy are refused, each with a short toot; with sound off, silently.
 TEST_P(DemolitionReachTest, ARefusedTapToots) {
-    useScreen(GetParam());
-    ASSERT_NE(startLevel(), nullptr);
-    tap(kSky);
-    stepFrames(30);
-    const int before = plays("DemolitionScene/busy.wav");
-    for (int i = 0; i < 3; ++i) {
+    for (bool soundOff : {false, true}) {
+        SCOPED_TRACE(soundOff ? "sound off" : "sound on");
+        useScreen(GetParam());
+        if (soundOff) ComAudioEffectWrapper::disableSound();
+        ASSERT_NE(startLevel(), nullptr);
         tap(kSky);
-        stepFrames(20);
+        stepFrames(30);
+        const int before = plays("DemolitionScene/busy.wav");
+        for (int i = 0; i < 3; ++i) {
+            tap(kSky);
+            stepFrames(20);
+        }
+        EXPECT_EQ(plays("DemolitionScene/busy.wav") - before, soundOff ? 0 : 3);
+        stepFrames(kBusyFrames);
+        const int free = plays("DemolitionScene/busy.wav");
+        tap(kSky);
+        stepFrames(2);
+        EXPECT_EQ(plays("DemolitionScene/busy.wav"), free) << "an accepted tap drives, it does not toot";
+        ComAudioEffectWrapper::enableSound();
     }
-    EXPECT_EQ(plays("DemolitionScene/busy.wav") - before, 3);
-    stepFrames(kBusyFrames);
-    const int free = plays("DemolitionScene/busy.wav");
-    tap(kSky);
-    stepFrames(2);
-    EXPECT_EQ(plays("DemolitionScene/busy.wav"), free) << "an accepted tap drives, it does not toot";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, DemolitionReachTest, ::testing::ValuesIn(kScreenSizes), screenSizeName);
