@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveBy.h"
@@ -152,7 +153,9 @@ void ConstructionScene::onExcavatorPressed(axle::Widget* button) {
 }
 
 void ConstructionScene::runExcavatorAnimation() {
-    if (_jeep) _jeep->startJeep();
+    if (!_jeep) return;
+    _jeep->startJeep();
+    startNamedSound(_sceneNode, "engine");
 }
 
 void ConstructionScene::excavatorTimer(float) {
@@ -172,6 +175,7 @@ void ConstructionScene::onVolcanoPressed(axle::Widget* button) {
 }
 
 void ConstructionScene::runVolcanoAnimation() {
+    startNamedSound(_sceneNode, "rumble");
     shake(_sceneNode->getChildByName("ConstructionSceneBg"));
     shake(_sceneNode->getChildByName("SunCloudLayer"));
     if (axle::Node* basement = _sceneNode->getChildByName("basement"))
@@ -235,6 +239,7 @@ void ConstructionScene::onPanelTouchEnded() {
         background->addChild(piece, kPlacedPieceZOrder);
         APhysics::enablePhysics(_physicsWorld, piece, kPieceMaterial, true, true, true, kDamping, kDamping, kMask,
                                 kMask, kMask);
+        startNamedSound(_sceneNode, "knock");
         return;
     }
     dragged->runAction(
@@ -299,8 +304,7 @@ bool ConstructionScene::onContactBegin(axle::PhysicsContact& contact) {
     const bool jeep = (a && a->getName() == BlueJeep::kClassName) || (b && b->getName() == BlueJeep::kClassName);
     if (!jeep) return true;
     runAction(axle::Sequence::create(axle::DelayTime::create(kFireDelaySeconds), axle::CallFunc::create([this] {
-                                         if (axle::Node* fire = _jeep ? _jeep->getChildByName("Fire") : nullptr)
-                                             fire->setVisible(true);
+                                         if (_jeep) _jeep->showFire();
                                      })));
     return true;
 }
