@@ -25,6 +25,7 @@ public:
         std::string screenshotsDir;  // where "screenshot FILE" writes
         int width = 1136, height = 640;
         Renderer::Resolver resolve;
+        bool physicsOutlines = false;
     };
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 

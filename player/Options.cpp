@@ -123,6 +123,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.kiosk = true;
             continue;
         }
+        if (arg == "--physics-outlines") {
+            o.physicsOutlines = true;
+            continue;
+        }
         std::string value;
         bool inlineValue = false;
         if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
@@ -179,6 +183,7 @@ std::string usage(const std::string& program) {
            "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
            "                      as a script\n"
            "                      that --headless --script replays to the same event log\n"
+           "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

@@ -34,7 +34,8 @@ struct Options {
     std::optional<long> monkey;  // random events to play (headless)
     std::string record;          // where the window, the monkey or the child writes what was played, as a script
 
-    std::optional<double> child;  // seconds of a small child's play (headless), after the script if any
+    std::optional<double> child;   // seconds of a small child's play (headless), after the script if any
+    bool physicsOutlines = false;  // physics shapes outlined over any level (a debugging aid)
 };
 
 struct ParsedOptions {

@@ -118,8 +118,9 @@ int runPlayer(const Options& given) {
     int code = kExitOk;
     if (options.headless) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
-        HeadlessRunner runner(host, log.get(),
-                              {options.script, options.screenshots, options.width, options.height, resolve});
+        HeadlessRunner runner(
+            host, log.get(),
+            {options.script, options.screenshots, options.width, options.height, resolve, options.physicsOutlines});
         if (options.monkey) {
             Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
             if (!monkey.open(error)) return complain(error, kExitUsage);
@@ -139,8 +140,8 @@ int runPlayer(const Options& given) {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width,       options.height, options.fps,  options.seconds,
-                            options.screenshots, resolve,        options.kiosk};
+        Window::Setup setup{options.width,       options.height, options.fps,   options.seconds,
+                            options.screenshots, resolve,        options.kiosk, options.physicsOutlines};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
         std::unique_ptr<SessionRecorder> recorder;

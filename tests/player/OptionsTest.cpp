@@ -22,6 +22,8 @@ TEST(OptionsTest, ReadsValuesInBothForms) {
     EXPECT_EQ(o.script, "a.script");
     EXPECT_TRUE(parseOptions({"--fps", "30"}).error.empty());
     EXPECT_TRUE(parseOptions({"--kiosk"}).options.kiosk);
+    EXPECT_TRUE(parseOptions({"--headless", "--physics-outlines"}).options.physicsOutlines);
+    EXPECT_FALSE(parseOptions({"--headless"}).options.physicsOutlines);
     EXPECT_TRUE(parseOptions({"--headless", "--help", "--nonsense"}).options.help);
 }
 
