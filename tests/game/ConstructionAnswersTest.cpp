@@ -7,6 +7,7 @@
 #include "ConstructionTest.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/ScrollView.h"
 #include "core/AUtils.h"
 #include "levels/construction/BlueJeep.h"
 #include "levels/construction/ConstructionScene.h"
@@ -27,6 +28,12 @@ protected:
         useScreen(GetParam());
         ASSERT_NE(startLevel(), nullptr);
     }
+    axle::Node* panelPicture(const std::string& name) const {
+        for (axle::Node* picture : find<axle::ScrollView>("Scroll")->getContentChildren())
+            if (picture->getName() == name) return picture;
+        ADD_FAILURE() << "no panel picture " << name;
+        return nullptr;
+    }
     Fire* fire() const { return find<Fire>("BlueJeep/Fire"); }
     // Where the flame stands on the screen.
     Vec2 flame() const {
@@ -40,7 +47,7 @@ protected:
         EXPECT_LE(at.x, nose.getMaxX()) << when;
         EXPECT_NEAR(at.y, nose.getMaxY(), 12) << when;
     }
-    enum class Act { PlacePiece, DropOffSite, SendJeep, Earthquake, WaitJeepOut };
+    enum class Act { PlacePiece, DropOffSite, SendJeep, Earthquake, WaitJeepOut, MovePlacedPiece };
     void act(Act what) {
         switch (what) {
             case Act::PlacePiece:
@@ -58,6 +65,17 @@ protected:
             case Act::WaitJeepOut:
                 stepSeconds(ConstructionScene::kJeepSeconds + 2);
                 break;
+            case Act::MovePlacedPiece: {
+                dropFromPanel("BrickRed", kOnSite);
+                stepSeconds(2);
+                const Vec2 at = centreOf(placedPieces().back());
+                const int before = plays("ConstructionScene/knock.wav");
+                drag(at, {at + Vec2(-60, 40)});
+                // Only the let-go counts here: the drop before it knocked too.
+                EXPECT_EQ(plays("ConstructionScene/knock.wav") - before,
+                          ComAudioEffectWrapper::isSoundDisabled() ? 0 : 1);
+                break;
+            }
         }
     }
     bool waitForTheFire(float seconds) {
@@ -116,6 +134,7 @@ TEST_P(ConstructionAnswersTest, APlacedPieceTheJeepAndTheEarthquakeSoundSilently
         {"a piece let go off the site", "ConstructionScene/knock.wav", 0, Act::DropOffSite},
         {"the jeep sent in", "ConstructionScene/jeep_engine.wav", 1, Act::SendJeep},
         {"the earthquake", "ConstructionScene/rumble.wav", 1, Act::Earthquake},
+        {"a placed piece moved and let go", "ConstructionScene/knock.wav", 2, Act::MovePlacedPiece},
     };
     for (bool soundOff : {false, true}) {
         for (const Row& row : rows) {
@@ -128,6 +147,35 @@ TEST_P(ConstructionAnswersTest, APlacedPieceTheJeepAndTheEarthquakeSoundSilently
             ComAudioEffectWrapper::enableSound();
             stepSeconds(2.5f);  // the buttons take touches again
         }
+    }
+}
+
+// A touch on nothing that takes it (the sky, the ground, the panel between its pictures)
+// makes the panel's pictures hop, once at a time; a touch that takes a piece does not.
+TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
+    const axle::Rect window = AUtils::convertNodeToWorldSpaceRect(panelPicture("Window"));
+    const axle::Rect door = AUtils::convertNodeToWorldSpaceRect(panelPicture("DoorPurple"));
+    struct Row {
+        const char* name;
+        Vec2 at;
+        bool hops;
+    };
+    const Row rows[] = {
+        {"the sky over the site", Vec2(kOnSite.x, 450), true},
+        {"the ground under the foundation", Vec2(kOnSite.x, 12), true},
+        {"the panel between two pictures", Vec2(window.getMidX(), (window.getMaxY() + door.getMinY()) / 2), true},
+        {"a panel picture", Vec2(door.getMidX(), door.getMidY()), false},
+    };
+    axle::Node* top = panelPicture("RoofWide");
+    const float resting = top->getScaleX();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        touchDown(row.at);
+        stepFrames(4);
+        EXPECT_EQ(top->getScaleX() > resting * 1.02f, row.hops);
+        touchUp(row.at);
+        stepSeconds(1);
+        EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/RemoveSelf.h"
 #include "axle/actions/RotateBy.h"
+#include "axle/actions/ScaleTo.h"
 #include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
@@ -212,6 +213,8 @@ bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch
     if (!area || !area->getBoundingBox().containsPoint(inPicture)) {
         // Never shown: its nested timelines must not keep it alive.
         piece->cleanup();
+        // Between the pictures, the panel answers as the empty site does.
+        if (!onAPanelPicture(touch->getLocation())) hintAtThePanel();
         return false;
     }
     piece->setPosition(inSceneNode(touch));
@@ -271,7 +274,11 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
             break;
         }
     }
-    if (!piece) return false;
+    if (!piece) {
+        // Nothing here to take: show where the pieces are.
+        hintAtThePanel();
+        return false;
+    }
     piece->setDynamic(true);
 
     axle::Node* grab = APhysics::grabWithFinger(world, this, piece, location, kGrabForcePerMass);
@@ -289,6 +296,34 @@ void ConstructionScene::onGrabEnded(axle::Touch* touch) {
     if (found == _grabs.end()) return;
     found->second->removeFromParent();
     _grabs.erase(found);
+    startNamedSound(_sceneNode, "knock");
+}
+
+bool ConstructionScene::onAPanelPicture(axle::Vec2 point) const {
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    if (!scroll) return false;
+    for (axle::Node* picture : scroll->getContentChildren())
+        if (AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) return true;
+    return false;
+}
+
+void ConstructionScene::hintAtThePanel() {
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    if (!scroll) return;
+    axle::RefVector<axle::Node> pictures = scroll->getContentChildren();
+    for (axle::Node* picture : pictures)
+        if (picture->getActionByTag(kHintActionTag)) return;  // still hopping from the last touch
+    float delay = 0;
+    for (axle::Node* picture : pictures) {
+        const float scaleX = picture->getScaleX(), scaleY = picture->getScaleY();
+        axle::Action* hop =
+            axle::Sequence::create(axle::DelayTime::create(delay),
+                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX * kHintGrowth, scaleY * kHintGrowth),
+                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX, scaleY));
+        hop->setTag(kHintActionTag);
+        picture->runAction(hop);
+        delay += kHintStagger;
+    }
 }
 
 void ConstructionScene::enableCollisions() {
