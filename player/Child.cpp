@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
@@ -100,16 +101,20 @@ bool Child::open(std::string& error) {
 }
 
 int Child::run() {
-    _level = _startLevel = sceneName();
+    _scene = sceneName();
+    if (_scene != kMenuScene) _level = _scene;
     _runner.setFrameObserver([this] { onFrame(); });
     _audioObserver = axle::AudioEngine::getInstance()->addObserver([this](const axle::AudioCall& call) {
         // Sounds start inside the frame being run, before it is counted.
         if (call.kind == axle::AudioCall::Kind::Effect && call.action == "play") answered(_frame + 1);
     });
     _serviceObserver = axle::ServiceLog::addObserver([this](const axle::ServiceCall& call) {
-        if (call.type != "screen" || _over || sceneName() != _startLevel) return;
-        const axle::ServiceCall::Value* name = call.find("name");
-        if (name && std::holds_alternative<std::string>(*name) && std::get<std::string>(*name) == "BalloonsStart")
+        const axle::ServiceCall::Value* value = call.find("name");
+        if (call.type != "screen" || !value || !std::holds_alternative<std::string>(*value)) return;
+        const std::string& screen = std::get<std::string>(*value);
+        // The level sequence (next, reload, the menu's play) says so before it opens a level.
+        if (screen == "GameScene") _opened = true;
+        if (screen == "BalloonsStart" && !_over && !_level.empty() && sceneName() == _level)
             _over = _result.ended = true;
     });
     _startFrame = _frame;
@@ -157,19 +162,25 @@ void Child::onFrame() {
     ++_frame;
     if (!_watching) return;
     std::string name = sceneName();
-    if (name != _level) {
-        answered(_frame);
-        // The level moved on by itself: the child never touches the in-level menu.
-        if (!_over && _level == _startLevel) {
-            _over = true;
-            _result.ended = name != kMenuScene && !name.empty();
-            _result.left = !_result.ended;
-        }
-        _level = name;
-        _tracks.clear();
+    if (name == _scene) {
+        watchMotion();
         return;
     }
-    watchMotion();
+    answered(_frame);
+    _tracks.clear();
+    _scene = name;
+    const bool opened = std::exchange(_opened, false);
+    if (_over) return;
+    if (name == kMenuScene || name.empty()) {
+        if (!_level.empty()) _over = _result.left = true;
+    } else if (_level.empty()) {
+        _level = name;  // in from the menu: the child's level
+    } else if (opened) {
+        // The level moved on to the next one by itself: the child never touches the in-level menu.
+        _over = _result.ended = true;
+    } else {
+        _level = name;  // the level's own next scene
+    }
 }
 
 void Child::answered(std::int64_t frame) {
@@ -389,7 +400,7 @@ std::string Child::report() const {
     else
         out << "ended no (" << _setup.seconds << " s)";
     out << ", gestures " << _result.gestures << ", longest unanswered " << _result.longestUnanswered << " s at "
-        << _result.longestAt << " s\n";
+        << _result.longestAt << " s, level " << (_level.empty() ? "none" : _level) << "\n";
     if (_record) {
         out.precision(0);
         out << "replay: vroomly --headless --seed " << _setup.seed << " --epoch " << _setup.epoch << " --size "

@@ -113,8 +113,9 @@ private:
     Setup _setup;
     std::mt19937 _random;
     std::FILE* _record = nullptr;
-    std::string _startLevel;  // the scene the child started in
-    std::string _level;
+    std::string _level;    // the running level's scene; empty on the menu, before the child enters one
+    std::string _scene;    // the scene running at the last frame
+    bool _opened = false;  // the level sequence is opening a level
     std::int64_t _frame = 0;
     std::int64_t _startFrame = 0;
     bool _watching = false;

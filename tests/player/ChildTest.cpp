@@ -44,8 +44,9 @@ struct Case {
     const char* seed;
     const char* seconds;
     const char* size;
-    bool ends;
+    enum class End { Yes, No, Either } ends;
     double unansweredAtLeast, unansweredAtMost;
+    const char* level;  // the level the report names
 };
 
 }  // namespace
@@ -54,11 +55,13 @@ TEST(ChildTest, PlaysTellsTheEndAndWhatWentUnansweredAndTheRecordReplays) {
     const Case cases[] = {
         {"the fire level, which a child finishes", true,
          "wait-scene MenuScene 5\nwait 1\ntap BtnRight\nwait 1\ntap BtnPlay\nwait-scene FireScene 5\n", "1", "90",
-         "1024x768", true, 0, 3},
+         "1024x768", Case::End::Yes, 0, 3, "FireScene"},
         {"a short run on the taxi", true, "wait-scene MenuScene 5\nwait 1\ntap BtnPlay\nwait-scene TaxiScene 5\n", "2",
-         "20", "2400x1080", false, 0, 20},
+         "20", "2400x1080", Case::End::No, 0, 20, "TaxiScene"},
         {"a scene where nothing answers a touch", false, "tap Next\nwait-scene SecondScene 5\n", "3", "30", "1136x640",
-         false, 3, 30},
+         Case::End::No, 3, 30, "SecondScene"},
+        {"from the menu into the level it opens", true, "wait-scene MenuScene 5\n", "4", "40", "960x640",
+         Case::End::Either, 0, 40, "TaxiScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +88,10 @@ TEST(ChildTest, PlaysTellsTheEndAndWhatWentUnansweredAndTheRecordReplays) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         Report report = readReport(run.err);
         ASSERT_TRUE(report.found) << run.err;
-        EXPECT_EQ(report.ended, c.ends) << run.err;
+        if (c.ends != Case::End::Either) {
+            EXPECT_EQ(report.ended, c.ends == Case::End::Yes) << run.err;
+        }
+        EXPECT_NE(run.err.find(std::string(", level ") + c.level + "\n"), std::string::npos) << run.err;
         EXPECT_GE(report.unanswered, c.unansweredAtLeast) << run.err;
         EXPECT_LE(report.unanswered, c.unansweredAtMost) << run.err;
         EXPECT_NE(run.err.find("replay: vroomly --headless --seed " + std::string(c.seed) +
