@@ -6,9 +6,9 @@
 // "btn_excavator" sends the blue jeep racing in (hidden again on the 13th tick of a 1 s
 // timer); "btn_volcano" hides it and shakes the site, rocking the foundation. The jeep's
 // fire shows 2 s after a body named "BlueJeep" touches something, on the jeep's bonnet,
-// and hides with the jeep. A placed piece knocks, the jeep's engine roars as it starts,
-// the earthquake rumbles; a piece let go on the site knocks, and a touch on nothing makes
-// the panel's pictures hop. No stars, no end.
+// and hides with the jeep. A piece placed or let go on the site knocks, the jeep's engine
+// roars as it starts, the earthquake rumbles, and a touch on nothing makes the panel's
+// pictures hop. No stars, no end.
 //
 // Every body of the level has category, collision and contact-test bitmask 1.
 
