@@ -318,7 +318,7 @@ axle::Vec2 Child::endPoint(axle::Vec2 start, const std::vector<Spot>& touchables
         std::vector<const Spot*> places;
         for (const std::vector<Spot>* list : {&touchables, &things})
             for (const Spot& s : *list)
-                if (!s.movable && !s.box.containsPoint(start)) places.push_back(&s);
+                if (!s.box.containsPoint(start)) places.push_back(&s);
         if (!places.empty()) return pointIn(*places[static_cast<std::size_t>(chance(static_cast<int>(places.size())))]);
     }
     return somewhere();
