@@ -71,6 +71,13 @@ const std::map<std::string, Setter>& valueOptions() {
              o.monkey = events;
              return true;
          }},
+        {"--child",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseSeconds(v, s) || s <= 0) return false;
+             o.child = s;
+             return true;
+         }},
         {"--record", [](Options& o, const std::string& v) { return !(o.record = v).empty(); }},
         {"--fps",
          [](Options& o, const std::string& v) {
@@ -90,7 +97,10 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
     if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
-    if (o.headless && !o.record.empty() && !o.monkey) return "--record needs the window or --monkey";
+    if (!o.headless && o.child) return "--child needs --headless";
+    if (o.monkey && o.child) return "--monkey and --child do not go together";
+    if (o.headless && !o.record.empty() && !o.monkey && !o.child)
+        return "--record needs the window, --monkey or --child";
     return {};
 }
 
@@ -111,6 +121,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--kiosk") {
             o.kiosk = true;
+            continue;
+        }
+        if (arg == "--physics-outlines") {
+            o.physicsOutlines = true;
             continue;
         }
         std::string value;
@@ -163,8 +177,13 @@ std::string usage(const std::string& program) {
            "                      then answers the game's sum gate\n"
            "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
            "                      on a crash, hang or dead screen prints the seed and the last events\n"
-           "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
+           "  --child S           plays S seconds as a small child on whatever scene runs (after --script,\n"
+           "                      if any); stops at the level's end and tells its time and the longest\n"
+           "                      stretch of touches that nothing answered\n"
+           "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
+           "                      as a script\n"
            "                      that --headless --script replays to the same event log\n"
+           "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

@@ -32,7 +32,10 @@ struct Options {
     std::optional<double> epoch;
     std::optional<int> fps;
     std::optional<long> monkey;  // random events to play (headless)
-    std::string record;          // where the window or the monkey writes what was played, as a script
+    std::string record;          // where the window, the monkey or the child writes what was played, as a script
+
+    std::optional<double> child;   // seconds of a small child's play (headless), after the script if any
+    bool physicsOutlines = false;  // physics shapes outlined over any level (a debugging aid)
 };
 
 struct ParsedOptions {

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "Child.h"
 #include "EventLog.h"
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
@@ -55,12 +56,12 @@ int runPlayer(const Options& given) {
         if (!options.seed) options.seed = std::random_device{}();
         options.epoch = std::floor(axle::Clock::systemNow());
     }
-    if (options.monkey) {
+    if (options.monkey || options.child) {
         // A run that finds a fault must be repeatable: seed and start time are chosen here and told.
         if (!options.seed) options.seed = std::random_device{}();
         if (!options.epoch) options.epoch = std::floor(axle::Clock::systemNow());
-        std::cerr << "vroomly: monkey seed " << *options.seed << ", epoch " << std::fixed << std::setprecision(0)
-                  << *options.epoch << "\n";
+        std::cerr << "vroomly: " << (options.monkey ? "monkey" : "child") << " seed " << *options.seed << ", epoch "
+                  << std::fixed << std::setprecision(0) << *options.epoch << "\n";
     }
 
     std::error_code ec;
@@ -75,8 +76,8 @@ int runPlayer(const Options& given) {
         return complain("cannot read settings '" + options.settings + "'", kExitUsage);
 
     Script script;
+    std::string text;
     if (!options.script.empty()) {
-        std::string text;
         if (!readFile(options.script, text)) return complain("cannot read script '" + options.script + "'", kExitUsage);
         Script::Parsed parsed = Script::parse(text);
         if (parsed.error)
@@ -115,20 +116,30 @@ int runPlayer(const Options& given) {
     int code = kExitOk;
     if (options.headless) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
-        HeadlessRunner runner(host, log.get(),
-                              {options.script, options.screenshots, options.width, options.height, resolve});
+        HeadlessRunner runner(
+            host, log.get(),
+            {options.script, options.screenshots, options.width, options.height, resolve, options.physicsOutlines});
         if (options.monkey) {
             Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
             if (!monkey.open(error)) return complain(error, kExitUsage);
             code = monkey.run();
+        } else if (options.child) {
+            Child child(runner, {*options.seed, *options.epoch, *options.child, options.width, options.height,
+                                 options.record, text});
+            if (!child.open(error)) return complain(error, kExitUsage);
+            code = runner.run(script);
+            if (code == kExitOk) {
+                code = child.run();
+                std::cerr << child.report();
+            }
         } else if (options.script.empty()) {
             runner.runSeconds(options.seconds.value_or(0));
         } else {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width,       options.height, options.fps,  options.seconds,
-                            options.screenshots, resolve,        options.kiosk};
+        Window::Setup setup{options.width,       options.height, options.fps,   options.seconds,
+                            options.screenshots, resolve,        options.kiosk, options.physicsOutlines};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
         std::unique_ptr<SessionRecorder> recorder;

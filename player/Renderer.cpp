@@ -412,8 +412,12 @@ void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opaci
 
 void Renderer::drawPhysics(axle::Scene* scene) {
     auto* world = scene->findSystem<axle::PhysicsWorld>();
-    if (!world || world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
+    if (!world) return;
+    const int mask = world->getDebugDrawMask();
+    if (_physicsOutlines) world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawAll);
+    if (world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
     axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData();
+    world->setDebugDrawMask(mask);
     auto polyline = [&](const std::vector<Vec2>& points, bool closed, SDL_Color colour) {
         std::vector<SDL_FPoint> line;
         for (const Vec2& p : points) line.push_back(toPoint(_toPixels, p));

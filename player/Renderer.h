@@ -46,6 +46,8 @@ public:
     // running level shows.
     void draw(axle::Scene* scene);
     static constexpr std::uint64_t kSettleFrames = 120;
+    // On: every physics world's shapes, joints and contacts are outlined, whatever the world asks.
+    void setPhysicsOutlines(bool on) { _physicsOutlines = on; }
     // Pictures loaded now.
     std::size_t loadedPictures() const { return _textures.size(); }
     // The last drawn output as a PNG file; false with `error` set on failure.
@@ -109,6 +111,7 @@ private:
     bool _image = false;
     // Drawing a stencil whose every pixel counts: pictures fill their whole box.
     bool _solidStencil = false;
+    bool _physicsOutlines = false;
 };
 
 }  // namespace vroomly::player

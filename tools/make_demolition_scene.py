@@ -56,8 +56,8 @@ def node(cls, name, **keys):
     return out
 
 
-def sound(name, file):
-    return node("Node", name, components=[{"type": "audio", "name": name, "file": file, "loop": True}])
+def sound(name, file, loop=True):
+    return node("Node", name, components=[{"type": "audio", "name": name, "file": file, "loop": loop}])
 
 
 def piece_file(name):
@@ -142,6 +142,7 @@ def scene():
         node("Instance", "GameMenuLayer", file="Shared/GameMenuLayer.csb", zOrder=10),
         node("Instance", "BalloonLayer", file="Shared/BalloonLayer.csb", zOrder=20),
         sound("Demolition", D + "Demolition.wav"),
+        sound("busy", D + "busy.wav", loop=False),
     ])
     return {"version": 1, "root": root}
 

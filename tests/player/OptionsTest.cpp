@@ -22,6 +22,8 @@ TEST(OptionsTest, ReadsValuesInBothForms) {
     EXPECT_EQ(o.script, "a.script");
     EXPECT_TRUE(parseOptions({"--fps", "30"}).error.empty());
     EXPECT_TRUE(parseOptions({"--kiosk"}).options.kiosk);
+    EXPECT_TRUE(parseOptions({"--headless", "--physics-outlines"}).options.physicsOutlines);
+    EXPECT_FALSE(parseOptions({"--headless"}).options.physicsOutlines);
     EXPECT_TRUE(parseOptions({"--headless", "--help", "--nonsense"}).options.help);
 }
 
@@ -48,7 +50,10 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--monkey", "10"}, "--monkey needs --headless"},
         {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
         {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
-        {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
+        {{"--headless", "--record", "a.script"}, "--record needs the window, --monkey or --child"},
+        {{"--child", "10"}, "--child needs --headless"},
+        {{"--headless", "--child", "0"}, "bad value '0' for --child"},
+        {{"--headless", "--child", "10", "--monkey", "10"}, "--monkey and --child do not go together"},
     };
     for (const Case& c : cases) {
         std::string error = parseOptions(c.args).error;

@@ -287,3 +287,35 @@ TEST(ShippedGameTest, ABrokenLevelKeepsTheMenuAndABrokenMenuFailsTheStart) {
         EXPECT_EQ(reads[0]["enabled"], true);
     }
 }
+
+// Physics outlines are a debugging aid: drawn over a level (here the Christmas factory, which
+// once asked for them itself) only when the player is asked to.
+TEST(ShippedGameTest, PhysicsOutlinesShowOnlyWithTheOption) {
+    const std::string script = readDemo("christmas.script");
+    const std::string entry = script.substr(0, script.find("wait-scene ChristmasLayer"));
+    for (bool outlines : {false, true}) {
+        SCOPED_TRACE(outlines ? "--physics-outlines" : "no option");
+        PlayerSandbox sandbox;
+        std::vector<std::string> extra = {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7"};
+        if (outlines) extra.push_back("--physics-outlines");
+        PlayerRun run =
+            sandbox.runScript(entry + "wait-scene ChristmasLayer 5\nwait 1\nscreenshot factory.png\n", extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        SDL_Surface* loaded = IMG_Load(sandbox.path("shots/factory.png").c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        int outlined = 0;
+        const auto* pixels = static_cast<const Uint8*>(image->pixels);
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                const Uint8* p = pixels + y * image->pitch + x * 4;
+                outlined += p[0] == 80 && p[1] == 255 && p[2] == 120;
+            }
+        SDL_FreeSurface(image);
+        if (outlines)
+            EXPECT_GT(outlined, 200);
+        else
+            EXPECT_EQ(outlined, 0);
+    }
+}

@@ -1,7 +1,9 @@
 #include "levels/demolition/DemolitionScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveBy.h"
@@ -157,9 +159,36 @@ void DemolitionScene::initEvents() {
     dispatcher->addEventListenerWithSceneGraphPriority(contact, this);
 }
 
+float DemolitionScene::driveDistance() const {
+    axle::Node* hull = _digger ? _digger->getHull() : nullptr;
+    if (!hull || !_world) return kDriveDistance;
+    const float hullX = _world->convertToNodeSpace(hull->getParent()->convertToWorldSpace(hull->getPosition())).x;
+    for (axle::Node* house : _houses) {
+        if (BrickCount::of(house) <= kBricksLeftWhenDown) continue;
+        float nearest = 0;
+        bool any = false;
+        for (axle::Node* brick : house->getChildren()) {
+            if (_brokenBricks.contains(brick)) continue;
+            const float left = _world->convertToNodeSpace(AUtils::convertNodeToWorldSpaceRect(brick).origin).x;
+            nearest = any ? std::min(nearest, left) : left;
+            any = true;
+        }
+        if (!any) continue;
+        const float ahead = nearest - hullX;
+        if (ahead <= kDriveDistance + kArmSweepEnd) return kDriveDistance;
+        return std::min(ahead - kArmReach, kLongestDrive);
+    }
+    return kDriveDistance;
+}
+
 bool DemolitionScene::onTap(axle::Touch*) {
-    if (_busy || !_anchor) return false;
-    _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(kDriveDistance, 0)),
+    if (!_anchor) return false;
+    if (_busy) {
+        // Refused, but not ignored: the digger is still at work.
+        startNamedSound(_sceneNode, "busy");
+        return false;
+    }
+    _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(driveDistance(), 0)),
                                               axle::DelayTime::create(kBusySeconds - kDriveSeconds),
                                               axle::CallFunc::create([this] { _busy = 0; }),
                                               axle::DelayTime::create(kCrashSoundSeconds - kBusySeconds),

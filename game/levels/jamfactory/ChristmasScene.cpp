@@ -45,7 +45,7 @@ void playUnlessSilent(axle::Node* node, const std::string& name) {
 }  // namespace
 
 axle::Scene* ChristmasScene::createScene() {
-    return createFactoryScene<ChristmasScene>("ChristmasSceneLayer", axle::PhysicsWorld::kDebugDrawAll);
+    return createFactoryScene<ChristmasScene>("ChristmasSceneLayer", axle::PhysicsWorld::kDebugDrawNone);
 }
 
 bool ChristmasScene::init() {
