@@ -72,6 +72,7 @@ private:
     bool onBrickHit(axle::PhysicsContact& contact);
     void breakBrick(axle::Node* brick, axle::PhysicsBody* body);
     void collectHouses();
+    bool bricksHavePictures() const;
     int countDemolishedHouses() const;
 
     axle::PhysicsWorld* _physicsWorld = nullptr;
