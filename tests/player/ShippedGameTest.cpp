@@ -257,3 +257,59 @@ TEST(ShippedGameTest, ABrokenLevelKeepsTheMenuAndABrokenMenuFailsTheStart) {
         EXPECT_EQ(reads[0]["enabled"], true);
     }
 }
+
+TEST(ShippedGameTest, ALevelThatCouldNotBeBuiltOrEndedBringsTheMenuBack) {
+    struct Case {
+        const char* file;     // under content/res
+        const char* replace;  // this text in the file gives way to `with`; null truncates the file
+        const char* with;
+        int page;                       // the level's page in the menu
+        float play;                     // seconds played after Play
+        std::vector<std::string> said;  // fragments of the log lines that name the fault
+    };
+    const Case cases[] = {
+        {"DemolitionScene.json", "\"name\": \"World\"", "\"name\": \"Wold\"", 2, 2, {"\"World\"", "DemolitionScene"}},
+        {"FireScene.json", "\"name\": \"World\"", "\"name\": \"Wold\"", 1, 2, {"\"World\"", "FireScene"}},
+        {"JamScene.json", "\"name\": \"Raccoon\"", "\"name\": \"Racoon\"", 5, 2, {"\"Raccoon\"", "JamScene"}},
+        {"ChristmasScene.json", "FullJarPosition", "FullJarPlace", 6, 2, {"FullJarPosition", "ChristmasScene"}},
+        {"JamScene/JamLayer.json", nullptr, nullptr, 5, 2, {"JamScene/JamLayer"}},
+        {"ChristmasScene/ChristmasLayer.json", nullptr, nullptr, 6, 2, {"ChristmasScene/ChristmasLayer"}},
+        {"ChristmasScene/PrizeBox.json", nullptr, nullptr, 6, 2, {"ChristmasScene/PrizeBox"}},
+        {"Baloons/Balloon.json", nullptr, nullptr, 0, 2, {"Baloons/Balloon"}},
+        {"DemolitionScene/brick_red.png", nullptr, nullptr, 2, 2, {"DemolitionScene/brick_red.png", "\"body\""}},
+        {"IcecreamCarScene.json", nullptr, nullptr, 4, 16, {"IcecreamCarScene"}},
+        {"GameMenuLayer/arrow.json", nullptr, nullptr, 4, 16, {"GameMenuLayer/arrow", "IcecreamCarScene"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlayerSandbox sandbox;
+        std::filesystem::copy(
+            VROOMLY_CONTENT_DIR, sandbox.path("content"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        const std::string file = std::string("content/res/") + c.file;
+        std::string text = vroomly::testing::slurp(sandbox.path(file));
+        if (c.replace) {
+            const std::size_t at = text.find(c.replace);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string(c.replace).size(), c.with);
+        } else {
+            text.resize(16);
+        }
+        sandbox.writeFile(file, text);
+        std::string script = "wait-scene MenuScene 5\n";
+        for (int i = 0; i < c.page; ++i) script += "wait 1\ntap BtnRight\n";
+        script += "wait 1\ntap BtnPlay\nwait " + std::to_string(c.play) + "\nread BtnRight\n";
+        PlayerRun run = sandbox.runScript(script, {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& fragment : c.said) {
+            bool said = false;
+            for (const auto& e : run.ofType("log"))
+                said = said || e["text"].get<std::string>().find(fragment) != std::string::npos;
+            EXPECT_TRUE(said) << fragment;
+        }
+        auto scenes = run.ofType("scene");
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back()["name"], "MenuScene");
+        EXPECT_EQ(run.ofType("read").size(), 1u);
+    }
+}
