@@ -115,6 +115,9 @@ TEST_P(BundledDemoTest, PlaysItsLevelFromTheMenuToTheBalloons) {
     trail.resize(expected.size());
     EXPECT_EQ(trail, expected);
     EXPECT_EQ(plays(run, "Sounds/stars.wav"), demo.stars);
+    // Every picture the level shows is in the content: a missing or unreadable one is an error line.
+    for (const auto& e : run.ofType("log"))
+        EXPECT_EQ(e["text"].get<std::string>().rfind("picture ", 0), std::string::npos) << e["text"];
 }
 
 INSTANTIATE_TEST_SUITE_P(
