@@ -2,7 +2,6 @@
 
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
-#include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
@@ -35,9 +34,7 @@ bool AScene::init() {
 
 void AScene::onEnter() {
     Layer::onEnter();
-    auto* audio = axle::AudioEngine::getInstance();
-    audio->playBackgroundMusic(kBackgroundMusic, true);
-    if (ComAudioEffectWrapper::isSoundDisabled()) audio->pauseBackgroundMusic();
+    ComAudioEffectWrapper::startMusic(kBackgroundMusic, true);
 
     std::string name = getSceneName();
     AnalyticsHelper::logEvent("runScene", name, _prevSceneName == name ? "restart" : " new", 0);

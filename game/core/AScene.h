@@ -1,7 +1,7 @@
 #pragma once
 // The base of the menu and of every level: a layer holding the root node of the
-// scene's editor file. On entering the stage it (re)starts the menu music (paused
-// while sound is off), reports "runScene" as " new" or "restart" and finds and
+// scene's editor file. On entering the stage it (re)starts the menu music (held
+// back until sound comes on while it is off), reports "runScene" as " new" or "restart" and finds and
 // resets its balloon layer; on leaving it reports "Time On Scene" and becomes the
 // previous scene. onLevelEnded() starts the balloon celebration.
 //

@@ -316,3 +316,19 @@ TEST(ShippedGameTest, ALevelThatCouldNotBeBuiltOrEndedBringsTheMenuBack) {
         EXPECT_EQ(run.ofType("read").size(), 1u);
     }
 }
+
+TEST(ShippedGameTest, WithSoundOffNothingStartsOnTheDeviceNotEvenForAFrame) {
+    // The factories load their effects on entry; every scene entry asks for the menu music.
+    for (const char* demo : {"jam.script", "demolition.script", "icecream.script"}) {
+        SCOPED_TRACE(demo);
+        PlayerSandbox sandbox;
+        sandbox.writeFile("settings.json", "{\"isSoundDisabled\": true}\n");
+        const std::string script = readDemo(demo);
+        ASSERT_FALSE(script.empty());
+        PlayerRun run = runShippedGame(sandbox, script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_GT(run.ofType("scene").size(), 1u);
+        for (const char* type : {"sound", "music"})
+            for (const auto& e : run.ofType(type)) EXPECT_NE(e["action"], "play") << e.dump();
+    }
+}
