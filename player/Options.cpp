@@ -156,7 +156,7 @@ std::string usage(const std::string& program) {
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
            "  --screenshots DIR   where screenshots go (default: the current directory)\n"
            "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
-           "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch, up to 253402300799 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
            "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
            "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"

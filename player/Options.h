@@ -9,8 +9,8 @@
 
 namespace vroomly::player {
 
-// The latest --epoch: the last second a signed 32-bit time counts, which the game's stored times hold.
-constexpr double kMaxEpoch = 2147483647.0;
+// The latest --epoch: the last second of the year 9999, as far as a device's clock may be set.
+constexpr double kMaxEpoch = 253402300799.0;
 
 constexpr long kMaxMonkeyEvents = 1'000'000'000;
 

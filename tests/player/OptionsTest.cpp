@@ -25,6 +25,14 @@ TEST(OptionsTest, ReadsValuesInBothForms) {
     EXPECT_TRUE(parseOptions({"--headless", "--help", "--nonsense"}).options.help);
 }
 
+TEST(OptionsTest, TakesAnyClockToTheEndOfTheYear9999) {
+    for (const char* epoch : {"0", "2147483648", "4294967296", "4200000000", "253402300799"}) {
+        ParsedOptions parsed = parseOptions({"--headless", "--epoch", epoch});
+        EXPECT_EQ(parsed.error, "") << epoch;
+        EXPECT_EQ(parsed.options.epoch, std::stod(epoch));
+    }
+}
+
 TEST(OptionsTest, NamesWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -37,7 +45,9 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--seconds", "nan"}, "bad value"},
         {{"--seconds", "86401"}, "bad value"},
         {{"--headless", "--epoch", "1e19"}, "bad value '1e19' for --epoch"},
-        {{"--headless", "--epoch", "2147483648"}, "bad value"},
+        {{"--headless", "--epoch", "253402300800"}, "bad value '253402300800' for --epoch"},
+        {{"--headless", "--epoch", "nan"}, "bad value 'nan' for --epoch"},
+        {{"--headless", "--epoch", "inf"}, "bad value 'inf' for --epoch"},
         {{"--fps", "0"}, "bad value"},
         {{"--lang", "de"}, "bad value 'de' for --lang"},
         {{"--events"}, "option --events needs a value"},

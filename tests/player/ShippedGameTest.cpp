@@ -332,3 +332,37 @@ TEST(ShippedGameTest, WithSoundOffNothingStartsOnTheDeviceNotEvenForAFrame) {
             for (const auto& e : run.ofType(type)) EXPECT_NE(e["action"], "play") << e.dump();
     }
 }
+
+TEST(ShippedGameTest, AdsKeepTheirPaceAtAnyClock) {
+    // Home and back into the taxi level about once a second for three minutes of game time.
+    std::string script = "wait-scene MenuScene 5\ntap BtnPlay\nwait-scene TaxiScene 5\n";
+    for (int i = 0; i < 180; ++i)
+        script += "wait 1\ntap BtnHome\nwait-scene MenuScene 5\ntap BtnPlay\nwait-scene TaxiScene 5\n";
+    // Past the signed and the unsigned 32-bit ends, and near the end of the year 9999.
+    for (const char* epoch : {"2147483600", "2200000000", "4200000000", "4294967290", "253402300000"}) {
+        SCOPED_TRACE(epoch);
+        PlayerSandbox sandbox;
+        PlayerRun run = sandbox.runScript(
+            script, {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7", "--epoch", epoch});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // Each ad shown stores its clock second, as 32 bits; start-up stores the head start at 0 s.
+        const auto start = static_cast<std::uint32_t>(std::stoull(epoch));
+        std::vector<std::uint32_t> ads;
+        double first = 0;
+        for (const auto& e : run.ofType("setting")) {
+            if (e["key"] != "timeFromLastAds" || e["t"].get<double>() == 0) continue;
+            if (ads.empty()) first = e["t"].get<double>();
+            ads.push_back(static_cast<std::uint32_t>(e["value"].get<std::int64_t>()));
+        }
+        ASSERT_GE(ads.size(), 2u);
+        // The first on the first trip home once the clock is 31 s past launch (trips come about a second apart).
+        EXPECT_GE(ads[0] - start, 31u);
+        EXPECT_LE(ads[0] - start, 32u);
+        EXPECT_GT(first, 30.0);
+        EXPECT_LE(first, 32.1);
+        for (std::size_t i = 1; i < ads.size(); ++i) {
+            EXPECT_GE(ads[i] - ads[i - 1], 61u) << i;
+            EXPECT_LE(ads[i] - ads[i - 1], 63u) << i;
+        }
+    }
+}
