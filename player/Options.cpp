@@ -89,7 +89,7 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
-    if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
+    if (o.inLevel && !o.monkey) return "--in-level needs --monkey";
     if (o.headless && !o.record.empty() && !o.monkey) return "--record needs the window or --monkey";
     return {};
 }
@@ -111,6 +111,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--kiosk") {
             o.kiosk = true;
+            continue;
+        }
+        if (arg == "--in-level") {
+            o.inLevel = true;
             continue;
         }
         std::string value;
@@ -161,8 +165,11 @@ std::string usage(const std::string& program) {
            "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
            "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"
            "                      then answers the game's sum gate\n"
-           "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
-           "                      on a crash, hang or dead screen prints the seed and the last events\n"
+           "  --monkey N          plays N random input events on whatever scene runs (headless), after\n"
+           "                      --script when given; on a crash, hang or dead screen prints the seed\n"
+           "                      and the last events\n"
+           "  --in-level          the monkey keeps to the level: its Home and Next buttons get one touch\n"
+           "                      in fifty of those aimed at what the scene offers\n"
            "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
            "                      that --headless --script replays to the same event log\n"
            "  --game LIB          the game library (default: the one built with the player)\n"

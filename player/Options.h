@@ -31,7 +31,8 @@ struct Options {
     std::optional<double> seconds;
     std::optional<double> epoch;
     std::optional<int> fps;
-    std::optional<long> monkey;  // random events to play (headless)
+    std::optional<long> monkey;  // random events to play (headless), after the script when there is one
+    bool inLevel = false;        // the monkey keeps to the level: its Home and Next buttons seldom get a touch
     std::string record;          // where the window or the monkey writes what was played, as a script
 };
 

@@ -77,8 +77,8 @@ int runPlayer(const Options& given) {
         return complain("cannot read settings '" + options.settings + "'", kExitUsage);
 
     Script script;
+    std::string text;
     if (!options.script.empty()) {
-        std::string text;
         if (!readFile(options.script, text)) return complain("cannot read script '" + options.script + "'", kExitUsage);
         Script::Parsed parsed = Script::parse(text);
         if (parsed.error)
@@ -120,9 +120,13 @@ int runPlayer(const Options& given) {
         HeadlessRunner runner(host, log.get(),
                               {options.script, options.screenshots, options.width, options.height, resolve});
         if (options.monkey) {
-            Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
+            Monkey monkey(runner, host,
+                          {*options.seed, *options.epoch, *options.monkey, options.record, options.width,
+                           options.height, text, options.inLevel});
             if (!monkey.open(error)) return complain(error, kExitUsage);
-            code = monkey.run();
+            // The script takes the game where the monkey is to play: a level, say.
+            if (!options.script.empty()) code = runner.run(script);
+            if (code == kExitOk) code = monkey.run();
         } else if (options.script.empty()) {
             runner.runSeconds(options.seconds.value_or(0));
         } else {

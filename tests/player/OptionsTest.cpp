@@ -57,7 +57,7 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--epoch", "5"}, "--epoch needs --headless"},
         {{"--monkey", "10"}, "--monkey needs --headless"},
         {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
-        {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
+        {{"--headless", "--in-level"}, "--in-level needs --monkey"},
         {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
     };
     for (const Case& c : cases) {
