@@ -36,7 +36,7 @@ public:
         bool inLevel = false;            // Home and Next get one touch in kLeaveOdds
     };
     // In a level, one in this many touches aimed at what the scene offers may go to Home or Next.
-    static constexpr int kLeaveOdds = 50;
+    static constexpr int kLeaveOdds = 200;
     // Game seconds with nothing to touch (in the foreground) that count as a dead screen.
     static constexpr double kDeadScreenSeconds = 60;
     // Wall-clock seconds one event may take before the run counts as hung.

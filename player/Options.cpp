@@ -169,7 +169,7 @@ std::string usage(const std::string& program) {
            "                      --script when given; on a crash, hang or dead screen prints the seed\n"
            "                      and the last events\n"
            "  --in-level          the monkey keeps to the level: its Home and Next buttons get one touch\n"
-           "                      in fifty of those aimed at what the scene offers\n"
+           "                      in 200 of those aimed at what the scene offers\n"
            "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
            "                      that --headless --script replays to the same event log\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
