@@ -280,6 +280,13 @@ TEST(ShippedGameTest, ALevelThatCouldNotBeBuiltOrEndedBringsTheMenuBack) {
         {"ChristmasScene/PrizeBox.json", nullptr, nullptr, 6, 2, {"ChristmasScene/PrizeBox"}},
         {"Baloons/Balloon.json", nullptr, nullptr, 0, 2, {"Baloons/Balloon"}},
         {"DemolitionScene/brick_red.png", nullptr, nullptr, 2, 2, {"DemolitionScene/brick_red.png", "\"body\""}},
+        {"DemolitionScene/Digger.json", "\"name\": \"diggerarm2\"", "\"name\": \"arm\"", 2, 2, {"\"diggerarm2\""}},
+        {"IcecreamScene/IcecreamCar.json",
+         "\"name\": \"Rollet\"",
+         "\"name\": \"Shutter\"",
+         4,
+         2,
+         {"\"IcecreamCar/Rollet\"", "IcecreamScene"}},
         {"IcecreamCarScene.json", nullptr, nullptr, 4, 16, {"IcecreamCarScene"}},
         {"GameMenuLayer/arrow.json", nullptr, nullptr, 4, 16, {"GameMenuLayer/arrow", "IcecreamCarScene"}},
     };

@@ -75,6 +75,9 @@ bool DemolitionScene::init() {
     _world = requireNode(_sceneNode, "World", kSceneFile);
     _digger = _world ? dynamic_cast<Digger*>(requireNode(_world, "Digger", kSceneFile)) : nullptr;
     if (!_digger || !bricksHavePictures()) return false;
+    // The digger's bodies and motors: without them it cannot swing, and no house comes down.
+    for (const char* part : {"Hull", "diggerarm1", "diggerarm2", "diggerarm3"})
+        if (!requireNode(_digger, part, kSceneFile)) return false;
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
     if (_starsPanel) _starsPanel->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);

@@ -26,6 +26,9 @@ bool IcecreamScene::init() {
     if (!AScene::init()) return false;
     _arriving = 1;
     if (!loadSceneFile(kSceneFile)) return false;
+    // The van drives in and opens its shutter, which hands over to the counter: without them the
+    // level never moves on.
+    if (!requireNode(_sceneNode, "IcecreamCar/Rollet", kSceneFile) || !requireTimeline(kCarFile)) return false;
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
