@@ -60,6 +60,7 @@ public:
     // so hosts that only see engine scenes (event logs, scripts) know which level runs.
     static void adopt(axle::Scene* scene, AScene* layer);
 
+protected:
     // What a level needs before it can be played. Each check that fails logs a message naming the
     // file and the node, so init() can fail and the menu stays rather than open a level that cannot
     // end. `path` is names joined by '/', each among the previous node's children.
@@ -69,7 +70,6 @@ public:
     // `node`'s picture was found and measured (a shape outline is made from its size).
     static bool requirePicture(const axle::Node* node, const std::string& file);
 
-protected:
     // Loads the editor file and makes its root the scene node; false when it cannot be loaded,
     // or when its balloon layer's balloon cannot be.
     bool loadSceneFile(const std::string& file);
