@@ -96,7 +96,7 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
-    if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
+    if (o.inLevel && !o.monkey) return "--in-level needs --monkey";
     if (!o.headless && o.child) return "--child needs --headless";
     if (o.monkey && o.child) return "--monkey and --child do not go together";
     if (o.headless && !o.record.empty() && !o.monkey && !o.child)
@@ -125,6 +125,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--physics-outlines") {
             o.physicsOutlines = true;
+            continue;
+        }
+        if (arg == "--in-level") {
+            o.inLevel = true;
             continue;
         }
         std::string value;
@@ -170,13 +174,16 @@ std::string usage(const std::string& program) {
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
            "  --screenshots DIR   where screenshots go (default: the current directory)\n"
            "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
-           "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch, up to 253402300799 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
            "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
            "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"
            "                      then answers the game's sum gate\n"
-           "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
-           "                      on a crash, hang or dead screen prints the seed and the last events\n"
+           "  --monkey N          plays N random input events on whatever scene runs (headless), after\n"
+           "                      --script when given; on a crash, hang or dead screen prints the seed\n"
+           "                      and the last events\n"
+           "  --in-level          the monkey keeps to the level: its Home and Next buttons get one touch\n"
+           "                      in 200 of those aimed at what the scene offers\n"
            "  --child S           plays S seconds as a small child on whatever scene runs (after --script,\n"
            "                      if any); stops at the level's end and tells its time and the longest\n"
            "                      stretch of touches that nothing answered\n"

@@ -120,9 +120,13 @@ int runPlayer(const Options& given) {
             host, log.get(),
             {options.script, options.screenshots, options.width, options.height, resolve, options.physicsOutlines});
         if (options.monkey) {
-            Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
+            Monkey monkey(runner, host,
+                          {*options.seed, *options.epoch, *options.monkey, options.record, options.width,
+                           options.height, text, options.inLevel});
             if (!monkey.open(error)) return complain(error, kExitUsage);
-            code = monkey.run();
+            // The script takes the game where the monkey is to play: a level, say.
+            if (!options.script.empty()) code = runner.run(script);
+            if (code == kExitOk) code = monkey.run();
         } else if (options.child) {
             Child child(runner, {*options.seed, *options.epoch, *options.child, options.width, options.height,
                                  options.record, text});

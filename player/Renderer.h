@@ -98,8 +98,9 @@ private:
     Resolver _resolve;
     FontCache _fonts;
     std::map<std::string, Texture> _textures;
-    std::uint64_t _frame = 0;             // the engine frame being drawn
-    const axle::Scene* _scene = nullptr;  // the scene drawn last, and the frame it came in
+    std::uint64_t _frame = 0;              // the engine frame being drawn
+    const axle::Node* _drawing = nullptr;  // the node being drawn, named when its picture fails
+    const axle::Scene* _scene = nullptr;   // the scene drawn last, and the frame it came in
     std::uint64_t _sceneSince = 0;
     bool _settled = false;
     std::vector<ClipLayers> _clipLayers;

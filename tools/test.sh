@@ -21,6 +21,10 @@ if [ "${CI:-}" = "true" ]; then
 fi
 ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
+  # Reads inside the uninstrumented physics library show only under valgrind, on the plain build.
+  ctest --preset release -L memcheck
+fi
+if [ "${CI:-}" = "true" ]; then
   # Every reader of outside input takes a minute of fuzzing on the shipped files as seeds.
   bash tools/fuzz.sh
 fi

@@ -19,6 +19,7 @@
 #include "axle/platform/Log.h"
 #include "axle/scene/LayoutPass.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/Sprite.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
 #include "levels/demolition/Brick.h"
@@ -73,12 +74,27 @@ bool DemolitionScene::init() {
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
 
-    _world = _sceneNode->getChildByName("World");
-    _digger = _world ? _world->getChildByName<Digger*>("Digger") : nullptr;
+    _world = requireNode(_sceneNode, "World", kSceneFile);
+    _digger = _world ? dynamic_cast<Digger*>(requireNode(_world, "Digger", kSceneFile)) : nullptr;
+    if (!_digger || !bricksHavePictures()) return false;
+    // The digger's bodies and motors: without them it cannot swing, and no house comes down.
+    for (const char* part : {"Hull", "diggerarm1", "diggerarm2", "diggerarm3"})
+        if (!requireNode(_digger, part, kSceneFile)) return false;
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
     if (_starsPanel) _starsPanel->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
     axle::LayoutPass::apply(_sceneNode);
+    return true;
+}
+
+bool DemolitionScene::bricksHavePictures() const {
+    // A brick's body is its picture's outline: without the picture it cannot fall, nor its house.
+    for (axle::Node* house : _world->getChildren()) {
+        if (!isHouse(house)) continue;
+        for (axle::Node* brick : house->getChildren())
+            for (axle::Node* part : brick->getChildren())
+                if (dynamic_cast<axle::Sprite*>(part) && !requirePicture(part, kSceneFile)) return false;
+    }
     return true;
 }
 

@@ -81,6 +81,7 @@ private:
     bool onBrickHit(axle::PhysicsContact& contact);
     void breakBrick(axle::Node* brick, axle::PhysicsBody* body);
     void collectHouses();
+    bool bricksHavePictures() const;
     int countDemolishedHouses() const;
 
     axle::PhysicsWorld* _physicsWorld = nullptr;

@@ -49,7 +49,11 @@ axle::Scene* ChristmasScene::createScene() {
 }
 
 bool ChristmasScene::init() {
-    return initFactory(kSceneFile, {"ChristmasLayer"}, {"Tipler", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"});
+    if (!initFactory(kSceneFile, {"ChristmasLayer"}, {"Tipler", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"}))
+        return false;
+    // The gift's prize comes out of its box at the end: without it the level never finishes.
+    return requireNode(getLayerNode(), "Raccoon/Hand_R/FullJarPosition", kSceneFile) && requireSceneFile(kPrizeFile) &&
+           requireTimeline(kPrizeFile);
 }
 
 void ChristmasScene::setupZOrdersAndVisibility() {
