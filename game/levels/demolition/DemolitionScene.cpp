@@ -60,6 +60,8 @@ axle::Scene* DemolitionScene::createScene() {
     // Standing houses and fallen bricks rest most of the level: asleep they cost next to nothing.
     world->setSleepTimeThreshold(kSleepSeconds);
     if (layer) adopt(scene, layer);
+    // Bodies live in the playfield's own space: the camera scrolling it wakes none of them.
+    if (layer && layer->getWorld()) world->setPhysicsRoot(layer->getWorld());
     return scene;
 }
 
@@ -114,10 +116,13 @@ void DemolitionScene::initPhysics() {
     boundary->setContactTestBitmask(kBoundaryContactTest);
     boundary->setCollisionBitmask(kBoundaryCollision);
     boundary->setCategoryBitmask(kBoundaryCategory);
+    // Placed where the layer has it before the camera's first step, but in the playfield, so
+    // that the ground stays under the bricks however the camera scrolls.
     axle::Node* boundaryNode = axle::Node::create();
-    boundaryNode->setPosition(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    const axle::Vec2 onLayer(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    boundaryNode->setPosition(_world->convertToNodeSpace(convertToWorldSpace(onLayer)));
     boundaryNode->addComponent(boundary);
-    addChild(boundaryNode);
+    _world->addChild(boundaryNode);
 
     axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
     anchorBody->setMass(axle::kPhysicsInfinity);
