@@ -13,8 +13,9 @@ struct cpShape;
 struct cpSpace;
 
 namespace axle {
+class PhysicsBody;
 class PhysicsWorld;
-}
+}  // namespace axle
 
 namespace bench {
 
@@ -27,11 +28,14 @@ public:
 
     void step(double dt);
     int sleepingBodies() const;
+    // Bodies asleep in the world and awake in the copy, or the other way round.
+    int sleepingApart() const;
 
 private:
     cpSpace* _space;
     int _substeps;
     std::vector<cpBody*> _bodies;
+    std::vector<const axle::PhysicsBody*> _sources;  // the world's body of each copy
     std::vector<cpShape*> _shapes;
     std::vector<cpConstraint*> _constraints;
 };
