@@ -478,6 +478,22 @@ void PhysicsBody::wakeUp() {
     cpBodyActivate(_cp);
 }
 
+void PhysicsBody::sleep() {
+    if (!_inSpace || cpBodyGetType(_cp) != CP_BODY_TYPE_DYNAMIC || cpBodyIsSleeping(_cp)) return;
+    if (cpSpaceGetSleepTimeThreshold(_world->_space) == INFINITY) return;
+    if (cpSpaceIsLocked(_world->_space) || _world->isLocked()) {
+        RefPtr<PhysicsBody> self(this);
+        _world->defer([self] { self->sleep(); });
+        return;
+    }
+    // Where its node is now, at rest.
+    if (nodeMoved()) teleportToNode();
+    cpBodySetVelocity(_cp, cpvzero);
+    cpBodySetAngularVelocity(_cp, 0);
+    cpBodySleep(_cp);
+    _restWritten = true;
+}
+
 void PhysicsBody::writeBackToNode() {
     Node* node = getOwner();
     if (!node) return;

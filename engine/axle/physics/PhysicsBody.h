@@ -109,6 +109,10 @@ public:
     // Only a dynamic body in a world with sleeping on ever sleeps.
     bool isSleeping() const;
     void wakeUp();
+    // Puts a dynamic body in a world with sleeping on to sleep at once where it is, as if it
+    // had rested there (a brick the scene file stacks at rest): it costs the step nothing until
+    // something wakes it. Inside a step it falls asleep once the step is over.
+    void sleep();
 
     void onRemove() override;
     void onEnter() override;

@@ -45,6 +45,9 @@ constexpr float kBrickDamping = 5;
 constexpr int kBrickCategory = 1, kBrickCollision = 3, kBrickContactTest = 1;
 constexpr int kBoundaryCategory = 2, kBoundaryCollision = 3, kBoundaryContactTest = 2;
 
+// The custom property of a house built standing on the floor.
+constexpr const char* kRestingMark = "resting";
+
 bool isHouse(const axle::Node* node) { return node && node->getName().find("House") != std::string::npos; }
 
 }  // namespace
@@ -142,10 +145,15 @@ void DemolitionScene::initPhysics() {
 
     for (axle::Node* house : _world->getChildren()) {
         if (!isHouse(house)) continue;
-        for (axle::Node* brick : house->getChildren())
+        // A house the scene file marks as built standing at rest sleeps from the start: the
+        // level's first frame does not settle dozens of bricks that would sleep half a second later.
+        const bool resting = AUtils::readUserData(house).find(kRestingMark) != std::string::npos;
+        for (axle::Node* brick : house->getChildren()) {
             APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, /*gravityEnabled=*/true, /*dynamic=*/true,
                                     /*shapeSpritesVisible=*/true, kBrickDamping, kBrickDamping, kBrickContactTest,
                                     kBrickCollision, kBrickCategory);
+            if (axle::PhysicsBody* body = axle::PhysicsBody::of(brick); body && resting) body->sleep();
+        }
     }
 }
 
