@@ -46,6 +46,10 @@ bool measureWindow(const std::string& script, Window& into, std::string& error) 
     axle::PhysicsWorld* world = game.world();
     std::unique_ptr<bench::RawSpace> raw;
     if (world) raw = std::make_unique<bench::RawSpace>(*world);
+    // One frame of each untimed: the copy's first step fills its fresh solver buffers (a few
+    // page faults), which ours, long running, no longer pays.
+    game.frame();
+    if (raw) raw->step(kDt);
     bench::Samples samples = bench::interleaveSamples(
         kWindow,
         [&game, &into] {
