@@ -1,9 +1,11 @@
 #pragma once
 // A copy of a PhysicsWorld in a bare solver space: the same bodies where their nodes are,
 // with the same types, masses, moments and velocities, the same shapes (scaled as the
-// nodes are), materials and collision masks, gravity, substeps and sleep settings, the bodies asleep
-// that are asleep in the world, its joints and motors; no callbacks, no nodes. Stepping it is what the world costs the
-// solver alone.
+// nodes are), materials, gravity, substeps and sleep settings, the bodies asleep that are
+// asleep in the world, its joints and motors. No callbacks, no nodes, no damping (the
+// solver's own velocity function), and pairs kept apart by the solver's shape filters where
+// the world rejects them in pre-solve; its static bodies stay put. Stepping it is what the
+// world costs the solver alone.
 
 #include <vector>
 
