@@ -22,7 +22,7 @@ int& cursor() {
 }  // namespace
 
 void ScenePreloader::startOn(axle::Node* host) {
-    if (!host || cursor() >= total()) return;
+    if (!host || cursor() >= total() || host->isScheduled(kScheduleKey)) return;
     host->schedule(
         [host](float) {
             if (cursor() < total()) axle::SceneReader::preloadFile(kShippedSceneFiles[cursor()++]);
