@@ -964,6 +964,14 @@ Timeline* SceneReader::createTimeline(const std::string& file) {
     }
 }
 
+bool SceneReader::preloadFile(const std::string& file) {
+    try {
+        return openDocument(file, {file}) != nullptr;
+    } catch (const SceneError&) {
+        return false;
+    }
+}
+
 void SceneReader::clearCache() { cache().clear(); }
 
 }  // namespace axle

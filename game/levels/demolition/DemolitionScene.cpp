@@ -48,6 +48,9 @@ constexpr float kBrickDamping = 5;
 constexpr int kBrickCategory = 1, kBrickCollision = 3, kBrickContactTest = 1;
 constexpr int kBoundaryCategory = 2, kBoundaryCollision = 3, kBoundaryContactTest = 2;
 
+// The custom property of a house built standing on the floor.
+constexpr const char* kRestingMark = "resting";
+
 bool isHouse(const axle::Node* node) { return node && node->getName().find("House") != std::string::npos; }
 
 }  // namespace
@@ -63,6 +66,8 @@ axle::Scene* DemolitionScene::createScene() {
     // Standing houses and fallen bricks rest most of the level: asleep they cost next to nothing.
     world->setSleepTimeThreshold(kSleepSeconds);
     if (layer) adopt(scene, layer);
+    // Bodies live in the playfield's own space: the camera scrolling it wakes none of them.
+    if (layer && layer->getWorld()) world->setPhysicsRoot(layer->getWorld());
     return scene;
 }
 
@@ -132,10 +137,13 @@ void DemolitionScene::initPhysics() {
     boundary->setContactTestBitmask(kBoundaryContactTest);
     boundary->setCollisionBitmask(kBoundaryCollision);
     boundary->setCategoryBitmask(kBoundaryCategory);
+    // Placed where the layer has it before the camera's first step, but in the playfield, so
+    // that the ground stays under the bricks however the camera scrolls.
     axle::Node* boundaryNode = axle::Node::create();
-    boundaryNode->setPosition(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    const axle::Vec2 onLayer(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    boundaryNode->setPosition(_world->convertToNodeSpace(convertToWorldSpace(onLayer)));
     boundaryNode->addComponent(boundary);
-    addChild(boundaryNode);
+    _world->addChild(boundaryNode);
 
     axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
     anchorBody->setMass(axle::kPhysicsInfinity);
@@ -155,10 +163,15 @@ void DemolitionScene::initPhysics() {
 
     for (axle::Node* house : _world->getChildren()) {
         if (!isHouse(house)) continue;
-        for (axle::Node* brick : house->getChildren())
+        // A house the scene file marks as built standing at rest sleeps from the start: the
+        // level's first frame does not settle dozens of bricks that would sleep half a second later.
+        const bool resting = AUtils::readUserData(house).find(kRestingMark) != std::string::npos;
+        for (axle::Node* brick : house->getChildren()) {
             APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, /*gravityEnabled=*/true, /*dynamic=*/true,
                                     /*shapeSpritesVisible=*/true, kBrickDamping, kBrickDamping, kBrickContactTest,
                                     kBrickCollision, kBrickCategory);
+            if (axle::PhysicsBody* body = axle::PhysicsBody::of(brick); body && resting) body->sleep();
+        }
     }
 }
 

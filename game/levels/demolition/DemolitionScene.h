@@ -53,8 +53,8 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The boundary (on the layer, so it does not scroll), the anchor, its weld to the hull
-    // and the bricks' bodies.
+    // The boundary, the anchor, its weld to the hull and the bricks' bodies, all in the world
+    // node, the physics root: the camera scrolling it moves none of them in the solver.
     void initPhysics();
     // The tap handler and the brick-hit handler.
     void initEvents();
