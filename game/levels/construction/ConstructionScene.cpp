@@ -113,11 +113,24 @@ bool ConstructionScene::init() {
 void ConstructionScene::onEnter() {
     AScene::onEnter();
     if (axle::Node* basement = _sceneNode->getChildByName("basement"))
-        APhysics::enablePhysics(_physicsWorld, basement, kBasementMaterial, false, false, true, kDamping, kDamping,
-                                kMask, kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, basement,
+                                {.material = kBasementMaterial,
+                                 .gravityEnabled = false,
+                                 .dynamic = false,
+                                 .shapeSpritesVisible = true,
+                                 .linearDamping = kDamping,
+                                 .angularDamping = kDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
     if (_jeep) {
-        APhysics::enablePhysics(_physicsWorld, _jeep, kJeepMaterial, true, true, false, kJeepDamping, kJeepDamping,
-                                kMask, kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, _jeep,
+                                {.material = kJeepMaterial,
+                                 .linearDamping = kJeepDamping,
+                                 .angularDamping = kJeepDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
         // Its parts wait unseen; with bodies in the world a piece pushed off the left edge
         // would bump into nothing visible and light the jeep's fire.
         _jeep->hideJeep();
@@ -240,8 +253,14 @@ void ConstructionScene::onPanelTouchEnded() {
         if (!piece || !background) return;
         piece->setPosition(background->convertToNodeSpace(at));
         background->addChild(piece, kPlacedPieceZOrder);
-        APhysics::enablePhysics(_physicsWorld, piece, kPieceMaterial, true, true, true, kDamping, kDamping, kMask,
-                                kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, piece,
+                                {.material = kPieceMaterial,
+                                 .shapeSpritesVisible = true,
+                                 .linearDamping = kDamping,
+                                 .angularDamping = kDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
         startNamedSound(_sceneNode, "knock");
         return;
     }

@@ -167,9 +167,14 @@ void DemolitionScene::initPhysics() {
         // level's first frame does not settle dozens of bricks that would sleep half a second later.
         const bool resting = AUtils::readUserData(house).find(kRestingMark) != std::string::npos;
         for (axle::Node* brick : house->getChildren()) {
-            APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, /*gravityEnabled=*/true, /*dynamic=*/true,
-                                    /*shapeSpritesVisible=*/true, kBrickDamping, kBrickDamping, kBrickContactTest,
-                                    kBrickCollision, kBrickCategory);
+            APhysics::enablePhysics(_physicsWorld, brick,
+                                    {.material = kBrickMaterial,
+                                     .shapeSpritesVisible = true,
+                                     .linearDamping = kBrickDamping,
+                                     .angularDamping = kBrickDamping,
+                                     .contactTest = kBrickContactTest,
+                                     .collision = kBrickCollision,
+                                     .category = kBrickCategory});
             if (axle::PhysicsBody* body = axle::PhysicsBody::of(brick); body && resting) body->sleep();
         }
     }
