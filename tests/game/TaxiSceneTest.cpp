@@ -78,32 +78,110 @@ TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
     EXPECT_EQ(litStars(), 0);
 }
 
-TEST_F(TaxiSceneTest, OnlyTheTrunkCountsNotTheRoofNorTheTaxisSide) {
-    TaxiScene* taxi = startLevelWithTrunkOpen();
-    std::vector<Suitcase*> all = suitcases();
+// Let go anywhere over the taxi, carried straight there across the other suitcases, at a
+// child's pace or in a flick, a suitcase goes into the trunk.
+TEST_F(TaxiSceneTest, ASuitcaseLetGoOverTheTaxiGoesIntoTheTrunk) {
+    const struct {
+        const char* name;
+        Vec2 inTaxi;  // in the taxi's own points; (-1, -1): the arrow's middle
+        bool flick;
+    } rows[] = {{"arrow", Vec2(-1, -1), false},        {"trunk centre", Vec2(318, 106), false},
+                {"taxi centre", Vec2(180, 70), false}, {"roof", Vec2(192, 160), false},
+                {"bonnet", Vec2(30, 60), false},       {"taxi centre in a flick", Vec2(180, 70), true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases().front();
+        const Vec2 to = row.inTaxi.x < 0 ? centreOf(find("arrow")) : taxi->getTaxi()->convertToWorldSpace(row.inTaxi);
+        const Vec2 from = centreOf(suitcase);
+        const int loadedSounds = plays(kLoadedSound);
+        if (row.flick) {
+            touchDown(from);
+            stepFrames(1);
+            for (int i = 1; i <= 4; ++i) {
+                touchMove(from + (to - from) * (i / 4.0f));
+                stepFrames(1);
+            }
+            touchUp(to);
+        } else {
+            drag(from, {to});
+        }
+        stepSeconds(1);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+        EXPECT_EQ(litStars(), 1);
+        EXPECT_FALSE(suitcase->isVisible());
+        EXPECT_EQ(plays(kLoadedSound), loadedSounds + 1);
+        for (Suitcase* other : suitcases()) {
+            if (other == suitcase) continue;
+            EXPECT_NEAR(bottomOf(other), kGround, 1.5f) << "the others lie where they fell";
+        }
+    }
+}
 
-    dropOnRoof(all[0]);
-    stepSeconds(2);
-    Vec2 onRoof = centreOf(all[0]);
-    EXPECT_NEAR(bottomOf(all[0]), kRoof, 3) << "rests on the cabin roof";
-    EXPECT_NEAR(onRoof.x, aboveRoof().x, 30);
+// Let go where it does nothing, a suitcase lies where a finger takes it again, even after a
+// flick along the ground or a drag below the apron's edge.
+TEST_F(TaxiSceneTest, ASuitcaseLetGoBesideTheTaxiLiesWhereItCanBeTakenAgain) {
+    const struct {
+        const char* name;
+        Vec2 to;
+        bool flick;
+    } rows[] = {{"on the apron", Vec2(600, 300), false},
+                {"along the ground in a flick", Vec2(600, 100), true},
+                {"below the apron's edge", Vec2(500, 20), false},
+                {"high up at the left", Vec2(20, 620), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases().front();
+        const Vec2 from = centreOf(suitcase);
+        if (row.flick) {
+            touchDown(from);
+            stepFrames(1);
+            for (int i = 1; i <= 5; ++i) {
+                touchMove(from + (row.to - from) * (i / 5.0f));
+                stepFrames(1);
+            }
+            touchUp(row.to);
+        } else {
+            drag(from, {row.to});
+        }
+        stepSeconds(2);
+        EXPECT_NEAR(centreOf(suitcase).x, row.to.x, 40) << "followed the finger";
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f);
+        EXPECT_TRUE(suitcase->isVisible());
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
+        EXPECT_TRUE(find("arrow")->isVisible()) << "the arrow shows the trunk again";
 
-    // Pushed at the taxi's front below the bonnet, it stops at the bodywork.
-    Vec2 from = centreOf(all[4]);
-    const float front = parkedTaxiX();
-    drag(from, {Vec2(front - 60, from.y + 20), Vec2(front + 100, from.y + 20)});
-    EXPECT_LT(all[4]->getPositionX(), front);
-    stepSeconds(2);
-    EXPECT_NEAR(centreOf(all[0]).distance(onRoof), 0, 1) << "still on the roof";
-    EXPECT_EQ(litStars(), 0);
-    EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
-    EXPECT_TRUE(all[0]->isVisible() && all[4]->isVisible());
+        loadIntoTrunk(suitcase);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    }
+}
 
-    loadIntoTrunk(all[1]);
-    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
-    EXPECT_EQ(litStars(), 1);
-    EXPECT_FALSE(all[1]->isVisible());
-    EXPECT_EQ(plays(kLoadedSound), 1);
+// A suitcase left lying where no finger gets it, or on the taxi, finds its own way.
+TEST_F(TaxiSceneTest, ASuitcaseLeftWhereItDoesNothingFindsItsOwnWay) {
+    const struct {
+        const char* name;
+        Vec2 inTaxi;  // where it is put, in the taxi's own points
+        bool loads;
+    } rows[] = {{"on the roof", Vec2(200, 134 + 22), true},
+                {"on the bonnet", Vec2(40, 90 + 22), true},
+                {"below the ground", Vec2(-300, -60), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases()[0];
+        const Vec2 centre = taxi->getTaxi()->convertToWorldSpace(row.inTaxi);
+        suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(centre));
+        axle::PhysicsBody::of(suitcase)->setVelocity(Vec2(0, 0));
+        if (!row.loads) axle::PhysicsBody::of(suitcase)->setGravityEnable(false);
+        stepSeconds(TaxiScene::kFindWaySeconds + 2);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), row.loads ? 1 : 0);
+        if (row.loads) continue;
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f) << "back on the apron";
+        EXPECT_LT(centreOf(suitcase).x, parkedTaxiX());
+        loadIntoTrunk(suitcase);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    }
 }
 
 // Set down anywhere on the rear deck it counts; set down on the roof it rests there.
@@ -244,7 +322,8 @@ TEST_F(TaxiSceneTest, TaxiTapSwitchesItsLightsAndItsSparkle) {
 TEST_F(TaxiSceneTest, TouchOnASuitcaseOnTheTaxiBothSwitchesTheLightsAndGrabsIt) {
     TaxiScene* taxi = startLevelWithTrunkOpen();
     Suitcase* suitcase = suitcases()[0];
-    dropOnRoof(suitcase);
+    const Vec2 onRoof = taxi->getTaxi()->convertToWorldSpace(Vec2(200, 134 + 22));
+    suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(onRoof));
     stepSeconds(1);
     Vec2 on = centreOf(suitcase);
     ASSERT_TRUE(AUtils::convertNodeToWorldSpaceRect(find("RightPinNode/Taxi/yellowtaxi_1")).containsPoint(on));
@@ -280,9 +359,19 @@ TEST_F(TaxiSceneTest, SecondFingerDuringADragNeitherGrabsNorTaps) {
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
     EXPECT_EQ(taxi->getState(), TaxiScene::kDragging);
 
-    touchUp(held, 0);
+    // The first finger still carries its suitcase, and only it: up, and over to the trunk.
+    const Vec2 up = held + Vec2(0, 200);
+    touchMove(up, 0);
+    stepFrames(2);
+    EXPECT_NEAR(centreOf(all[0]).distance(up), 0, 2);
+    touchMove(trunk() + Vec2(0, 100), 0);
+    stepFrames(2);
+    touchUp(trunk() + Vec2(0, 100), 0);
     stepFrames(1);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    stepSeconds(1);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    EXPECT_FALSE(all[0]->isVisible());
 }
 
 TEST_F(TaxiSceneTest, CancelledDragEndsLikeALiftedOne) {
