@@ -7,7 +7,13 @@
 // scoop's ice and toppings (an inverted clipping node whose stencil gains one "mask"
 // sprite per bite); a bite on a decorated scoop lights a star. 5 s after a bite that
 // leaves more than five stars lit, the balloons fly.
+//
+// For a child alone: a bobbing arrow ("hintArrow") points at the next scoop still without a
+// topping, then at the eat button, then at the spoon. A topping let go near a scoop lands on
+// the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
+// after a few seconds glides back into the panel. Each finger moves only what it took.
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +45,12 @@ public:
     static constexpr float kSpoonHeldRotation = 11.57f;
     static constexpr float kMissedToppingY = -400;
     static constexpr float kMissedToppingSeconds = 0.5f;
+    // A topping let go this close to a scoop's ice lands on it.
+    static constexpr float kNearScoop = 150;
+    // A topping left lying this long goes back into the panel, taking this long.
+    static constexpr float kFindWaySeconds = 3;
+    static constexpr float kBackToPanelSeconds = 0.5f;
+    static constexpr const char* kHintName = "hintArrow";
 
     using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
 
@@ -80,9 +92,18 @@ private:
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch);
-    void onSpriteTouchCancelled(axle::Sprite* target);
-    void dropTopping(const axle::Vec2& location);
+    void onSpriteTouchCancelled(axle::Sprite* target, axle::Touch* touch);
+    void dropTopping(axle::Sprite* dragged, const axle::Vec2& location);
+    // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
+    const Scoop* scoopFor(const axle::Vec2& location) const;
+    void putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace);
+    // A missed topping lies where it was let go until a finger takes it or it goes back.
+    void leaveLying(axle::Sprite* topping);
+    void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
+    // The bobbing arrow over what the child does next, or hidden when there is nothing to show.
+    void updateHint();
+    void showHintAt(const axle::Vec2& tip);
     void bite(axle::Sprite* spoon, const axle::Vec2& location);
     void returnSpoon(axle::Sprite* spoon);
     // The stars panel shows and lights its next star.
@@ -95,4 +116,12 @@ private:
     StarsPanelLayer* _starsPanel = nullptr;
     int _filledCount = 0;
     std::vector<Scoop> _scoops;
+    // Each finger's topping; the spoon's finger (-1: none).
+    std::unordered_map<int, axle::Sprite*> _dragged;
+    int _spoonTouch = -1;
+    // Toppings lying where they were let go, and the panel topping each one came from.
+    std::unordered_map<axle::Sprite*, axle::Sprite*> _lying;
+    std::unordered_map<axle::Sprite*, axle::Sprite*> _sources;
+    bool _endScheduled = false;
+    axle::Node* _hint = nullptr;
 };
