@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "IcecreamTest.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
@@ -85,7 +87,7 @@ TEST_F(IcecreamCarSceneTest, ToppingsAreRefusedUntilTheNapkinIsOffAndFromTheEatP
     EXPECT_FALSE(dragging());
 }
 
-TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRestAndMissesGoBackToThePanel) {
+TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRestAndMissesFindTheirWay) {
     IcecreamCarScene* level = startEating();
     fillAllScoops();
     const Vec2 onIce = iceCentre(0) + Vec2(10, 5);
@@ -108,11 +110,21 @@ TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRe
     EXPECT_EQ(litStars(), 1);
     EXPECT_FALSE(find("ButtonEatv")->isVisible());
 
+    // A miss lies where it was let go, then goes onto the next scoop still without a topping;
+    // with every scoop decorated, back into the panel.
     dragTopping("mint", Vec2(500, 600));
     EXPECT_EQ(litStars(), 1);
     EXPECT_NE(level->getChildByName(""), nullptr) << "the missed topping lies where it was let go";
-    stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kBackToPanelSeconds + 0.1f);
-    EXPECT_EQ(level->getChildren().size(), 1u) << "back in the panel, only the scene node is left";
+    stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
+    EXPECT_EQ(level->getChildren().size(), 1u) << "only the scene node is left";
+    EXPECT_EQ(toppingsOn(1), 1u);
+    EXPECT_EQ(litStars(), 2);
+    dragTopping("strawberry", iceCentre(2));
+    dragTopping("mint", Vec2(500, 600));
+    stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
+    EXPECT_EQ(level->getChildren().size(), 1u);
+    EXPECT_EQ(toppingsOn(0) + toppingsOn(1) + toppingsOn(2), 4u) << "back in the panel";
+    EXPECT_EQ(litStars(), 3);
 }
 
 TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndIsLeftLikeAMissWhenTheSystemCancelsIt) {
@@ -129,10 +141,12 @@ TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndIsLeftLikeAM
         EXPECT_EQ(level->getChildByName("activeSprite")->getTag(), tag);
         engine()->getEventDispatcher()->cancelAllTouches();
         EXPECT_FALSE(dragging());
-        stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kBackToPanelSeconds + 0.1f);
+        EXPECT_NE(level->getChildByName(""), nullptr) << "left lying";
+        EXPECT_EQ(litStars(), tag ? 1 : 0);
+        stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
         EXPECT_EQ(level->getChildren().size(), 1u);
-        EXPECT_EQ(toppingsOn(0), 0u);
-        EXPECT_EQ(litStars(), 0);
+        EXPECT_EQ(toppingsOn(tag ? 1 : 0), 1u) << "on the next bare scoop";
+        EXPECT_EQ(litStars(), tag ? 2 : 1);
     }
 }
 
@@ -236,8 +250,8 @@ TEST_F(IcecreamCarSceneTest, AToppingLetGoNearAScoopLandsOnTheNearestOne) {
     }
 }
 
-// A topping let go far from every scoop lies where it was let go: a finger takes it again
-// from there; left alone, it goes back into the panel.
+// A topping let go far from every scoop lies where it was let go, and a finger takes it again
+// from there.
 TEST_F(IcecreamCarSceneTest, AMissedToppingLiesWhereItCanBeTakenAgain) {
     IcecreamCarScene* level = startEating();
     fillAllScoops();
@@ -256,7 +270,7 @@ TEST_F(IcecreamCarSceneTest, AMissedToppingLiesWhereItCanBeTakenAgain) {
     EXPECT_EQ(litStars(), 1);
     stepSeconds(IcecreamCarScene::kFindWaySeconds + 1);
     EXPECT_EQ(level->getChildren().size(), 1u);
-    EXPECT_EQ(toppingsOn(2), 1u);
+    EXPECT_EQ(toppingsOn(0) + toppingsOn(1) + toppingsOn(2), 1u);
 }
 
 // Two fingers each carry their own topping; a second finger cannot take the spoon from the first.
@@ -356,6 +370,67 @@ TEST_F(IcecreamCarSceneTest, TheHintPointsAtTheNextBareScoopThenTheEatButtonThen
     EXPECT_EQ(litStars(), 6);
     EXPECT_EQ(hint(), nullptr) << "all done";
     EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady);
+}
+
+// Whatever a finger touches, something answers: a touch the level has no use for gets the
+// soft nudge and a wiggle of what comes next; a cone presses its tap, a decorated scoop
+// starts the eating once the eat button shows, the spoon let go beside a scoop bites it.
+TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
+    constexpr const char* kNudge = "IcecreamCarScene/nudge.wav";
+    IcecreamCarScene* level = startEating();
+    std::vector<axle::Button*> taps = creamButtons();
+    auto wiggling = [](const axle::Node* node) {
+        return node->getActionByTag(IcecreamCarScene::kWiggleTag) != nullptr;
+    };
+    stepSeconds(2);
+    const Vec2 nowhere(120, 150);
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 1);
+    EXPECT_TRUE(wiggling(taps[0])) << "before the taps take presses, the first one";
+    stepSeconds(1);
+    tap(centreOf(find("RightPinNode/nep")));
+    EXPECT_EQ(plays(kNudge), 2) << "the covered panel does not scroll unseen";
+
+    waitForCreamButtons();
+    tap(centreOf(taps[1]->getChildByName("wafercone")));
+    EXPECT_FALSE(taps[1]->isEnabled()) << "the cone pressed its tap";
+    EXPECT_EQ(plays("IcecreamCarScene/Click.wav"), 1);
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 3);
+    stepSeconds(0.5f);
+    EXPECT_TRUE(wiggling(taps[0]) || taps[0]->getScale() == 1);
+    for (axle::Button* button : {taps[0], taps[2]}) pressCream(button);
+    stepSeconds(1.8f);
+    ASSERT_EQ(level->getPhase(), IcecreamCarScene::kToppings);
+    EXPECT_EQ(plays(kNudge), 3);
+
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 4);
+    EXPECT_TRUE(wiggling(level->getScoops()[0].first)) << "the bare scoop";
+    stepSeconds(0.5f);
+    decorateAllScoops();
+    EXPECT_EQ(plays(kNudge), 4) << "toppings landing are their own answer";
+    tap(iceCentre(1));
+    EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady) << "a decorated scoop is there to be eaten";
+    stepSeconds(2.5f);
+
+    const Vec2 beside = iceCentre(2) + Vec2(0, 90);
+    swipe(spoon()->convertToWorldSpace(Vec2(32, 190)), beside);
+    EXPECT_EQ(bitesOn(2), 1u);
+    EXPECT_EQ(litStars(), 4);
+}
+
+TEST_F(IcecreamCarSceneTest, WithSoundOffTheNudgeIsSilent) {
+    ComAudioEffectWrapper::disableSound();
+    startEating();
+    stepSeconds(2);
+    for (int i = 0; i < 3; ++i) tap(Vec2(120, 150));
+    fillAllScoops();
+    tap(Vec2(120, 150));
+    int started = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        started += call.kind == axle::AudioCall::Kind::Effect && call.action == "play";
+    EXPECT_EQ(started, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/RemoveSelf.h"
 #include "axle/actions/RotateTo.h"
+#include "axle/actions/ScaleTo.h"
 #include "axle/actions/Sequence.h"
 #include "axle/actions/Spawn.h"
 #include "axle/core/Engine.h"
@@ -33,6 +34,7 @@ constexpr float kStencilAlphaThreshold = 0.05f;
 // The hint arrow's size, as the filling's hint, and its place above the scoops, under the overlay.
 constexpr float kHintScale = 0.8f;
 constexpr int kHintZ = 5;
+constexpr float kWiggleSeconds = 0.12f, kWiggleScale = 1.15f;
 
 // Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
 axle::Sprite* centredSprite(axle::Texture* texture) {
@@ -89,6 +91,9 @@ bool IcecreamCarScene::init() {
 void IcecreamCarScene::onEnter() {
     AScene::onEnter();
     initEvents();
+    listenForTouches([this](axle::Touch* touch) { return onLevelTouchBegan(touch); }, nullptr, nullptr);
+    // Under the napkin the panel would scroll unseen, answering nothing.
+    enablePanel(false);
     if (_starsPanel) _starsPanel->resetStars(kStarsPerRow);
     runWaferconeAnimation();
 }
@@ -143,10 +148,12 @@ void IcecreamCarScene::onConeReady() {
                                    if (keep) keep->pause();
                                    arrow->setVisible(false);
                                    initButtons();
+                                   updateHint();
                                })));
 }
 
 void IcecreamCarScene::initButtons() {
+    _tapsReady = true;
     for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
         auto* button = dynamic_cast<axle::Button*>(node);
         if (!button) continue;
@@ -160,8 +167,10 @@ void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEvent
     auto* button = dynamic_cast<axle::Button*>(sender);
     if (!button || type != axle::Widget::TouchEventType::Began) return;
     startNamedSound(_sceneNode, "Click");
+    answered();
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
+    updateHint();
 }
 
 void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
@@ -182,6 +191,7 @@ void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
     if (axle::Timeline* napkin = icecream::playTimeline(rightPinChild("nep"), kSceneFile, "napkinanimation", false))
         napkin->setLastFrameCallback([this] {
             _phase = kToppings;
+            enablePanel(true);
             updateHint();
         });
 }
@@ -225,12 +235,14 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
             if (!containsInOwnBox(scoop.second, location)) continue;
             spoonTouchEventHandler(target, location);
             _spoonTouch = touch->getId();
+            answered();
             updateHint();
             return true;
         }
         if (AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
             spoonTouchEventHandler(target, location);
             _spoonTouch = touch->getId();
+            answered();
             updateHint();
             return true;
         }
@@ -245,6 +257,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
         target->setName("activeSprite");
         _lying.erase(target);
         _dragged[touch->getId()] = target;
+        answered();
         return true;
     }
     if (target->getParent() == this) return false;  // a topping another finger carries
@@ -256,10 +269,12 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     _dragged[touch->getId()] = dragged;
     _sources[dragged] = target;
     registerTouchesForSprite(dragged);
+    answered();
     return true;
 }
 
 void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {
+    if (spoon->getActionByTag(kWiggleTag)) spoon->setScale(1);
     spoon->stopAllActions();
     spoon->setRotation(kSpoonHeldRotation);
     if (axle::Node* parent = spoon->getParent()) spoon->setPosition(parent->convertToNodeSpace(location));
@@ -375,7 +390,25 @@ void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
     topping->setPosition(convertToNodeSpace(at));
     _lying[topping] = topping;
     topping->runAction(axle::Sequence::create(axle::DelayTime::create(kFindWaySeconds),
-                                              axle::CallFunc::create([this, topping] { backToPanel(topping); })));
+                                              axle::CallFunc::create([this, topping] { findWay(topping); })));
+}
+
+void IcecreamCarScene::findWay(axle::Sprite* topping) {
+    for (std::size_t n = 0; n < _scoops.size(); ++n) {
+        axle::Sprite* ice = _scoops[n].second;
+        if (_phase != kToppings || ice->getUserObject()) continue;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
+        const axle::Vec2 onIce(box.getMidX(), box.getMidY());
+        topping->runAction(axle::Sequence::create(axle::MoveTo::create(kFindWayGlideSeconds, convertToNodeSpace(onIce)),
+                                                  axle::CallFunc::create([this, topping, n, onIce] {
+                                                      if (_phase == kToppings)
+                                                          putOn(_scoops[n], topping, onIce);
+                                                      else
+                                                          letFall(topping);
+                                                  })));
+        return;
+    }
+    backToPanel(topping);
 }
 
 void IcecreamCarScene::backToPanel(axle::Sprite* topping) {
@@ -393,7 +426,7 @@ void IcecreamCarScene::backToPanel(axle::Sprite* topping) {
         axle::Vec2(source->second->getContentSize().width / 2, source->second->getContentSize().height / 2);
     home.x = std::clamp(home.x, box.getMinX(), box.getMaxX());
     home.y = std::clamp(home.y, box.getMinY(), box.getMaxY());
-    topping->runAction(axle::Sequence::create(axle::MoveTo::create(kBackToPanelSeconds, convertToNodeSpace(home)),
+    topping->runAction(axle::Sequence::create(axle::MoveTo::create(kFindWayGlideSeconds, convertToNodeSpace(home)),
                                               axle::CallFunc::create([this, topping] {
                                                   _lying.erase(topping);
                                                   _sources.erase(topping);
@@ -415,7 +448,15 @@ void IcecreamCarScene::letFall(axle::Node* topping) {
 void IcecreamCarScene::updateHint() {
     auto* eat = child("ButtonEatv");
     auto* spoon = rightPinChild("spoon");
-    if (_phase == kToppings) {
+    if (_phase == kFilling && _tapsReady) {
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            if (!button || !button->isEnabled()) continue;
+            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(button);
+            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
+            return;
+        }
+    } else if (_phase == kToppings) {
         for (const auto& [scoop, ice] : _scoops) {
             if (ice->getUserObject()) continue;
             const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
@@ -433,6 +474,82 @@ void IcecreamCarScene::updateHint() {
         return;
     }
     if (_hint) _hint->setVisible(false);
+}
+
+axle::Node* IcecreamCarScene::nextThing() const {
+    if (_phase == kFilling) {
+        axle::Node* first = nullptr;
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            if (!button) continue;
+            if (!first) first = button;
+            if (button->isEnabled()) return button;
+        }
+        return _tapsReady ? nullptr : first;
+    }
+    if (_phase == kToppings) {
+        for (const auto& [scoop, ice] : _scoops)
+            if (!ice->getUserObject()) return scoop;
+        axle::Node* eat = child("ButtonEatv");
+        return eat && eat->isVisible() ? eat : nullptr;
+    }
+    axle::Node* spoon = rightPinChild("spoon");
+    if (_phase == kSpoonReady && _spoonTouch < 0 && spoon && spoon->isVisible()) return spoon;
+    return nullptr;
+}
+
+bool IcecreamCarScene::onGameMenu(const axle::Vec2& location) const {
+    axle::Node* menu = child("GameMenuLayer");
+    if (!menu) return false;
+    for (axle::Node* item : menu->getChildren())
+        if (item->isVisible() && AUtils::convertNodeToWorldSpaceRect(item).containsPoint(location)) return true;
+    return false;
+}
+
+bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
+    // Touches the panel, the spoon, a topping or a tap took have had their answer this frame.
+    const std::uint64_t frame = axle::Engine::getInstance()->getTotalFrames();
+    const axle::Vec2 location = touch->getLocation();
+    if (_answeredFrame == frame || onGameMenu(location)) return false;
+    if (_phase == kFilling && _tapsReady) {
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            axle::Node* cone = button ? button->getChildByName("wafercone") : nullptr;
+            if (!cone || !button->isEnabled() || !AUtils::convertNodeToWorldSpaceRect(cone).containsPoint(location))
+                continue;
+            onCreamButton(button, axle::Widget::TouchEventType::Began);
+            return false;
+        }
+    }
+    axle::Node* eat = child("ButtonEatv");
+    if (_phase == kToppings && eat && eat->isVisible()) {
+        for (const auto& [scoop, ice] : _scoops) {
+            if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
+            onEatButton(eat);
+            return false;
+        }
+    }
+    if (_phase == kToppings) {
+        axle::Node* scrollNode = child("ScrollNode");
+        axle::Node* panel = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
+        if (panel && AUtils::convertNodeToWorldSpaceRect(panel).containsPoint(location)) return false;  // it scrolls
+    }
+    nudge();
+    return false;
+}
+
+void IcecreamCarScene::answered() { _answeredFrame = axle::Engine::getInstance()->getTotalFrames(); }
+
+void IcecreamCarScene::nudge() {
+    startNamedSound(_sceneNode, "nudge");
+    answered();
+    axle::Node* next = nextThing();
+    if (!next || next->getActionByTag(kWiggleTag)) return;
+    const float scale = next->getScale();
+    axle::Action* wiggle = axle::Sequence::create(axle::ScaleTo::create(kWiggleSeconds, scale * kWiggleScale),
+                                                  axle::ScaleTo::create(kWiggleSeconds, scale));
+    wiggle->setTag(kWiggleTag);
+    next->runAction(wiggle);
 }
 
 void IcecreamCarScene::showHintAt(const axle::Vec2& tip) {
@@ -462,8 +579,8 @@ void IcecreamCarScene::lightStar() {
 
 void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     if (_phase == kSpoonReady) return;
-    if (axle::Node* scrollNode = child("ScrollNode"))
-        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(false);
+    answered();
+    enablePanel(false);
     _phase = kSpoonReady;
     std::vector<axle::Sprite*> lying;
     for (const auto& entry : _lying) lying.push_back(entry.first);
@@ -486,6 +603,11 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     });
 }
 
+void IcecreamCarScene::enablePanel(bool enabled) {
+    if (axle::Node* scrollNode = child("ScrollNode"))
+        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(enabled);
+}
+
 void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
     spoon->stopAllActions();
     spoon->setVisible(true);
@@ -494,7 +616,16 @@ void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
     updateHint();
 }
 
-void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& location) {
+void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
+    // Let go near a scoop, the spoon bites the nearest one at its edge.
+    axle::Vec2 location = where;
+    if (const Scoop* near = scoopFor(where)) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(near->second);
+        const float inset = std::min(box.size.width, box.size.height) / 4;
+        location = axle::Vec2(std::clamp(where.x, box.getMinX() + inset, box.getMaxX() - inset),
+                              std::clamp(where.y, box.getMinY() + inset, box.getMaxY() - inset));
+        if (box.containsPoint(where)) location = where;
+    }
     for (const auto& [scoop, ice] : _scoops) {
         const axle::Vec2 point = ice->convertToNodeSpace(location);
         if (!ice->getBoundingBox().containsPoint(point)) continue;
@@ -508,6 +639,7 @@ void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& location) {
             }
         }
         startNamedSound(_sceneNode, "yum");
+        answered();
         auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
         if (!clipper) continue;
         addStencil(point, clipper->getStencil());

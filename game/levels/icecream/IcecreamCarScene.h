@@ -11,8 +11,13 @@
 // For a child alone: a bobbing arrow ("hintArrow") points at the next scoop still without a
 // topping, then at the eat button, then at the spoon. A topping let go near a scoop lands on
 // the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
-// after a few seconds glides back into the panel. Each finger moves only what it took.
+// after a few seconds glides onto the next bare scoop (or back into the panel when there is
+// none). Each finger moves only what it took. The panel scrolls only while it is uncovered.
+// A tap on a cone presses its cream tap, a tap on a decorated scoop once the eat button
+// shows starts the eating, and the spoon let go near a scoop bites the nearest one. Any
+// other touch gets a soft "nudge" and a wiggle of what comes next.
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,10 +52,12 @@ public:
     static constexpr float kMissedToppingSeconds = 0.5f;
     // A topping let go this close to a scoop's ice lands on it.
     static constexpr float kNearScoop = 150;
-    // A topping left lying this long goes back into the panel, taking this long.
+    // A topping left lying this long finds its own way, taking this long: onto the next bare
+    // scoop, or back into the panel when every scoop has one.
     static constexpr float kFindWaySeconds = 3;
-    static constexpr float kBackToPanelSeconds = 0.5f;
+    static constexpr float kFindWayGlideSeconds = 0.5f;
     static constexpr const char* kHintName = "hintArrow";
+    static constexpr int kWiggleTag = 61;
 
     using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
 
@@ -87,6 +94,7 @@ private:
     void onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type);
     void onScoopFilled(axle::Node* scoop);
     void onEatButton(axle::Ref* sender);
+    void enablePanel(bool enabled);
     void onSpoonArrived(axle::Sprite* spoon);
 
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
@@ -97,13 +105,21 @@ private:
     // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
     const Scoop* scoopFor(const axle::Vec2& location) const;
     void putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace);
-    // A missed topping lies where it was let go until a finger takes it or it goes back.
+    // A missed topping lies where it was let go until a finger takes it or it finds its way.
     void leaveLying(axle::Sprite* topping);
+    void findWay(axle::Sprite* topping);
     void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
     // The bobbing arrow over what the child does next, or hidden when there is nothing to show.
     void updateHint();
     void showHintAt(const axle::Vec2& tip);
+    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
+    axle::Node* nextThing() const;
+    // A touch that nothing else took.
+    bool onLevelTouchBegan(axle::Touch* touch);
+    bool onGameMenu(const axle::Vec2& location) const;
+    void nudge();
+    void answered();
     void bite(axle::Sprite* spoon, const axle::Vec2& location);
     void returnSpoon(axle::Sprite* spoon);
     // The stars panel shows and lights its next star.
@@ -123,5 +139,7 @@ private:
     std::unordered_map<axle::Sprite*, axle::Sprite*> _lying;
     std::unordered_map<axle::Sprite*, axle::Sprite*> _sources;
     bool _endScheduled = false;
+    bool _tapsReady = false;
+    std::uint64_t _answeredFrame = 0;
     axle::Node* _hint = nullptr;
 };
