@@ -18,6 +18,7 @@ using vroomly::testing::TaxiTest;
 constexpr const char* kPlaneSound = "TaxiScene/plane01.wav";
 constexpr const char* kClickSound = "TaxiScene/click.wav";
 constexpr const char* kLoadedSound = "TaxiScene/hedgehogOut.wav";
+constexpr const char* kNudgeSound = "TaxiScene/nudge.wav";
 // MoveOutPlane and MoveInPlane.
 constexpr int kPlaneTripFrames = 160 + 180;
 
@@ -29,7 +30,7 @@ protected:
     Vec2 taxiCentre() const { return centreOf(find("RightPinNode/Taxi/yellowtaxi_1")); }
 };
 
-TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothing) {
+TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothingButANudge) {
     TaxiScene* taxi = startLevel();
     ASSERT_NE(taxi, nullptr);
     // The plane is parked and the taxi is on its way, then parked with the lid opening.
@@ -45,8 +46,38 @@ TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothing) {
         EXPECT_NEAR(centreOf(suitcase).distance(before), 0, 1);
     }
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    EXPECT_EQ(plays(kNudgeSound), 9) << "each touch is answered softly";
     stepFrames(10);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+}
+
+// Once the trunk is open a touch that nothing else answers gets the nudge and the arrow shows
+// the trunk again; touches that do something get no nudge.
+TEST_F(TaxiSceneTest, ATouchOnNothingIsAnsweredByTheNudgeAndTheArrow) {
+    const struct {
+        const char* name;
+        bool nudged, arrow;  // a suitcase let go beside the taxi shows the arrow too
+    } rows[] = {{"the apron", true, true},
+                {"the empty sky", true, true},
+                {"the plane", false, false},
+                {"the taxi", false, false},
+                {"a suitcase", false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startLevelWithTrunkOpen();
+        stepSeconds(6);
+        ASSERT_FALSE(find("arrow")->isVisible()) << "the first hint is over";
+        const std::string name = row.name;
+        const Vec2 at = name == "the apron"       ? Vec2(550, 60)
+                        : name == "the empty sky" ? Vec2(600, 560)
+                        : name == "the plane"     ? planeCentre()
+                        : name == "the taxi"      ? taxiCentre()
+                                                  : centreOf(suitcases()[2]);
+        const int before = plays(kNudgeSound);
+        tap(at);
+        EXPECT_EQ(plays(kNudgeSound) - before, row.nudged ? 1 : 0);
+        EXPECT_EQ(find("arrow")->isVisible(), row.arrow);
+    }
 }
 
 TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
@@ -275,9 +306,12 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
 // With sound switched off the whole level is silent: taxi, plane, lights, suitcases, stars, balloons.
 TEST_F(TaxiSceneTest, WithSoundOffNothingIsHeardFromStartToBalloons) {
     ComAudioEffectWrapper::disableSound();
+    startLevel();
+    tap(Vec2(550, 60));
     TaxiScene* taxi = startLevelWithTrunkOpen();
     tap(planeCentre());
     tap(centreOf(taxi->getTaxi()->getChildByName("yellowtaxi_1")));
+    tap(Vec2(550, 60));
     for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
     stepSeconds(8);
     ASSERT_EQ(serviceLines("screen").back(), "screen BalloonsStart");

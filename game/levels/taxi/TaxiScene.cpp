@@ -290,8 +290,13 @@ void TaxiScene::setAllTapEnabled() {
 }
 
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
-    if (_state != kInteractive) return false;
+    if (_state != kInteractive) {
+        // Before the trunk opens nothing takes a touch; a second finger during a drag is the first's.
+        if (_carried.empty() && _state != kEnding) nudge();
+        return false;
+    }
     const axle::Vec2 location = touch->getLocation();
+    _touchAnswered = onSky(location);
     planeTouchEvent(location);
     carTouchEvent(location);
 
@@ -306,7 +311,10 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
             break;
         }
     }
-    if (!suitcase) return false;
+    if (!suitcase) {
+        if (!_touchAnswered) nudge();
+        return false;
+    }
 
     _state = kDragging;
     axle::Node* anchor = APhysics::grabWithFinger(world, this, suitcase, location, kDragForcePerMass);
@@ -454,6 +462,7 @@ void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
     if (!plane->getBoundingBox().containsPoint(plane->getParent()->convertToNodeSpace(location))) return;
 
     startNamedSound(_sceneNode, "plane01");
+    _touchAnswered = true;
     if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
         shadow->play("MoveOutPlane", false);
     _planeAtGate = 0;
@@ -474,9 +483,24 @@ void TaxiScene::carTouchEvent(const axle::Vec2& location) {
     axle::Node* body = _taxi->getChildByName("yellowtaxi_1");
     if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
     startNamedSound(_taxi, "click");
+    _touchAnswered = true;
     flipVisibility(_taxi->getChildByName("yellowtaxilight"));
     flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
     flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
+}
+
+bool TaxiScene::onSky(const axle::Vec2& location) const {
+    auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer");
+    if (!sky || !sky->isTapEnabled()) return false;
+    const axle::Vec2 point = sky->convertToNodeSpace(location);
+    for (axle::Node* child : sky->getChildren())
+        if (child->getBoundingBox().containsPoint(point)) return true;
+    return false;
+}
+
+void TaxiScene::nudge() {
+    startNamedSound(_sceneNode, "nudge");
+    if (_state == kInteractive) showArrowHint();
 }
 
 void TaxiScene::runEndAnimation() {

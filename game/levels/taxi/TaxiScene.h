@@ -11,7 +11,9 @@
 // snags on nothing; let go over the taxi (anywhere along it, roof and bonnet too) it
 // glides into the trunk. Let go elsewhere it drops where the child can take it again;
 // one left where no finger gets it (on the taxi, out of the apron) finds its own way
-// after a few seconds, and the arrow points at the trunk again after a miss.
+// after a few seconds, and the arrow points at the trunk again after a miss. A touch that
+// nothing answers (before the trunk opens, or on nothing) gets a soft "nudge", and once the
+// trunk is open the arrow shows it again.
 
 #include <unordered_map>
 
@@ -91,6 +93,8 @@ private:
     void watchLeftSuitcases(float dt);
     // Sound, star and count for a suitcase the trunk has taken; the fifth ends the level.
     void loadSuitcase(axle::Node* suitcase, axle::PhysicsBody* body);
+    bool onSky(const axle::Vec2& location) const;
+    void nudge();
 
     void onPlaneLanded();
     void onCarArrived();
@@ -112,5 +116,6 @@ private:
     std::unordered_map<axle::Node*, float> _idle;
     std::unordered_map<axle::Node*, bool> _gliding;
     axle::RefPtr<axle::Timeline> _arrowHint;
+    bool _touchAnswered = false;
     axle::RefPtr<axle::Timeline> _wheelTimelines[2];
 };
