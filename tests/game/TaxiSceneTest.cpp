@@ -295,6 +295,12 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
     EXPECT_EQ(litStars(), 5);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 5);
 
+    // While it leaves a touch on nothing gets the nudge, and no arrow.
+    const int nudges = plays(kNudgeSound);
+    tap(Vec2(550, 60));
+    EXPECT_EQ(plays(kNudgeSound), nudges + 1);
+    EXPECT_FALSE(find("arrow")->isVisible());
+
     // The lid closes (40 frames), then the taxi drives off to the left (3 s) and the balloons start.
     EXPECT_TRUE(serviceLines("screen").empty() || serviceLines("screen").back() != "screen BalloonsStart");
     stepFrames(40 + 180);

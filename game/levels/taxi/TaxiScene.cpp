@@ -291,8 +291,9 @@ void TaxiScene::setAllTapEnabled() {
 
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) {
-        // Before the trunk opens nothing takes a touch; a second finger during a drag is the first's.
-        if (_carried.empty() && _state != kEnding) nudge();
+        // Before the trunk opens and while the taxi leaves nothing takes a touch; a second finger
+        // during a drag is the first's.
+        if (_carried.empty()) nudge();
         return false;
     }
     const axle::Vec2 location = touch->getLocation();
@@ -493,14 +494,15 @@ bool TaxiScene::onSky(const axle::Vec2& location) const {
     auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer");
     if (!sky || !sky->isTapEnabled()) return false;
     const axle::Vec2 point = sky->convertToNodeSpace(location);
+    // The sky answers a touch on the sun or a cloud that is not already playing.
     for (axle::Node* child : sky->getChildren())
-        if (child->getBoundingBox().containsPoint(point)) return true;
+        if (child->getBoundingBox().containsPoint(point) && child->getNumberOfRunningActions() == 0) return true;
     return false;
 }
 
 void TaxiScene::nudge() {
     startNamedSound(_sceneNode, "nudge");
-    if (_state == kInteractive) showArrowHint();
+    if (_state == kInteractive && _loadedSuitcases < kSuitcasesToLoad) showArrowHint();
 }
 
 void TaxiScene::runEndAnimation() {
