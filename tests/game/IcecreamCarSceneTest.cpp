@@ -399,7 +399,9 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
     EXPECT_EQ(plays(kNudge), 3);
     stepSeconds(0.5f);
     EXPECT_TRUE(wiggling(taps[0]) || taps[0]->getScale() == 1);
-    for (axle::Button* button : {taps[0], taps[2]}) pressCream(button);
+    pressCream(taps[0]);
+    tap(centreOf(taps[2]->getChildByName("icecream3")));
+    EXPECT_FALSE(taps[2]->isEnabled()) << "where its scoop goes pressed its tap";
     stepSeconds(1.8f);
     ASSERT_EQ(level->getPhase(), IcecreamCarScene::kToppings);
     EXPECT_EQ(plays(kNudge), 3);

@@ -512,11 +512,14 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
     const axle::Vec2 location = touch->getLocation();
     if (_answeredFrame == frame || onGameMenu(location)) return false;
     if (_phase == kFilling && _tapsReady) {
+        // The empty cone, or the place its scoop will fill, is as good as its tap.
         for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
             auto* button = dynamic_cast<axle::Button*>(node);
-            axle::Node* cone = button ? button->getChildByName("wafercone") : nullptr;
-            if (!cone || !button->isEnabled() || !AUtils::convertNodeToWorldSpaceRect(cone).containsPoint(location))
-                continue;
+            if (!button || !button->isEnabled()) continue;
+            axle::Rect column = AUtils::convertNodeToWorldSpaceRect(button);
+            for (axle::Node* part : button->getChildren())
+                column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(part));
+            if (!column.containsPoint(location)) continue;
             onCreamButton(button, axle::Widget::TouchEventType::Began);
             return false;
         }

@@ -13,9 +13,9 @@
 // the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
 // after a few seconds glides onto the next bare scoop (or back into the panel when there is
 // none). Each finger moves only what it took. The panel scrolls only while it is uncovered.
-// A tap on a cone presses its cream tap, a tap on a decorated scoop once the eat button
-// shows starts the eating, and the spoon let go near a scoop bites the nearest one. Any
-// other touch gets a soft "nudge" and a wiggle of what comes next.
+// A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a decorated
+// scoop once the eat button shows starts the eating; the spoon let go near a scoop bites
+// the nearest one. Any other touch gets a soft "nudge" and a wiggle of what comes next.
 
 #include <cstdint>
 #include <unordered_map>
