@@ -397,6 +397,7 @@ TEST_F(TaxiSceneTest, SecondFingerDuringADragNeitherGrabsNorTaps) {
     EXPECT_TRUE(taxi->isPlaneAtGate());
     EXPECT_FALSE(lightsOn());
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    EXPECT_EQ(plays(kNudgeSound), 3) << "each refused finger is answered softly";
     EXPECT_EQ(taxi->getState(), TaxiScene::kDragging);
 
     // The first finger still carries its suitcase, and only it: up, and over to the trunk.

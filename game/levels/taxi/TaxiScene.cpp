@@ -291,9 +291,9 @@ void TaxiScene::setAllTapEnabled() {
 
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) {
-        // Before the trunk opens and while the taxi leaves nothing takes a touch; a second finger
-        // during a drag is the first's.
-        if (_carried.empty()) nudge();
+        // Before the trunk opens, while a finger carries a suitcase and while the taxi leaves,
+        // nothing takes a touch: it is answered all the same.
+        nudge();
         return false;
     }
     const axle::Vec2 location = touch->getLocation();
