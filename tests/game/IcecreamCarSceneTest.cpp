@@ -409,9 +409,12 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
     tap(nowhere);
     EXPECT_EQ(plays(kNudge), 4);
     EXPECT_TRUE(wiggling(level->getScoops()[0].first)) << "the bare scoop";
+    const axle::Rect panel = AUtils::convertNodeToWorldSpaceRect(find("ScrollNode/Scroll"));
+    tap(Vec2(panel.getMinX() + 8, panel.getMidY()));
+    EXPECT_EQ(plays(kNudge), 5) << "the panel between its toppings";
     stepSeconds(0.5f);
     decorateAllScoops();
-    EXPECT_EQ(plays(kNudge), 4) << "toppings landing are their own answer";
+    EXPECT_EQ(plays(kNudge), 5) << "toppings landing are their own answer";
     tap(iceCentre(1));
     EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady) << "a decorated scoop is there to be eaten";
     stepSeconds(2.5f);

@@ -113,6 +113,7 @@ void IcecreamCarScene::initEvents() {
     if (!scroll) return;
     for (axle::Node* topping : scroll->getContentChildren())
         if (auto* sprite = dynamic_cast<axle::Sprite*>(topping)) registerTouchesForSprite(sprite);
+    scroll->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) { onPanelTouch(type); });
 }
 
 void IcecreamCarScene::initSpoonEnabledBtn() {
@@ -532,11 +533,6 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
             return false;
         }
     }
-    if (_phase == kToppings) {
-        axle::Node* scrollNode = child("ScrollNode");
-        axle::Node* panel = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
-        if (panel && AUtils::convertNodeToWorldSpaceRect(panel).containsPoint(location)) return false;  // it scrolls
-    }
     nudge();
     return false;
 }
@@ -609,6 +605,18 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
 void IcecreamCarScene::enablePanel(bool enabled) {
     if (axle::Node* scrollNode = child("ScrollNode"))
         if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(enabled);
+}
+
+void IcecreamCarScene::onPanelTouch(axle::Widget::TouchEventType type) {
+    axle::Node* scrollNode = child("ScrollNode");
+    auto* scroll = scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    if (!scroll) return;
+    if (type == axle::Widget::TouchEventType::Began) {
+        _panelAtTouch = scroll->getInnerContainerPosition();
+    } else if (type != axle::Widget::TouchEventType::Moved &&
+               scroll->getInnerContainerPosition().distance(_panelAtTouch) < 1) {
+        nudge();
+    }
 }
 
 void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {

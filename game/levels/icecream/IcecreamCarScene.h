@@ -95,6 +95,8 @@ private:
     void onScoopFilled(axle::Node* scoop);
     void onEatButton(axle::Ref* sender);
     void enablePanel(bool enabled);
+    // A touch on the panel between the toppings that does not scroll it is nudged when it lifts.
+    void onPanelTouch(axle::Widget::TouchEventType type);
     void onSpoonArrived(axle::Sprite* spoon);
 
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
@@ -141,5 +143,6 @@ private:
     bool _endScheduled = false;
     bool _tapsReady = false;
     std::uint64_t _answeredFrame = 0;
+    axle::Vec2 _panelAtTouch;
     axle::Node* _hint = nullptr;
 };
