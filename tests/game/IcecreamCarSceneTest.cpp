@@ -1,9 +1,14 @@
+#include <cmath>
+
 #include "IcecreamTest.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
 #include "axle/ui/ScrollView.h"
 #include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "shell/BalloonLayer.h"
 #include "shell/StarsPanelLayer.h"
@@ -82,7 +87,7 @@ TEST_F(IcecreamCarSceneTest, ToppingsAreRefusedUntilTheNapkinIsOffAndFromTheEatP
     EXPECT_FALSE(dragging());
 }
 
-TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRestAndMissesFallAway) {
+TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRestAndMissesFindTheirWay) {
     IcecreamCarScene* level = startEating();
     fillAllScoops();
     const Vec2 onIce = iceCentre(0) + Vec2(10, 5);
@@ -105,14 +110,24 @@ TEST_F(IcecreamCarSceneTest, ToppingsLandWhereDroppedFlakesAtTheOriginUnderTheRe
     EXPECT_EQ(litStars(), 1);
     EXPECT_FALSE(find("ButtonEatv")->isVisible());
 
+    // A miss lies where it was let go, then goes onto the next scoop still without a topping;
+    // with every scoop decorated, back into the panel.
     dragTopping("mint", Vec2(500, 600));
     EXPECT_EQ(litStars(), 1);
-    EXPECT_NE(level->getChildByName(""), nullptr) << "the missed topping falls";
-    stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
+    EXPECT_NE(level->getChildByName(""), nullptr) << "the missed topping lies where it was let go";
+    stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
     EXPECT_EQ(level->getChildren().size(), 1u) << "only the scene node is left";
+    EXPECT_EQ(toppingsOn(1), 1u);
+    EXPECT_EQ(litStars(), 2);
+    dragTopping("strawberry", iceCentre(2));
+    dragTopping("mint", Vec2(500, 600));
+    stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
+    EXPECT_EQ(level->getChildren().size(), 1u);
+    EXPECT_EQ(toppingsOn(0) + toppingsOn(1) + toppingsOn(2), 4u) << "back in the panel";
+    EXPECT_EQ(litStars(), 3);
 }
 
-TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndFallsAwayWhenTheSystemCancelsIt) {
+TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndIsLeftLikeAMissWhenTheSystemCancelsIt) {
     IcecreamCarScene* level = startEating();
     fillAllScoops();
     auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
@@ -126,10 +141,12 @@ TEST_F(IcecreamCarSceneTest, ADraggedToppingIsTaggedAsFlakesOrNotAndFallsAwayWhe
         EXPECT_EQ(level->getChildByName("activeSprite")->getTag(), tag);
         engine()->getEventDispatcher()->cancelAllTouches();
         EXPECT_FALSE(dragging());
-        stepSeconds(IcecreamCarScene::kMissedToppingSeconds + 0.1f);
+        EXPECT_NE(level->getChildByName(""), nullptr) << "left lying";
+        EXPECT_EQ(litStars(), tag ? 1 : 0);
+        stepSeconds(IcecreamCarScene::kFindWaySeconds + IcecreamCarScene::kFindWayGlideSeconds + 0.1f);
         EXPECT_EQ(level->getChildren().size(), 1u);
-        EXPECT_EQ(toppingsOn(0), 0u);
-        EXPECT_EQ(litStars(), 0);
+        EXPECT_EQ(toppingsOn(tag ? 1 : 0), 1u) << "on the next bare scoop";
+        EXPECT_EQ(litStars(), tag ? 2 : 1);
     }
 }
 
@@ -204,6 +221,221 @@ TEST_F(IcecreamCarSceneTest, TheLevelEnds5sAfterTheSixthStar) {
     EXPECT_TRUE(serviceLines("screen").empty());
     stepSeconds(0.2f);
     EXPECT_EQ(serviceLines("screen"), std::vector<std::string>{"screen BalloonsStart"});
+}
+
+// Let go on or near a scoop (its tap, its cone, beside it, towards the panel), a topping
+// lands on the nearest scoop.
+TEST_F(IcecreamCarSceneTest, AToppingLetGoNearAScoopLandsOnTheNearestOne) {
+    const struct {
+        const char* name;
+        std::size_t scoop;
+        Vec2 fromIceCentre;
+    } rows[] = {{"on the ice", 1, Vec2(0, 0)},
+                {"on its cream tap", 0, Vec2(0, 110)},
+                {"on its cone", 1, Vec2(0, -120)},
+                {"beside it", 0, Vec2(-100, 10)},
+                {"between the last scoop and the panel", 2, Vec2(130, -30)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        IcecreamCarScene* level = startEating();
+        fillAllScoops();
+        dragTopping("cherry", iceCentre(row.scoop) + row.fromIceCentre);
+        for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(toppingsOn(n), n == row.scoop ? 1u : 0u) << n;
+        EXPECT_EQ(litStars(), 1);
+        EXPECT_FALSE(dragging());
+        EXPECT_EQ(level->getChildren().size(), 1u) << "nothing left lying";
+        if (toppingsOn(row.scoop) == 0) continue;
+        const Vec2 landed = ice(row.scoop)->convertToWorldSpace(ice(row.scoop)->getChildren()[0]->getPosition());
+        EXPECT_TRUE(AUtils::convertNodeToWorldSpaceRect(ice(row.scoop)).containsPoint(landed));
+    }
+}
+
+// A topping let go far from every scoop lies where it was let go, and a finger takes it again
+// from there.
+TEST_F(IcecreamCarSceneTest, AMissedToppingLiesWhereItCanBeTakenAgain) {
+    IcecreamCarScene* level = startEating();
+    fillAllScoops();
+    const Vec2 missed(500, 600);
+    dragTopping("strawberry", missed);
+    auto* lying = level->getChildByName<axle::Sprite*>("");
+    ASSERT_NE(lying, nullptr);
+    lying->retain();
+    EXPECT_NEAR(centreOf(lying).distance(missed), 0, 2);
+    stepSeconds(IcecreamCarScene::kFindWaySeconds - 0.5f);
+    EXPECT_NEAR(centreOf(lying).distance(missed), 0, 2) << "still there to be taken";
+    lying->release();
+
+    swipe(missed, iceCentre(2));
+    EXPECT_EQ(toppingsOn(2), 1u);
+    EXPECT_EQ(litStars(), 1);
+    stepSeconds(IcecreamCarScene::kFindWaySeconds + 1);
+    EXPECT_EQ(level->getChildren().size(), 1u);
+    EXPECT_EQ(toppingsOn(0) + toppingsOn(1) + toppingsOn(2), 1u);
+}
+
+// Two fingers each carry their own topping; a second finger cannot take the spoon from the first.
+TEST_F(IcecreamCarSceneTest, EachFingerMovesOnlyWhatItTook) {
+    startEating();
+    fillAllScoops();
+    auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
+    const Vec2 cherry = centreOf(panel->getContentChildByName("cherry"));
+    const Vec2 mint = centreOf(panel->getContentChildByName("mint"));
+    touchDown(cherry, 0);
+    stepFrames(1);
+    touchDown(mint, 1);
+    stepFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+        touchMove(cherry + (iceCentre(0) - cherry) * (i / 10.0f), 0);
+        touchMove(mint + (iceCentre(2) - mint) * (i / 10.0f), 1);
+        stepFrames(1);
+    }
+    touchUp(iceCentre(0), 0);
+    touchUp(iceCentre(2), 1);
+    stepFrames(1);
+    EXPECT_EQ(toppingsOn(0), 1u);
+    EXPECT_EQ(toppingsOn(1), 0u);
+    EXPECT_EQ(toppingsOn(2), 1u);
+    EXPECT_EQ(litStars(), 2);
+
+    dragTopping("strawberry", iceCentre(1));
+    bringTheSpoon();
+    const Vec2 bowl = spoon()->convertToWorldSpace(Vec2(32, 190));
+    touchDown(bowl, 0);
+    stepFrames(1);
+    touchMove(iceCentre(1), 0);
+    stepFrames(1);
+    touchDown(iceCentre(2), 1);
+    stepFrames(1);
+    touchMove(iceCentre(2) + Vec2(0, 100), 1);
+    stepFrames(1);
+    touchUp(iceCentre(2) + Vec2(0, 100), 1);
+    stepFrames(1);
+    EXPECT_LT(spoon()->convertToWorldSpace(Vec2(32, 190)).distance(iceCentre(1)), 60) << "the first finger holds it";
+    touchUp(iceCentre(1), 0);
+    stepFrames(1);
+    EXPECT_EQ(bitesOn(1), 1u);
+    EXPECT_EQ(bitesOn(2), 0u);
+}
+
+// A bobbing arrow shows the next step: each scoop still without a topping in turn, then
+// the eat button, then the spoon until the sixth star.
+TEST_F(IcecreamCarSceneTest, TheHintPointsAtTheNextBareScoopThenTheEatButtonThenTheSpoon) {
+    IcecreamCarScene* level = startEating();
+    fillAllScoops();
+    auto hint = [this]() -> axle::Node* {
+        axle::Node* node = eating()->getSceneNode()->getChildByName(IcecreamCarScene::kHintName);
+        return node && node->isVisible() ? node : nullptr;
+    };
+    auto pointsAt = [&](const axle::Node* target) {
+        const axle::Node* arrow = hint();
+        if (!arrow) return false;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(target);
+        const Vec2 tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
+        return std::abs(tip.x - box.getMidX()) < 2 && std::abs(tip.y - box.getMaxY()) < 2;
+    };
+    const char* toppings[] = {"mint", "strawberry", "cherry"};
+    for (std::size_t n : {1u, 0u, 2u}) {
+        SCOPED_TRACE(n);
+        const std::size_t next = n == 1 ? 0 : n == 0 ? 2 : 3;
+        if (n == 1) {
+            EXPECT_TRUE(pointsAt(ice(0)));
+        }
+        dragTopping(toppings[n], iceCentre(n));
+        if (next < 3) {
+            EXPECT_TRUE(pointsAt(ice(next)));
+        }
+    }
+    EXPECT_TRUE(pointsAt(find("ButtonEatv")));
+    ASSERT_NE(hint(), nullptr);
+    const axle::Node* picture = hint()->getChildren()[0]->getChildByName("ArrowPicture");
+    ASSERT_NE(picture, nullptr);
+    const Vec2 bobbing = picture->getPosition();
+    stepSeconds(0.3f);
+    EXPECT_NE(picture->getPosition(), bobbing) << "it bobs";
+
+    tapNode("ButtonEatv");
+    EXPECT_EQ(hint(), nullptr) << "while the spoon comes";
+    stepSeconds(3);
+    EXPECT_TRUE(pointsAt(spoon()));
+    touchDown(spoon()->convertToWorldSpace(Vec2(32, 190)));
+    stepFrames(1);
+    EXPECT_EQ(hint(), nullptr) << "while the spoon is held";
+    touchMove(iceCentre(0));
+    stepFrames(1);
+    touchUp(iceCentre(0));
+    stepSeconds(1.5f);
+    EXPECT_TRUE(pointsAt(spoon()));
+    biteAt(iceCentre(1));
+    biteAt(iceCentre(2));
+    EXPECT_EQ(litStars(), 6);
+    EXPECT_EQ(hint(), nullptr) << "all done";
+    EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady);
+}
+
+// Whatever a finger touches, something answers: a touch the level has no use for gets the
+// soft nudge and a wiggle of what comes next; a cone presses its tap, a decorated scoop
+// starts the eating once the eat button shows, the spoon let go beside a scoop bites it.
+TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
+    constexpr const char* kNudge = "IcecreamCarScene/nudge.wav";
+    IcecreamCarScene* level = startEating();
+    std::vector<axle::Button*> taps = creamButtons();
+    auto wiggling = [](const axle::Node* node) {
+        return node->getActionByTag(IcecreamCarScene::kWiggleTag) != nullptr;
+    };
+    stepSeconds(2);
+    const Vec2 nowhere(120, 150);
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 1);
+    EXPECT_TRUE(wiggling(taps[0])) << "before the taps take presses, the first one";
+    stepSeconds(1);
+    tap(centreOf(find("RightPinNode/nep")));
+    EXPECT_EQ(plays(kNudge), 2) << "the covered panel does not scroll unseen";
+
+    waitForCreamButtons();
+    tap(centreOf(taps[1]->getChildByName("wafercone")));
+    EXPECT_FALSE(taps[1]->isEnabled()) << "the cone pressed its tap";
+    EXPECT_EQ(plays("IcecreamCarScene/Click.wav"), 1);
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 3);
+    stepSeconds(0.5f);
+    EXPECT_TRUE(wiggling(taps[0]) || taps[0]->getScale() == 1);
+    pressCream(taps[0]);
+    tap(centreOf(taps[2]->getChildByName("icecream3")));
+    EXPECT_FALSE(taps[2]->isEnabled()) << "where its scoop goes pressed its tap";
+    stepSeconds(1.8f);
+    ASSERT_EQ(level->getPhase(), IcecreamCarScene::kToppings);
+    EXPECT_EQ(plays(kNudge), 3);
+
+    tap(nowhere);
+    EXPECT_EQ(plays(kNudge), 4);
+    EXPECT_TRUE(wiggling(level->getScoops()[0].first)) << "the bare scoop";
+    const axle::Rect panel = AUtils::convertNodeToWorldSpaceRect(find("ScrollNode/Scroll"));
+    tap(Vec2(panel.getMinX() + 8, panel.getMidY()));
+    EXPECT_EQ(plays(kNudge), 5) << "the panel between its toppings";
+    stepSeconds(0.5f);
+    decorateAllScoops();
+    EXPECT_EQ(plays(kNudge), 5) << "toppings landing are their own answer";
+    tap(iceCentre(1));
+    EXPECT_EQ(level->getPhase(), IcecreamCarScene::kSpoonReady) << "a decorated scoop is there to be eaten";
+    stepSeconds(2.5f);
+
+    const Vec2 beside = iceCentre(2) + Vec2(0, 90);
+    swipe(spoon()->convertToWorldSpace(Vec2(32, 190)), beside);
+    EXPECT_EQ(bitesOn(2), 1u);
+    EXPECT_EQ(litStars(), 4);
+}
+
+TEST_F(IcecreamCarSceneTest, WithSoundOffTheNudgeIsSilent) {
+    ComAudioEffectWrapper::disableSound();
+    startEating();
+    stepSeconds(2);
+    for (int i = 0; i < 3; ++i) tap(Vec2(120, 150));
+    fillAllScoops();
+    tap(Vec2(120, 150));
+    int started = 0;
+    for (const axle::AudioCall& call : audio().calls())
+        started += call.kind == axle::AudioCall::Kind::Effect && call.action == "play";
+    EXPECT_EQ(started, 0);
 }
 
 }  // namespace

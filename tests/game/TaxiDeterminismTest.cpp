@@ -33,14 +33,14 @@ protected:
         for (const axle::Node* child : node->getChildren()) fold(hash, child);
     }
 
-    // Plays the level into its balloons: two suitcases loaded, one on the roof, the rest in.
+    // Plays the level into its balloons: one suitcase loaded, one left on the apron, the rest in.
     std::uint64_t playAndHash() {
         axle::Random::setSeed(4242);
         axle::Clock::set(1'800'000'000.0);
         TaxiScene* taxi = startLevelWithTrunkOpen();
         auto cases = suitcases();
         loadIntoTrunk(cases[0]);
-        dropOnRoof(cases[1]);
+        drag(centreOf(cases[1]), {axle::Vec2(centreOf(cases[1]).x, kCarryHeight), axle::Vec2(500, kCarryHeight)});
         for (std::size_t i = 2; i < cases.size(); ++i) loadIntoTrunk(cases[i]);
         loadIntoTrunk(cases[1]);
         stepSeconds(12);  // the taxi leaves; balloons drawn from the seeded sources fly

@@ -18,6 +18,7 @@ using vroomly::testing::TaxiTest;
 constexpr const char* kPlaneSound = "TaxiScene/plane01.wav";
 constexpr const char* kClickSound = "TaxiScene/click.wav";
 constexpr const char* kLoadedSound = "TaxiScene/hedgehogOut.wav";
+constexpr const char* kNudgeSound = "TaxiScene/nudge.wav";
 // MoveOutPlane and MoveInPlane.
 constexpr int kPlaneTripFrames = 160 + 180;
 
@@ -29,7 +30,7 @@ protected:
     Vec2 taxiCentre() const { return centreOf(find("RightPinNode/Taxi/yellowtaxi_1")); }
 };
 
-TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothing) {
+TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothingButANudge) {
     TaxiScene* taxi = startLevel();
     ASSERT_NE(taxi, nullptr);
     // The plane is parked and the taxi is on its way, then parked with the lid opening.
@@ -45,8 +46,38 @@ TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothing) {
         EXPECT_NEAR(centreOf(suitcase).distance(before), 0, 1);
     }
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    EXPECT_EQ(plays(kNudgeSound), 9) << "each touch is answered softly";
     stepFrames(10);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+}
+
+// Once the trunk is open a touch that nothing else answers gets the nudge and the arrow shows
+// the trunk again; touches that do something get no nudge.
+TEST_F(TaxiSceneTest, ATouchOnNothingIsAnsweredByTheNudgeAndTheArrow) {
+    const struct {
+        const char* name;
+        bool nudged, arrow;  // a suitcase let go beside the taxi shows the arrow too
+    } rows[] = {{"the apron", true, true},
+                {"the empty sky", true, true},
+                {"the plane", false, false},
+                {"the taxi", false, false},
+                {"a suitcase", false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startLevelWithTrunkOpen();
+        stepSeconds(6);
+        ASSERT_FALSE(find("arrow")->isVisible()) << "the first hint is over";
+        const std::string name = row.name;
+        const Vec2 at = name == "the apron"       ? Vec2(550, 60)
+                        : name == "the empty sky" ? Vec2(600, 560)
+                        : name == "the plane"     ? planeCentre()
+                        : name == "the taxi"      ? taxiCentre()
+                                                  : centreOf(suitcases()[2]);
+        const int before = plays(kNudgeSound);
+        tap(at);
+        EXPECT_EQ(plays(kNudgeSound) - before, row.nudged ? 1 : 0);
+        EXPECT_EQ(find("arrow")->isVisible(), row.arrow);
+    }
 }
 
 TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
@@ -78,32 +109,110 @@ TEST_F(TaxiSceneTest, SuitcasesLieOnTheApronWhereTheyFellUntilDragged) {
     EXPECT_EQ(litStars(), 0);
 }
 
-TEST_F(TaxiSceneTest, OnlyTheTrunkCountsNotTheRoofNorTheTaxisSide) {
-    TaxiScene* taxi = startLevelWithTrunkOpen();
-    std::vector<Suitcase*> all = suitcases();
+// Let go anywhere over the taxi, carried straight there across the other suitcases, at a
+// child's pace or in a flick, a suitcase goes into the trunk.
+TEST_F(TaxiSceneTest, ASuitcaseLetGoOverTheTaxiGoesIntoTheTrunk) {
+    const struct {
+        const char* name;
+        Vec2 inTaxi;  // in the taxi's own points; (-1, -1): the arrow's middle
+        bool flick;
+    } rows[] = {{"arrow", Vec2(-1, -1), false},        {"trunk centre", Vec2(318, 106), false},
+                {"taxi centre", Vec2(180, 70), false}, {"roof", Vec2(192, 160), false},
+                {"bonnet", Vec2(30, 60), false},       {"taxi centre in a flick", Vec2(180, 70), true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases().front();
+        const Vec2 to = row.inTaxi.x < 0 ? centreOf(find("arrow")) : taxi->getTaxi()->convertToWorldSpace(row.inTaxi);
+        const Vec2 from = centreOf(suitcase);
+        const int loadedSounds = plays(kLoadedSound);
+        if (row.flick) {
+            touchDown(from);
+            stepFrames(1);
+            for (int i = 1; i <= 4; ++i) {
+                touchMove(from + (to - from) * (i / 4.0f));
+                stepFrames(1);
+            }
+            touchUp(to);
+        } else {
+            drag(from, {to});
+        }
+        stepSeconds(1);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+        EXPECT_EQ(litStars(), 1);
+        EXPECT_FALSE(suitcase->isVisible());
+        EXPECT_EQ(plays(kLoadedSound), loadedSounds + 1);
+        for (Suitcase* other : suitcases()) {
+            if (other == suitcase) continue;
+            EXPECT_NEAR(bottomOf(other), kGround, 1.5f) << "the others lie where they fell";
+        }
+    }
+}
 
-    dropOnRoof(all[0]);
-    stepSeconds(2);
-    Vec2 onRoof = centreOf(all[0]);
-    EXPECT_NEAR(bottomOf(all[0]), kRoof, 3) << "rests on the cabin roof";
-    EXPECT_NEAR(onRoof.x, aboveRoof().x, 30);
+// Let go where it does nothing, a suitcase lies where a finger takes it again, even after a
+// flick along the ground or a drag below the apron's edge.
+TEST_F(TaxiSceneTest, ASuitcaseLetGoBesideTheTaxiLiesWhereItCanBeTakenAgain) {
+    const struct {
+        const char* name;
+        Vec2 to;
+        bool flick;
+    } rows[] = {{"on the apron", Vec2(600, 300), false},
+                {"along the ground in a flick", Vec2(600, 100), true},
+                {"below the apron's edge", Vec2(500, 20), false},
+                {"high up at the left", Vec2(20, 620), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases().front();
+        const Vec2 from = centreOf(suitcase);
+        if (row.flick) {
+            touchDown(from);
+            stepFrames(1);
+            for (int i = 1; i <= 5; ++i) {
+                touchMove(from + (row.to - from) * (i / 5.0f));
+                stepFrames(1);
+            }
+            touchUp(row.to);
+        } else {
+            drag(from, {row.to});
+        }
+        stepSeconds(2);
+        EXPECT_NEAR(centreOf(suitcase).x, row.to.x, 40) << "followed the finger";
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f);
+        EXPECT_TRUE(suitcase->isVisible());
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
+        EXPECT_TRUE(find("arrow")->isVisible()) << "the arrow shows the trunk again";
 
-    // Pushed at the taxi's front below the bonnet, it stops at the bodywork.
-    Vec2 from = centreOf(all[4]);
-    const float front = parkedTaxiX();
-    drag(from, {Vec2(front - 60, from.y + 20), Vec2(front + 100, from.y + 20)});
-    EXPECT_LT(all[4]->getPositionX(), front);
-    stepSeconds(2);
-    EXPECT_NEAR(centreOf(all[0]).distance(onRoof), 0, 1) << "still on the roof";
-    EXPECT_EQ(litStars(), 0);
-    EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
-    EXPECT_TRUE(all[0]->isVisible() && all[4]->isVisible());
+        loadIntoTrunk(suitcase);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    }
+}
 
-    loadIntoTrunk(all[1]);
-    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
-    EXPECT_EQ(litStars(), 1);
-    EXPECT_FALSE(all[1]->isVisible());
-    EXPECT_EQ(plays(kLoadedSound), 1);
+// A suitcase left lying where no finger gets it, or on the taxi, finds its own way.
+TEST_F(TaxiSceneTest, ASuitcaseLeftWhereItDoesNothingFindsItsOwnWay) {
+    const struct {
+        const char* name;
+        Vec2 inTaxi;  // where it is put, in the taxi's own points
+        bool loads;
+    } rows[] = {{"on the roof", Vec2(200, 134 + 22), true},
+                {"on the bonnet", Vec2(40, 90 + 22), true},
+                {"below the ground", Vec2(-300, -60), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TaxiScene* taxi = startLevelWithTrunkOpen();
+        Suitcase* suitcase = suitcases()[0];
+        const Vec2 centre = taxi->getTaxi()->convertToWorldSpace(row.inTaxi);
+        suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(centre));
+        axle::PhysicsBody::of(suitcase)->setVelocity(Vec2(0, 0));
+        if (!row.loads) axle::PhysicsBody::of(suitcase)->setGravityEnable(false);
+        stepSeconds(TaxiScene::kFindWaySeconds + 2);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), row.loads ? 1 : 0);
+        if (row.loads) continue;
+        EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f) << "back on the apron";
+        EXPECT_LT(centreOf(suitcase).x, parkedTaxiX());
+        loadIntoTrunk(suitcase);
+        EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    }
 }
 
 // Set down anywhere on the rear deck it counts; set down on the roof it rests there.
@@ -186,6 +295,12 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
     EXPECT_EQ(litStars(), 5);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 5);
 
+    // While it leaves a touch on nothing gets the nudge, and no arrow.
+    const int nudges = plays(kNudgeSound);
+    tap(Vec2(550, 60));
+    EXPECT_EQ(plays(kNudgeSound), nudges + 1);
+    EXPECT_FALSE(find("arrow")->isVisible());
+
     // The lid closes (40 frames), then the taxi drives off to the left (3 s) and the balloons start.
     EXPECT_TRUE(serviceLines("screen").empty() || serviceLines("screen").back() != "screen BalloonsStart");
     stepFrames(40 + 180);
@@ -197,9 +312,12 @@ TEST_F(TaxiSceneTest, TheFifthSuitcaseEndsTheLevelWithFiveStars) {
 // With sound switched off the whole level is silent: taxi, plane, lights, suitcases, stars, balloons.
 TEST_F(TaxiSceneTest, WithSoundOffNothingIsHeardFromStartToBalloons) {
     ComAudioEffectWrapper::disableSound();
+    startLevel();
+    tap(Vec2(550, 60));
     TaxiScene* taxi = startLevelWithTrunkOpen();
     tap(planeCentre());
     tap(centreOf(taxi->getTaxi()->getChildByName("yellowtaxi_1")));
+    tap(Vec2(550, 60));
     for (Suitcase* suitcase : suitcases()) loadIntoTrunk(suitcase);
     stepSeconds(8);
     ASSERT_EQ(serviceLines("screen").back(), "screen BalloonsStart");
@@ -244,7 +362,8 @@ TEST_F(TaxiSceneTest, TaxiTapSwitchesItsLightsAndItsSparkle) {
 TEST_F(TaxiSceneTest, TouchOnASuitcaseOnTheTaxiBothSwitchesTheLightsAndGrabsIt) {
     TaxiScene* taxi = startLevelWithTrunkOpen();
     Suitcase* suitcase = suitcases()[0];
-    dropOnRoof(suitcase);
+    const Vec2 onRoof = taxi->getTaxi()->convertToWorldSpace(Vec2(200, 134 + 22));
+    suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(onRoof));
     stepSeconds(1);
     Vec2 on = centreOf(suitcase);
     ASSERT_TRUE(AUtils::convertNodeToWorldSpaceRect(find("RightPinNode/Taxi/yellowtaxi_1")).containsPoint(on));
@@ -278,11 +397,22 @@ TEST_F(TaxiSceneTest, SecondFingerDuringADragNeitherGrabsNorTaps) {
     EXPECT_TRUE(taxi->isPlaneAtGate());
     EXPECT_FALSE(lightsOn());
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
+    EXPECT_EQ(plays(kNudgeSound), 3) << "each refused finger is answered softly";
     EXPECT_EQ(taxi->getState(), TaxiScene::kDragging);
 
-    touchUp(held, 0);
+    // The first finger still carries its suitcase, and only it: up, and over to the trunk.
+    const Vec2 up = held + Vec2(0, 200);
+    touchMove(up, 0);
+    stepFrames(2);
+    EXPECT_NEAR(centreOf(all[0]).distance(up), 0, 2);
+    touchMove(trunk() + Vec2(0, 100), 0);
+    stepFrames(2);
+    touchUp(trunk() + Vec2(0, 100), 0);
     stepFrames(1);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
+    stepSeconds(1);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    EXPECT_FALSE(all[0]->isVisible());
 }
 
 TEST_F(TaxiSceneTest, CancelledDragEndsLikeALiftedOne) {

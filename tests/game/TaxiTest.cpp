@@ -53,11 +53,6 @@ void TaxiTest::loadIntoTrunk(Suitcase* suitcase) {
     drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(trunk().x, kCarryHeight), trunk()});
 }
 
-void TaxiTest::dropOnRoof(Suitcase* suitcase) {
-    axle::Vec2 from = centreOf(suitcase);
-    drag(from, {axle::Vec2(from.x, kCarryHeight), axle::Vec2(aboveRoof().x, kCarryHeight), aboveRoof()});
-}
-
 float TaxiTest::bottomOf(const Suitcase* suitcase) {
     const axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
     if (!body || !body->getFirstShape()) return NAN;

@@ -46,8 +46,6 @@ protected:
 
     // Lifts the suitcase over the taxi and lowers it into the trunk.
     void loadIntoTrunk(Suitcase* suitcase);
-    // Lifts the suitcase over the taxi's roof and lets it drop there.
-    void dropOnRoof(Suitcase* suitcase);
 
     // The lowest point of the suitcase's box in world points: where it stands.
     static float bottomOf(const Suitcase* suitcase);

@@ -1,5 +1,5 @@
 """Sounds of the ice-cream level: the van's jingle, its shutter, a happy "wow", a soft
-pop for the cream taps and a "yum" for each bite."""
+pop for the cream taps, a "yum" for each bite and a soft boop for a touch that does nothing."""
 
 import math
 
@@ -45,6 +45,13 @@ def cream_pop():
     return t
 
 
+def nudge():
+    # A soft low boop for a touch that does nothing, quieter in kind than the pops.
+    t = Track(0.22)
+    t.add(0, tone(480, 0.18, "sine", 0.015, 0.5, glide_to=400, harmonics=[1.0, 0.15]), 0.5)
+    return t
+
+
 def yum():
     t = Track(0.8)
     for start, f in ((0, 220), (0.35, 260)):
@@ -59,4 +66,5 @@ EFFECTS = [
     ("IcecreamScene/click.wav", snd.snd_click, "light switch click", "click"),
     ("IcecreamCarScene/Click.wav", cream_pop, "soft pop of a cream tap", "Click"),
     ("IcecreamCarScene/yum.wav", yum, "mm-mm of a tasty bite", "yum"),
+    ("IcecreamCarScene/nudge.wav", nudge, "soft low boop", "nudge"),
 ]

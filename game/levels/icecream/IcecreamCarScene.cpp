@@ -1,11 +1,15 @@
 #include "levels/icecream/IcecreamCarScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/RemoveSelf.h"
 #include "axle/actions/RotateTo.h"
+#include "axle/actions/ScaleTo.h"
 #include "axle/actions/Sequence.h"
 #include "axle/actions/Spawn.h"
 #include "axle/core/Engine.h"
@@ -13,6 +17,8 @@
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
 #include "axle/scene/LayoutPass.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/scene/Timeline.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
 #include "axle/ui/ScrollView.h"
@@ -25,6 +31,10 @@
 namespace {
 
 constexpr float kStencilAlphaThreshold = 0.05f;
+// The hint arrow's size, as the filling's hint, and its place above the scoops, under the overlay.
+constexpr float kHintScale = 0.8f;
+constexpr int kHintZ = 5;
+constexpr float kWiggleSeconds = 0.12f, kWiggleScale = 1.15f;
 
 // Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
 axle::Sprite* centredSprite(axle::Texture* texture) {
@@ -81,6 +91,9 @@ bool IcecreamCarScene::init() {
 void IcecreamCarScene::onEnter() {
     AScene::onEnter();
     initEvents();
+    listenForTouches([this](axle::Touch* touch) { return onLevelTouchBegan(touch); }, nullptr, nullptr);
+    // Under the napkin the panel would scroll unseen, answering nothing.
+    enablePanel(false);
     if (_starsPanel) _starsPanel->resetStars(kStarsPerRow);
     runWaferconeAnimation();
 }
@@ -100,6 +113,7 @@ void IcecreamCarScene::initEvents() {
     if (!scroll) return;
     for (axle::Node* topping : scroll->getContentChildren())
         if (auto* sprite = dynamic_cast<axle::Sprite*>(topping)) registerTouchesForSprite(sprite);
+    scroll->addTouchEventListener([this](axle::Ref*, axle::Widget::TouchEventType type) { onPanelTouch(type); });
 }
 
 void IcecreamCarScene::initSpoonEnabledBtn() {
@@ -135,10 +149,12 @@ void IcecreamCarScene::onConeReady() {
                                    if (keep) keep->pause();
                                    arrow->setVisible(false);
                                    initButtons();
+                                   updateHint();
                                })));
 }
 
 void IcecreamCarScene::initButtons() {
+    _tapsReady = true;
     for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
         auto* button = dynamic_cast<axle::Button*>(node);
         if (!button) continue;
@@ -152,8 +168,10 @@ void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEvent
     auto* button = dynamic_cast<axle::Button*>(sender);
     if (!button || type != axle::Widget::TouchEventType::Began) return;
     startNamedSound(_sceneNode, "Click");
+    answered();
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
+    updateHint();
 }
 
 void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
@@ -172,7 +190,11 @@ void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
     ++_filledCount;
     if (_filledCount < kScoopsToFill) return;
     if (axle::Timeline* napkin = icecream::playTimeline(rightPinChild("nep"), kSceneFile, "napkinanimation", false))
-        napkin->setLastFrameCallback([this] { _phase = kToppings; });
+        napkin->setLastFrameCallback([this] {
+            _phase = kToppings;
+            enablePanel(true);
+            updateHint();
+        });
 }
 
 void IcecreamCarScene::initClipper(axle::Node* scoop) {
@@ -202,91 +224,350 @@ void IcecreamCarScene::registerTouchesForSprite(axle::Sprite* sprite) {
     listener->onTouchBegan = [this, sprite](axle::Touch* touch) { return onSpriteTouchBegan(sprite, touch); };
     listener->onTouchMoved = [this, sprite](axle::Touch* touch) { onSpriteTouchMoved(sprite, touch); };
     listener->onTouchEnded = [this, sprite](axle::Touch* touch) { onSpriteTouchEnded(sprite, touch); };
-    listener->onTouchCancelled = [this, sprite](axle::Touch*) { onSpriteTouchCancelled(sprite); };
+    listener->onTouchCancelled = [this, sprite](axle::Touch* touch) { onSpriteTouchCancelled(sprite, touch); };
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
 }
 
 bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch) {
     const axle::Vec2 location = touch->getLocation();
-    if (_phase == kSpoonReady && target->getName() == "spoon") {
+    // The spoon belongs to the finger that took it.
+    if (_phase == kSpoonReady && target->getName() == "spoon" && _spoonTouch < 0) {
         for (const Scoop& scoop : _scoops) {
             if (!containsInOwnBox(scoop.second, location)) continue;
             spoonTouchEventHandler(target, location);
+            _spoonTouch = touch->getId();
+            answered();
+            updateHint();
             return true;
         }
         if (AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
             spoonTouchEventHandler(target, location);
+            _spoonTouch = touch->getId();
+            answered();
+            updateHint();
             return true;
         }
     }
-    if (_phase != kToppings) return false;
+    if (_phase != kToppings || _dragged.count(touch->getId())) return false;
 
     const axle::Size& size = target->getContentSize();
     if (!axle::Rect(0, 0, size.width, size.height).containsPoint(target->convertToNodeSpace(location))) return false;
+    if (_lying.count(target)) {
+        // Taken again where it lies.
+        target->stopAllActions();
+        target->setName("activeSprite");
+        _lying.erase(target);
+        _dragged[touch->getId()] = target;
+        answered();
+        return true;
+    }
+    if (target->getParent() == this) return false;  // a topping another finger carries
     axle::Sprite* dragged = centredSprite(target->getTexture());
     dragged->setPosition(convertToNodeSpace(location));
     dragged->setName("activeSprite");
     dragged->setTag(AUtils::readUserData(target) == "flakes" ? kFlakesTag : 0);
     addChild(dragged);
+    _dragged[touch->getId()] = dragged;
+    _sources[dragged] = target;
+    registerTouchesForSprite(dragged);
+    answered();
     return true;
 }
 
 void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {
+    if (spoon->getActionByTag(kWiggleTag)) spoon->setScale(1);
     spoon->stopAllActions();
     spoon->setRotation(kSpoonHeldRotation);
     if (axle::Node* parent = spoon->getParent()) spoon->setPosition(parent->convertToNodeSpace(location));
 }
 
 void IcecreamCarScene::onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch) {
-    axle::Node* moved = target->getName() == "spoon" ? target : getChildByName("activeSprite");
-    if (moved) moved->setPosition(moved->getPosition() + touch->getDelta());
+    if (target->getName() == "spoon") {
+        if (touch->getId() == _spoonTouch) target->setPosition(target->getPosition() + touch->getDelta());
+        return;
+    }
+    auto found = _dragged.find(touch->getId());
+    if (found != _dragged.end()) found->second->setPosition(found->second->getPosition() + touch->getDelta());
 }
 
 void IcecreamCarScene::onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch) {
-    if (target->getName() == "spoon")
+    if (target->getName() == "spoon") {
+        if (touch->getId() != _spoonTouch) return;
+        _spoonTouch = -1;
         bite(target, touch->getLocation());
-    else
-        dropTopping(touch->getLocation());
-}
-
-void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target) {
-    // A topping whose drag the system ends must not stay hanging over the scene.
-    if (target->getName() == "spoon") return;
-    if (axle::Node* dragged = getChildByName("activeSprite")) letFall(dragged);
-}
-
-void IcecreamCarScene::dropTopping(const axle::Vec2& location) {
-    auto* dragged = getChildByName<axle::Sprite*>("activeSprite");
-    if (!dragged) return;
-    for (const auto& [scoop, ice] : _scoops) {
-        if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
-        startNamedSound(scoop, "wow3");
-        axle::Sprite* topping = centredSprite(dragged->getTexture());
-        topping->setPosition(ice->convertToNodeSpace(convertToWorldSpace(dragged->getPosition())));
-        int z = 2;
-        if (dragged->getTag() == kFlakesTag) {
-            topping->setAnchorPoint(axle::Vec2(0, 0));
-            topping->setPosition(axle::Vec2(0, 0));
-            z = 1;
-        }
-        ice->addChild(topping, z);
-        if (!ice->getUserObject()) {
-            ice->setUserObject(BoolObject::create(true));
-            lightStar();
-            if (_starsPanel && _starsPanel->getLightedStarsCount() > 2)
-                if (axle::Node* eat = child("ButtonEatv")) eat->setVisible(true);
-        }
-        dragged->removeFromParent();
+        updateHint();
         return;
     }
-    letFall(dragged);
+    auto found = _dragged.find(touch->getId());
+    if (found == _dragged.end()) return;
+    axle::Sprite* dragged = found->second;
+    _dragged.erase(found);
+    dropTopping(dragged, touch->getLocation());
+}
+
+void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target, axle::Touch* touch) {
+    // A topping whose drag the system ends is left like a miss, not hanging over the scene.
+    if (target->getName() == "spoon") {
+        if (touch->getId() == _spoonTouch) _spoonTouch = -1;
+        updateHint();
+        return;
+    }
+    auto found = _dragged.find(touch->getId());
+    if (found == _dragged.end()) return;
+    axle::Sprite* dragged = found->second;
+    _dragged.erase(found);
+    leaveLying(dragged);
+}
+
+const IcecreamCarScene::Scoop* IcecreamCarScene::scoopFor(const axle::Vec2& location) const {
+    const Scoop* nearest = nullptr;
+    float best = kNearScoop;
+    for (const Scoop& scoop : _scoops) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(scoop.second);
+        if (box.containsPoint(location)) return &scoop;
+        const float dx = std::max({box.getMinX() - location.x, 0.0f, location.x - box.getMaxX()});
+        const float dy = std::max({box.getMinY() - location.y, 0.0f, location.y - box.getMaxY()});
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance <= best) {
+            best = distance;
+            nearest = &scoop;
+        }
+    }
+    return nearest;
+}
+
+void IcecreamCarScene::dropTopping(axle::Sprite* dragged, const axle::Vec2& location) {
+    const Scoop* scoop = scoopFor(location);
+    if (!scoop) {
+        leaveLying(dragged);
+        return;
+    }
+    // Let go near the scoop, it lands on the ice's edge nearest the finger.
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(scoop->second);
+    const float inset = std::min(box.size.width, box.size.height) / 4;
+    const axle::Vec2 place = convertToWorldSpace(dragged->getPosition());
+    putOn(*scoop, dragged,
+          box.containsPoint(location) ? place
+                                      : axle::Vec2(std::clamp(place.x, box.getMinX() + inset, box.getMaxX() - inset),
+                                                   std::clamp(place.y, box.getMinY() + inset, box.getMaxY() - inset)));
+}
+
+void IcecreamCarScene::putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace) {
+    auto [node, ice] = scoop;
+    startNamedSound(node, "wow3");
+    axle::Sprite* topping = centredSprite(dragged->getTexture());
+    topping->setPosition(ice->convertToNodeSpace(worldPlace));
+    int z = 2;
+    if (dragged->getTag() == kFlakesTag) {
+        topping->setAnchorPoint(axle::Vec2(0, 0));
+        topping->setPosition(axle::Vec2(0, 0));
+        z = 1;
+    }
+    ice->addChild(topping, z);
+    if (!ice->getUserObject()) {
+        ice->setUserObject(BoolObject::create(true));
+        lightStar();
+        if (_starsPanel && _starsPanel->getLightedStarsCount() > 2)
+            if (axle::Node* eat = child("ButtonEatv")) eat->setVisible(true);
+    }
+    _lying.erase(dragged);
+    _sources.erase(dragged);
+    dragged->removeFromParent();
+    updateHint();
+}
+
+void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
+    topping->setName("");
+    if (_phase != kToppings) {
+        letFall(topping);
+        return;
+    }
+    // Kept whole on the screen, where a finger takes it.
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    const axle::Size size = topping->getContentSize();
+    axle::Vec2 at = convertToWorldSpace(topping->getPosition());
+    at.x = std::clamp(at.x, size.width / 2, std::max(size.width / 2, visible.width - size.width / 2));
+    at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
+    topping->setPosition(convertToNodeSpace(at));
+    _lying[topping] = topping;
+    topping->runAction(axle::Sequence::create(axle::DelayTime::create(kFindWaySeconds),
+                                              axle::CallFunc::create([this, topping] { findWay(topping); })));
+}
+
+void IcecreamCarScene::findWay(axle::Sprite* topping) {
+    for (std::size_t n = 0; n < _scoops.size(); ++n) {
+        axle::Sprite* ice = _scoops[n].second;
+        if (_phase != kToppings || ice->getUserObject()) continue;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
+        const axle::Vec2 onIce(box.getMidX(), box.getMidY());
+        topping->runAction(axle::Sequence::create(axle::MoveTo::create(kFindWayGlideSeconds, convertToNodeSpace(onIce)),
+                                                  axle::CallFunc::create([this, topping, n, onIce] {
+                                                      if (_phase == kToppings)
+                                                          putOn(_scoops[n], topping, onIce);
+                                                      else
+                                                          letFall(topping);
+                                                  })));
+        return;
+    }
+    backToPanel(topping);
+}
+
+void IcecreamCarScene::backToPanel(axle::Sprite* topping) {
+    auto source = _sources.find(topping);
+    axle::Node* scrollNode = child("ScrollNode");
+    axle::Node* panel = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
+    if (source == _sources.end() || !panel) {
+        letFall(topping);
+        return;
+    }
+    // Where its kind sits in the panel, or the panel's nearest edge when scrolled out of view.
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(panel);
+    axle::Vec2 home =
+        AUtils::convertNodeToWorldSpaceRect(source->second).origin +
+        axle::Vec2(source->second->getContentSize().width / 2, source->second->getContentSize().height / 2);
+    home.x = std::clamp(home.x, box.getMinX(), box.getMaxX());
+    home.y = std::clamp(home.y, box.getMinY(), box.getMaxY());
+    topping->runAction(axle::Sequence::create(axle::MoveTo::create(kFindWayGlideSeconds, convertToNodeSpace(home)),
+                                              axle::CallFunc::create([this, topping] {
+                                                  _lying.erase(topping);
+                                                  _sources.erase(topping);
+                                                  topping->removeFromParent();
+                                              })));
 }
 
 void IcecreamCarScene::letFall(axle::Node* topping) {
+    auto* sprite = dynamic_cast<axle::Sprite*>(topping);
+    _lying.erase(sprite);
+    _sources.erase(sprite);
     topping->setName("");
+    topping->stopAllActions();
     topping->runAction(axle::Sequence::create(
         axle::MoveTo::create(kMissedToppingSeconds, axle::Vec2(topping->getPositionX(), kMissedToppingY)),
         axle::RemoveSelf::create()));
+}
+
+void IcecreamCarScene::updateHint() {
+    auto* eat = child("ButtonEatv");
+    auto* spoon = rightPinChild("spoon");
+    if (_phase == kFilling && _tapsReady) {
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            if (!button || !button->isEnabled()) continue;
+            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(button);
+            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
+            return;
+        }
+    } else if (_phase == kToppings) {
+        for (const auto& [scoop, ice] : _scoops) {
+            if (ice->getUserObject()) continue;
+            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
+            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
+            return;
+        }
+        if (_filledCount >= kScoopsToFill && eat && eat->isVisible()) {
+            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(eat);
+            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
+            return;
+        }
+    } else if (_phase == kSpoonReady && _spoonTouch < 0 && !_endScheduled && spoon && spoon->isVisible()) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(spoon);
+        showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
+        return;
+    }
+    if (_hint) _hint->setVisible(false);
+}
+
+axle::Node* IcecreamCarScene::nextThing() const {
+    if (_phase == kFilling) {
+        axle::Node* first = nullptr;
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            if (!button) continue;
+            if (!first) first = button;
+            if (button->isEnabled()) return button;
+        }
+        return _tapsReady ? nullptr : first;
+    }
+    if (_phase == kToppings) {
+        for (const auto& [scoop, ice] : _scoops)
+            if (!ice->getUserObject()) return scoop;
+        axle::Node* eat = child("ButtonEatv");
+        return eat && eat->isVisible() ? eat : nullptr;
+    }
+    axle::Node* spoon = rightPinChild("spoon");
+    if (_phase == kSpoonReady && _spoonTouch < 0 && spoon && spoon->isVisible()) return spoon;
+    return nullptr;
+}
+
+bool IcecreamCarScene::onGameMenu(const axle::Vec2& location) const {
+    axle::Node* menu = child("GameMenuLayer");
+    if (!menu) return false;
+    for (axle::Node* item : menu->getChildren())
+        if (item->isVisible() && AUtils::convertNodeToWorldSpaceRect(item).containsPoint(location)) return true;
+    return false;
+}
+
+bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
+    // Touches the panel, the spoon, a topping or a tap took have had their answer this frame.
+    const std::uint64_t frame = axle::Engine::getInstance()->getTotalFrames();
+    const axle::Vec2 location = touch->getLocation();
+    if (_answeredFrame == frame || onGameMenu(location)) return false;
+    if (_phase == kFilling && _tapsReady) {
+        // The empty cone, or the place its scoop will fill, is as good as its tap.
+        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
+            auto* button = dynamic_cast<axle::Button*>(node);
+            if (!button || !button->isEnabled()) continue;
+            axle::Rect column = AUtils::convertNodeToWorldSpaceRect(button);
+            for (axle::Node* part : button->getChildren())
+                column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(part));
+            if (!column.containsPoint(location)) continue;
+            onCreamButton(button, axle::Widget::TouchEventType::Began);
+            return false;
+        }
+    }
+    axle::Node* eat = child("ButtonEatv");
+    if (_phase == kToppings && eat && eat->isVisible()) {
+        for (const auto& [scoop, ice] : _scoops) {
+            if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
+            onEatButton(eat);
+            return false;
+        }
+    }
+    nudge();
+    return false;
+}
+
+void IcecreamCarScene::answered() { _answeredFrame = axle::Engine::getInstance()->getTotalFrames(); }
+
+void IcecreamCarScene::nudge() {
+    startNamedSound(_sceneNode, "nudge");
+    answered();
+    axle::Node* next = nextThing();
+    if (!next || next->getActionByTag(kWiggleTag)) return;
+    const float scale = next->getScale();
+    axle::Action* wiggle = axle::Sequence::create(axle::ScaleTo::create(kWiggleSeconds, scale * kWiggleScale),
+                                                  axle::ScaleTo::create(kWiggleSeconds, scale));
+    wiggle->setTag(kWiggleTag);
+    next->runAction(wiggle);
+}
+
+void IcecreamCarScene::showHintAt(const axle::Vec2& tip) {
+    if (!_hint) {
+        _hint = axle::Node::create();
+        _hint->setName(kHintName);
+        _hint->setScale(kHintScale);
+        axle::Node* arrow = axle::SceneReader::createNodeWithFile(kArrowFile);
+        if (arrow) {
+            _hint->addChild(arrow);
+            if (axle::Timeline* bob = axle::SceneReader::createTimeline(kArrowFile)) {
+                arrow->runAction(bob);
+                bob->playFrom(0, true);
+            }
+        }
+        _sceneNode->addChild(_hint, kHintZ);
+    }
+    _hint->setPosition(_sceneNode->convertToNodeSpace(tip));
+    _hint->setVisible(true);
 }
 
 void IcecreamCarScene::lightStar() {
@@ -297,9 +578,13 @@ void IcecreamCarScene::lightStar() {
 
 void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     if (_phase == kSpoonReady) return;
-    if (axle::Node* scrollNode = child("ScrollNode"))
-        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(false);
+    answered();
+    enablePanel(false);
     _phase = kSpoonReady;
+    std::vector<axle::Sprite*> lying;
+    for (const auto& entry : _lying) lying.push_back(entry.first);
+    for (axle::Sprite* topping : lying) letFall(topping);
+    updateHint();
     if (auto* eat = dynamic_cast<axle::Button*>(sender)) {
         eat->setEnabled(false);
         eat->setVisible(false);
@@ -317,25 +602,55 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     });
 }
 
+void IcecreamCarScene::enablePanel(bool enabled) {
+    if (axle::Node* scrollNode = child("ScrollNode"))
+        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(enabled);
+}
+
+void IcecreamCarScene::onPanelTouch(axle::Widget::TouchEventType type) {
+    axle::Node* scrollNode = child("ScrollNode");
+    auto* scroll = scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    if (!scroll) return;
+    if (type == axle::Widget::TouchEventType::Began) {
+        _panelAtTouch = scroll->getInnerContainerPosition();
+    } else if (type != axle::Widget::TouchEventType::Moved &&
+               scroll->getInnerContainerPosition().distance(_panelAtTouch) < 1) {
+        nudge();
+    }
+}
+
 void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
     spoon->stopAllActions();
     spoon->setVisible(true);
     icecream::playTimeline(spoon, kSceneFile, "spoonHint", false);
     registerTouchesForSprite(spoon);
+    updateHint();
 }
 
-void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& location) {
+void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
+    // Let go near a scoop, the spoon bites the nearest one at its edge.
+    axle::Vec2 location = where;
+    if (const Scoop* near = scoopFor(where)) {
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(near->second);
+        const float inset = std::min(box.size.width, box.size.height) / 4;
+        location = axle::Vec2(std::clamp(where.x, box.getMinX() + inset, box.getMaxX() - inset),
+                              std::clamp(where.y, box.getMinY() + inset, box.getMaxY() - inset));
+        if (box.containsPoint(where)) location = where;
+    }
     for (const auto& [scoop, ice] : _scoops) {
         const axle::Vec2 point = ice->convertToNodeSpace(location);
         if (!ice->getBoundingBox().containsPoint(point)) continue;
         if (dynamic_cast<BoolObject*>(ice->getUserObject())) {
             ice->setUserObject(BoolObject::create(true));
             lightStar();
-            if (_starsPanel && _starsPanel->getLightedStarsCount() > 5)
+            if (_starsPanel && _starsPanel->getLightedStarsCount() > 5) {
+                _endScheduled = true;
                 runAction(axle::Sequence::create(axle::DelayTime::create(kLevelEndSeconds),
                                                  axle::CallFunc::create([this] { onLevelEnded(); })));
+            }
         }
         startNamedSound(_sceneNode, "yum");
+        answered();
         auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
         if (!clipper) continue;
         addStencil(point, clipper->getStencil());
@@ -354,6 +669,9 @@ void IcecreamCarScene::returnSpoon(axle::Sprite* spoon) {
         spoon->runAction(axle::Sequence::create(
             axle::Spawn::create(axle::MoveTo::create(kSpoonReturnSeconds, axle::Vec2(kSpoonRestX, kSpoonRestY)),
                                 axle::RotateTo::create(kSpoonReturnSeconds, kSpoonRestRotation)),
-            axle::CallFunc::create([this] { _phase = kSpoonReady; })));
+            axle::CallFunc::create([this] {
+                _phase = kSpoonReady;
+                updateHint();
+            })));
     });
 }

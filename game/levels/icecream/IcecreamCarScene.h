@@ -7,7 +7,18 @@
 // scoop's ice and toppings (an inverted clipping node whose stencil gains one "mask"
 // sprite per bite); a bite on a decorated scoop lights a star. 5 s after a bite that
 // leaves more than five stars lit, the balloons fly.
+//
+// For a child alone: a bobbing arrow ("hintArrow") points at the next scoop still without a
+// topping, then at the eat button, then at the spoon. A topping let go near a scoop lands on
+// the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
+// after a few seconds glides onto the next bare scoop (or back into the panel when there is
+// none). Each finger moves only what it took. The panel scrolls only while it is uncovered.
+// A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a decorated
+// scoop once the eat button shows starts the eating; the spoon let go near a scoop bites
+// the nearest one. Any other touch gets a soft "nudge" and a wiggle of what comes next.
 
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +50,14 @@ public:
     static constexpr float kSpoonHeldRotation = 11.57f;
     static constexpr float kMissedToppingY = -400;
     static constexpr float kMissedToppingSeconds = 0.5f;
+    // A topping let go this close to a scoop's ice lands on it.
+    static constexpr float kNearScoop = 150;
+    // A topping left lying this long finds its own way, taking this long: onto the next bare
+    // scoop, or back into the panel when every scoop has one.
+    static constexpr float kFindWaySeconds = 3;
+    static constexpr float kFindWayGlideSeconds = 0.5f;
+    static constexpr const char* kHintName = "hintArrow";
+    static constexpr int kWiggleTag = 61;
 
     using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
 
@@ -75,14 +94,34 @@ private:
     void onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type);
     void onScoopFilled(axle::Node* scoop);
     void onEatButton(axle::Ref* sender);
+    void enablePanel(bool enabled);
+    // A touch on the panel between the toppings that does not scroll it is nudged when it lifts.
+    void onPanelTouch(axle::Widget::TouchEventType type);
     void onSpoonArrived(axle::Sprite* spoon);
 
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch);
-    void onSpriteTouchCancelled(axle::Sprite* target);
-    void dropTopping(const axle::Vec2& location);
+    void onSpriteTouchCancelled(axle::Sprite* target, axle::Touch* touch);
+    void dropTopping(axle::Sprite* dragged, const axle::Vec2& location);
+    // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
+    const Scoop* scoopFor(const axle::Vec2& location) const;
+    void putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace);
+    // A missed topping lies where it was let go until a finger takes it or it finds its way.
+    void leaveLying(axle::Sprite* topping);
+    void findWay(axle::Sprite* topping);
+    void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
+    // The bobbing arrow over what the child does next, or hidden when there is nothing to show.
+    void updateHint();
+    void showHintAt(const axle::Vec2& tip);
+    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
+    axle::Node* nextThing() const;
+    // A touch that nothing else took.
+    bool onLevelTouchBegan(axle::Touch* touch);
+    bool onGameMenu(const axle::Vec2& location) const;
+    void nudge();
+    void answered();
     void bite(axle::Sprite* spoon, const axle::Vec2& location);
     void returnSpoon(axle::Sprite* spoon);
     // The stars panel shows and lights its next star.
@@ -95,4 +134,15 @@ private:
     StarsPanelLayer* _starsPanel = nullptr;
     int _filledCount = 0;
     std::vector<Scoop> _scoops;
+    // Each finger's topping; the spoon's finger (-1: none).
+    std::unordered_map<int, axle::Sprite*> _dragged;
+    int _spoonTouch = -1;
+    // Toppings lying where they were let go, and the panel topping each one came from.
+    std::unordered_map<axle::Sprite*, axle::Sprite*> _lying;
+    std::unordered_map<axle::Sprite*, axle::Sprite*> _sources;
+    bool _endScheduled = false;
+    bool _tapsReady = false;
+    std::uint64_t _answeredFrame = 0;
+    axle::Vec2 _panelAtTouch;
+    axle::Node* _hint = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "levels/taxi/TaxiScene.h"
 
+#include <algorithm>
+
 #include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
+#include "axle/actions/MoveTo.h"
 #include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
@@ -33,10 +36,34 @@ constexpr float kSleepSeconds = 0.5f;
 // The ground edge leaves this much of the screen's bottom below the apron's line.
 constexpr float kGroundInset = 58;
 constexpr float kEdgeBorder = 3;
-constexpr float kDragForcePerMass = 50000;
+// The level itself puts a carried suitcase under its finger; a pulling joint would only
+// lag behind a quick finger and overshoot a still one.
+constexpr float kDragForcePerMass = 0;
 constexpr float kArrowHintSeconds = 5;
 constexpr int kLidOpenStart = 0, kLidOpenEnd = 40, kLidCloseEnd = 80;
 constexpr int kWheelTurnStart = 100, kWheelTurnEnd = 160;
+// The top of the ground edge: a carried suitcase stays above it.
+constexpr float kGroundTop = kGroundInset + 29 + kEdgeBorder / 2;
+constexpr int kSuitcaseCategory = 1;
+constexpr int kArrowHideTag = 51;
+// Gliding suitcases move this fast, however far they go, within these bounds.
+constexpr float kGlidePointsPerSecond = 1500;
+constexpr float kShortestGlide = 0.1f, kLongestGlide = 0.4f;
+constexpr float kWatchSeconds = 0.25f;
+// Where a suitcase sent back to the apron is let drop from, and its margin from the taxi.
+constexpr float kApronDropHeight = 120;
+constexpr float kApronMargin = 60;
+
+axle::Vec2 centreOfBox(const axle::Rect& box) { return axle::Vec2(box.getMidX(), box.getMidY()); }
+
+axle::Vec2 worldCentre(const axle::Node* node) { return centreOfBox(AUtils::convertNodeToWorldSpaceRect(node)); }
+
+// `node` moved by `delta` world points, as a position in its parent.
+axle::Vec2 movedBy(const axle::Node* node, axle::Vec2 delta) {
+    const axle::Node* parent = node->getParent();
+    if (!parent) return node->getPosition() + delta;
+    return parent->convertToNodeSpace(parent->convertToWorldSpace(node->getPosition()) + delta);
+}
 
 // A fresh timeline of `file` run on `node`, or null when either is missing.
 axle::Timeline* runTimeline(axle::Node* node, const char* file) {
@@ -194,13 +221,17 @@ void TaxiScene::showArrowHint() {
     axle::Node* arrow = _sceneNode->getChildByName("arrow");
     if (!arrow) return;
     arrow->setVisible(true);
-    axle::Timeline* hint = runTimeline(arrow, kArrowFile);
-    if (hint) hint->playFrom(0, true);
-    axle::RefPtr<axle::Timeline> keep(hint);
-    runAction(axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds), axle::CallFunc::create([arrow, keep] {
-                                         if (keep) keep->pause();
-                                         arrow->setVisible(false);
-                                     })));
+    if (!_arrowHint) _arrowHint = runTimeline(arrow, kArrowFile);
+    if (_arrowHint) _arrowHint->playFrom(0, true);
+    // Shown again after a miss: the latest showing decides when it goes.
+    stopActionByTag(kArrowHideTag);
+    axle::Action* hide =
+        axle::Sequence::create(axle::DelayTime::create(kArrowHintSeconds), axle::CallFunc::create([this, arrow] {
+                                   if (_arrowHint) _arrowHint->pause();
+                                   arrow->setVisible(false);
+                               }));
+    hide->setTag(kArrowHideTag);
+    runAction(hide);
 }
 
 void TaxiScene::initCarPhysicalBody() {
@@ -221,6 +252,7 @@ void TaxiScene::initCarPhysicalBody() {
     body->setCategoryBitmask(2);
     body->setDynamic(false);
     rect->setVisible(false);
+    schedule([this](float dt) { watchLeftSuitcases(dt); }, kWatchSeconds, "watchLeftSuitcases");
 }
 
 void TaxiScene::enableCollisions() {
@@ -236,16 +268,20 @@ bool TaxiScene::onContactBegin(axle::PhysicsContact& contact) {
     auto* suitcase = dynamic_cast<Suitcase*>(shape->getNode());
     if (!suitcase || !suitcase->isVisible()) return true;
 
+    loadSuitcase(suitcase, shape->getBody());
+    return true;
+}
+
+void TaxiScene::loadSuitcase(axle::Node* suitcase, axle::PhysicsBody* body) {
     startNamedSound(suitcase, "hedgehogOut");
     if (_starsPanel) _starsPanel->lightNextStar();
     ++_loadedSuitcases;
-    shape->getBody()->setCollisionBitmask(0);
+    if (body) body->setCollisionBitmask(0);
     suitcase->setVisible(false);
     if (_loadedSuitcases > kSuitcasesToLoad - 1) {
         _state = kEnding;
         runEndAnimation();
     }
-    return true;
 }
 
 void TaxiScene::setAllTapEnabled() {
@@ -254,8 +290,14 @@ void TaxiScene::setAllTapEnabled() {
 }
 
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
-    if (_state != kInteractive) return false;
+    if (_state != kInteractive) {
+        // Before the trunk opens, while a finger carries a suitcase and while the taxi leaves,
+        // nothing takes a touch: it is answered all the same.
+        nudge();
+        return false;
+    }
     const axle::Vec2 location = touch->getLocation();
+    _touchAnswered = onSky(location);
     planeTouchEvent(location);
     carTouchEvent(location);
 
@@ -270,26 +312,149 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
             break;
         }
     }
-    if (!suitcase) return false;
+    if (!suitcase) {
+        if (!_touchAnswered) nudge();
+        return false;
+    }
 
     _state = kDragging;
     axle::Node* anchor = APhysics::grabWithFinger(world, this, suitcase, location, kDragForcePerMass);
-    _dragAnchors[touch->getId()] = anchor;
+    axle::Node* node = suitcase->getOwner();
+    _carried[touch->getId()] = Carry{anchor, node, node->convertToNodeSpace(location)};
+    // Carried, it passes through the other suitcases and the taxi, and only the finger moves it.
+    suitcase->setCollisionBitmask(0);
+    suitcase->setGravityEnable(false);
+    suitcase->setVelocity(axle::Vec2(0, 0));
+    suitcase->setAngularVelocity(0);
+    _idle.erase(node);
     return true;
 }
 
 void TaxiScene::onTouchMoved(axle::Touch* touch) {
-    auto found = _dragAnchors.find(touch->getId());
-    if (found != _dragAnchors.end()) found->second->setPosition(convertToNodeSpace(touch->getLocation()));
+    auto found = _carried.find(touch->getId());
+    if (found != _carried.end()) carryTo(found->second, touch->getLocation());
+}
+
+void TaxiScene::carryTo(const Carry& carry, axle::Vec2 location) const {
+    // However fast the finger, the suitcase is where it is, kept whole on the screen above the ground.
+    axle::Vec2 delta = location - carry.suitcase->convertToWorldSpace(carry.grip);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(carry.suitcase);
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    delta.x = std::clamp(delta.x, -box.getMinX(), std::max(-box.getMinX(), visible.width - box.getMaxX()));
+    delta.y = std::clamp(delta.y, kGroundTop - box.getMinY(),
+                         std::max(kGroundTop - box.getMinY(), visible.height - box.getMaxY()));
+    carry.suitcase->setPosition(movedBy(carry.suitcase, delta));
+    if (axle::PhysicsBody* body = axle::PhysicsBody::of(carry.suitcase)) {
+        body->setVelocity(axle::Vec2(0, 0));
+        body->setAngularVelocity(0);
+    }
+    carry.anchor->setPosition(convertToNodeSpace(carry.suitcase->convertToWorldSpace(carry.grip)));
 }
 
 void TaxiScene::onTouchEnded(axle::Touch* touch) {
-    auto found = _dragAnchors.find(touch->getId());
-    if (found != _dragAnchors.end()) {
-        found->second->removeFromParent();
-        _dragAnchors.erase(found);
+    auto found = _carried.find(touch->getId());
+    if (found != _carried.end()) {
+        Carry carry = found->second;
+        _carried.erase(found);
+        carry.anchor->removeFromParent();
+        letGo(carry.suitcase);
     }
     _state = kInteractive;
+}
+
+void TaxiScene::letGo(axle::Node* suitcase) {
+    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
+    if (!body) return;
+    body->setGravityEnable(true);
+    if (!suitcase->isVisible()) return;
+    if (isOverTaxi(worldCentre(suitcase))) {
+        glideIntoTrunk(suitcase);
+        return;
+    }
+    body->setCollisionBitmask(kSuitcaseCategory);
+    body->setVelocity(axle::Vec2(0, 0));
+    showArrowHint();
+}
+
+bool TaxiScene::isOverTaxi(axle::Vec2 world) const {
+    axle::Node* body = _taxi ? _taxi->getChildByName("yellowtaxi_1") : nullptr;
+    if (!body || _loadedSuitcases >= kSuitcasesToLoad) return false;
+    axle::Rect span = AUtils::convertNodeToWorldSpaceRect(body);
+    if (axle::Node* trunk = _taxi->getChildByName("Trunk"))
+        if (axle::Node* rect = trunk->getChildByName("TrunkRect"))
+            span = span.unionWith(AUtils::convertNodeToWorldSpaceRect(rect));
+    return world.x >= span.getMinX() && world.x <= span.getMaxX() && world.y >= span.getMinY();
+}
+
+bool TaxiScene::isWithinReach(axle::Vec2 world) const {
+    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+    return world.x > 0 && world.x < visible.width && world.y > kGroundTop && world.y < visible.height;
+}
+
+void TaxiScene::glideIntoTrunk(axle::Node* suitcase) {
+    axle::Node* trunk = _taxi ? _taxi->getChildByName("Trunk") : nullptr;
+    axle::Node* rect = trunk ? trunk->getChildByName("TrunkRect") : nullptr;
+    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
+    if (!rect || !body) return;
+    const axle::Vec2 delta = centreOfBox(AUtils::convertNodeToWorldSpaceRect(rect)) - worldCentre(suitcase);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setVelocity(axle::Vec2(0, 0));
+    _gliding[suitcase] = true;
+    const float seconds = std::clamp(delta.length() / kGlidePointsPerSecond, kShortestGlide, kLongestGlide);
+    suitcase->runAction(axle::Sequence::create(axle::MoveTo::create(seconds, movedBy(suitcase, delta)),
+                                               axle::CallFunc::create([this, suitcase, body] {
+                                                   _gliding.erase(suitcase);
+                                                   body->setGravityEnable(true);
+                                                   // The trunk takes it as it arrives; should no contact come, it is
+                                                   // taken all the same.
+                                                   if (suitcase->isVisible() && _loadedSuitcases < kSuitcasesToLoad)
+                                                       loadSuitcase(suitcase, body);
+                                               })));
+}
+
+void TaxiScene::returnToApron(axle::Node* suitcase) {
+    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
+    axle::Node* taxiBody = _taxi ? _taxi->getChildByName("yellowtaxi_1") : nullptr;
+    if (!body || !taxiBody) return;
+    const float taxiLeft = AUtils::convertNodeToWorldSpaceRect(taxiBody).getMinX();
+    const axle::Vec2 from = worldCentre(suitcase);
+    const axle::Vec2 to(std::clamp(from.x, kApronMargin, std::max(kApronMargin, taxiLeft - kApronMargin)),
+                        kGroundTop + kApronDropHeight);
+    body->setCollisionBitmask(0);
+    body->setGravityEnable(false);
+    body->setVelocity(axle::Vec2(0, 0));
+    _gliding[suitcase] = true;
+    const float seconds = std::clamp(from.distance(to) / kGlidePointsPerSecond, kShortestGlide, kLongestGlide);
+    suitcase->runAction(axle::Sequence::create(axle::MoveTo::create(seconds, movedBy(suitcase, to - from)),
+                                               axle::CallFunc::create([this, suitcase, body] {
+                                                   _gliding.erase(suitcase);
+                                                   body->setGravityEnable(true);
+                                                   body->setCollisionBitmask(kSuitcaseCategory);
+                                               })));
+}
+
+void TaxiScene::watchLeftSuitcases(float dt) {
+    axle::Node* holder = _sceneNode->getChildByName("RightPinNode");
+    if (!holder || _loadedSuitcases >= kSuitcasesToLoad) return;
+    axle::RefVector<axle::Node> children = holder->getChildren();
+    for (axle::Node* child : children) {
+        if (!dynamic_cast<Suitcase*>(child) || !child->isVisible() || _gliding.count(child)) continue;
+        bool carried = false;
+        for (const auto& [id, carry] : _carried) carried = carried || carry.suitcase == child;
+        const axle::Vec2 centre = worldCentre(child);
+        const bool overTaxi = isOverTaxi(centre);
+        if (carried || (!overTaxi && isWithinReach(centre))) {
+            _idle.erase(child);
+            continue;
+        }
+        if ((_idle[child] += dt) < kFindWaySeconds) continue;
+        _idle.erase(child);
+        if (overTaxi)
+            glideIntoTrunk(child);
+        else
+            returnToApron(child);
+    }
 }
 
 void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
@@ -298,6 +463,7 @@ void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
     if (!plane->getBoundingBox().containsPoint(plane->getParent()->convertToNodeSpace(location))) return;
 
     startNamedSound(_sceneNode, "plane01");
+    _touchAnswered = true;
     if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
         shadow->play("MoveOutPlane", false);
     _planeAtGate = 0;
@@ -318,9 +484,25 @@ void TaxiScene::carTouchEvent(const axle::Vec2& location) {
     axle::Node* body = _taxi->getChildByName("yellowtaxi_1");
     if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
     startNamedSound(_taxi, "click");
+    _touchAnswered = true;
     flipVisibility(_taxi->getChildByName("yellowtaxilight"));
     flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
     flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
+}
+
+bool TaxiScene::onSky(const axle::Vec2& location) const {
+    auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer");
+    if (!sky || !sky->isTapEnabled()) return false;
+    const axle::Vec2 point = sky->convertToNodeSpace(location);
+    // The sky answers a touch on the sun or a cloud that is not already playing.
+    for (axle::Node* child : sky->getChildren())
+        if (child->getBoundingBox().containsPoint(point) && child->getNumberOfRunningActions() == 0) return true;
+    return false;
+}
+
+void TaxiScene::nudge() {
+    startNamedSound(_sceneNode, "nudge");
+    if (_state == kInteractive && _loadedSuitcases < kSuitcasesToLoad) showArrowHint();
 }
 
 void TaxiScene::runEndAnimation() {

@@ -6,13 +6,23 @@
 //
 // The story is a chain of timelines from "TaxiScene.csb" and "TaxiScene/Yellowtaxi.csb"
 // whose last frames start the next step; touches are taken only in state 1.
+//
+// A carried suitcase follows its finger exactly and passes through everything, so it
+// snags on nothing; let go over the taxi (anywhere along it, roof and bonnet too) it
+// glides into the trunk. Let go elsewhere it drops where the child can take it again;
+// one left where no finger gets it (on the taxi, out of the apron) finds its own way
+// after a few seconds, and the arrow points at the trunk again after a miss. A touch that
+// nothing answers (before the trunk opens, or on nothing) gets a soft "nudge", and once the
+// trunk is open the arrow shows it again.
 
 #include <unordered_map>
 
+#include "axle/base/Geometry.h"
 #include "axle/base/Ref.h"
 #include "core/AScene.h"
 
 namespace axle {
+class PhysicsBody;
 class PhysicsContact;
 class PhysicsWorld;
 class Timeline;
@@ -51,6 +61,9 @@ public:
     // The trunk closes, the taxi drives away, the level ends.
     void runEndAnimation();
 
+    // A suitcase left lying where it does nothing this long finds its own way.
+    static constexpr float kFindWaySeconds = 3;
+
     int getState() const { return _state; }
     bool isPlaneAtGate() const { return _planeAtGate != 0; }
     int getLoadedSuitcases() const { return _loadedSuitcases; }
@@ -63,6 +76,25 @@ private:
     // Lifted and cancelled fingers end a drag alike.
     void onTouchEnded(axle::Touch* touch);
     bool onContactBegin(axle::PhysicsContact& contact);
+
+    struct Carry {
+        axle::Node* anchor = nullptr;
+        axle::Node* suitcase = nullptr;
+        axle::Vec2 grip;  // the finger's point on the suitcase, in the suitcase's own points
+    };
+    void carryTo(const Carry& carry, axle::Vec2 location) const;
+    void letGo(axle::Node* suitcase);
+    bool isOverTaxi(axle::Vec2 world) const;
+    bool isWithinReach(axle::Vec2 world) const;
+    // The suitcase moves into the trunk, where the trunk takes it.
+    void glideIntoTrunk(axle::Node* suitcase);
+    // Back onto the apron, left of the taxi, where a finger takes it.
+    void returnToApron(axle::Node* suitcase);
+    void watchLeftSuitcases(float dt);
+    // Sound, star and count for a suitcase the trunk has taken; the fifth ends the level.
+    void loadSuitcase(axle::Node* suitcase, axle::PhysicsBody* body);
+    bool onSky(const axle::Vec2& location) const;
+    void nudge();
 
     void onPlaneLanded();
     void onCarArrived();
@@ -79,6 +111,11 @@ private:
     axle::Node* _taxi = nullptr;
     int _loadedSuitcases = 0;
     StarsPanelLayer* _starsPanel = nullptr;
-    std::unordered_map<int, axle::Node*> _dragAnchors;
+    std::unordered_map<int, Carry> _carried;
+    // Seconds each suitcase has lain where it does nothing; gliding ones are in `_gliding`.
+    std::unordered_map<axle::Node*, float> _idle;
+    std::unordered_map<axle::Node*, bool> _gliding;
+    axle::RefPtr<axle::Timeline> _arrowHint;
+    bool _touchAnswered = false;
     axle::RefPtr<axle::Timeline> _wheelTimelines[2];
 };
