@@ -343,7 +343,7 @@ void Child::gesture(std::vector<std::string>& lines, bool& touches) {
         std::string other = pointText(startPoint(touchables, things));
         lines = {"down 1 " + a, "down 2 " + other};
         const int steps = 12 + chance(30);
-        const int lift = chance(steps);
+        const int lift = 1 + chance(steps);  // the resting finger always lifts before the dragging one
         for (int i = 1; i <= steps; ++i) {
             lines.push_back("move 1 " +
                             pointText(at + (to - at) * (static_cast<float>(i) / static_cast<float>(steps))));
