@@ -29,23 +29,23 @@ axle::Node* pictureOf(axle::Node* character, const Kind& kind) {
     return character->getChildByName(kind.picture);
 }
 
-void breathe(axle::Node* picture) {
-    const float sx = picture->getScaleX(), sy = picture->getScaleY();
-    auto* in = axle::EaseSineInOut::create(axle::ScaleTo::create(1.3f, sx * 0.99f, sy * 1.035f));
-    auto* out = axle::EaseSineInOut::create(axle::ScaleTo::create(1.3f, sx, sy));
+// Both motions work from the picture's scale at rest, taken once, so touches in the middle
+// of a breath never leave it a little bigger each time.
+void breathe(axle::Node* picture, axle::Vec2 rest) {
+    auto* in = axle::EaseSineInOut::create(axle::ScaleTo::create(1.3f, rest.x * 0.99f, rest.y * 1.035f));
+    auto* out = axle::EaseSineInOut::create(axle::ScaleTo::create(1.3f, rest.x, rest.y));
     auto* breath = axle::RepeatForever::create(axle::Sequence::create(in, out));
     breath->setTag(Character::kBreathTag);
     picture->runAction(breath);
 }
 
-void answer(axle::Node* character, axle::Node* picture, const char* sound) {
+void answer(axle::Node* character, axle::Node* picture, axle::Vec2 rest, const char* sound) {
     if (picture->getActionByTag(Character::kAnswerTag)) return;
     startNamedSound(character, sound);
     picture->stopActionByTag(Character::kBreathTag);
-    const float sx = picture->getScaleX(), sy = picture->getScaleY();
-    auto* squash = axle::Sequence::create(axle::ScaleTo::create(0.08f, sx * 1.1f, sy * 0.88f),
-                                          axle::EaseElasticOut::create(axle::ScaleTo::create(0.5f, sx, sy)),
-                                          axle::CallFunc::create([picture] { breathe(picture); }));
+    auto* squash = axle::Sequence::create(axle::ScaleTo::create(0.08f, rest.x * 1.1f, rest.y * 0.88f),
+                                          axle::EaseElasticOut::create(axle::ScaleTo::create(0.5f, rest.x, rest.y)),
+                                          axle::CallFunc::create([picture, rest] { breathe(picture, rest); }));
     squash->setTag(Character::kAnswerTag);
     picture->runAction(squash);
 }
@@ -53,14 +53,15 @@ void answer(axle::Node* character, axle::Node* picture, const char* sound) {
 void bringToLife(axle::Node* character, const Kind& kind) {
     axle::Node* picture = pictureOf(character, kind);
     if (!picture) return;
-    breathe(picture);
+    const axle::Vec2 rest(picture->getScaleX(), picture->getScaleY());
+    breathe(picture, rest);
     const char* sound = kind.sound;
     AUtils::listenForTouches(
         picture,
-        [character, picture, sound](axle::Touch* touch) {
+        [character, picture, rest, sound](axle::Touch* touch) {
             if (!picture->isVisibleInTree()) return false;
             if (!AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(touch->getLocation())) return false;
-            answer(character, picture, sound);
+            answer(character, picture, rest, sound);
             return false;
         },
         nullptr, nullptr);

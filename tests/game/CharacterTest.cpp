@@ -19,6 +19,7 @@ struct Cast {
     std::string picture;  // the node that breathes and squashes
     const char* sound;
     float enterSeconds;  // until the character is on the screen (the van leaves its street 5.5 s in)
+    float scale = 1;     // the picture's scale at rest, from its scene file
 };
 
 void PrintTo(const Cast& cast, std::ostream* out) { *out << cast.name; }
@@ -26,7 +27,8 @@ void PrintTo(const Cast& cast, std::ostream* out) { *out << cast.name; }
 const Cast kCast[] = {
     {"TaxiDriver", TaxiScene::createScene, "RightPinNode/Taxi/yellowtaxi_1/Driver", "Sounds/driver_hello.wav", 9.0f},
     {"FireTruckDriver", FireScene::createScene, "World/FireTruck/Body/Driver", "Sounds/driver_hello.wav", 1.0f},
-    {"IcecreamSeller", IcecreamScene::createScene, "IcecreamCar/IcecreamCar/Driver", "Sounds/driver_hello.wav", 3.0f},
+    {"IcecreamSeller", IcecreamScene::createScene, "IcecreamCar/IcecreamCar/Driver", "Sounds/driver_hello.wav", 2.5f,
+     1.4f},
     {"JamRaccoon", JamScene::createScene, "JamLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav", 1.0f},
     {"ChristmasRaccoon", ChristmasScene::createScene, "ChristmasLayer/Raccoon/Figure", "JamScene/raccoon_hello.wav",
      1.0f},
@@ -77,6 +79,21 @@ TEST_P(CharacterTest, ATouchSquashesItAndPlaysItsSoundUnlessSoundIsOff) {
         EXPECT_EQ(picture->getActionByTag(Character::kAnswerTag), nullptr);
         EXPECT_NE(picture->getActionByTag(Character::kBreathTag), nullptr) << "breathes again after its answer";
     }
+}
+
+TEST_P(CharacterTest, TouchesInTheMiddleOfABreathLeaveItTheSizeItWas) {
+    axle::Node* picture = enter();
+    ASSERT_NE(picture, nullptr);
+    if (!AUtils::convertNodeToWorldSpaceRect(picture).intersectsRect(axle::Rect(0, 0, 853, 640)))
+        picture->getParent()->setPosition(400, 320);
+    for (int touch = 0; touch < 3; ++touch) {
+        stepSeconds(0.3f);
+        tap(centreOf(picture));
+    }
+    stepSeconds(0.6f);  // the last squash springs back
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame, stepFrames(1)) widest = std::max(widest, picture->getScaleX());
+    EXPECT_NEAR(widest, GetParam().scale, 0.01f * GetParam().scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, CharacterTest, ::testing::ValuesIn(kCast),

@@ -215,6 +215,20 @@ TEST_F(TaxiSceneTest, ASuitcaseLeftWhereItDoesNothingFindsItsOwnWay) {
     }
 }
 
+// A child who only watches, or touches everything but the suitcases, still sees them go in:
+// one suitcase at a time hops into the waiting trunk when nobody has taken any for a while.
+TEST_F(TaxiSceneTest, SuitcasesNobodyTakesHopIntoTheTrunkOneAtATime) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    stepSeconds(TaxiScene::kOnIntoTrunkSeconds - 1);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 0) << "not too soon";
+    stepSeconds(2);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
+    stepSeconds(TaxiScene::kOnIntoTrunkSeconds - 2);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 1) << "one at a time";
+    stepSeconds(3);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 2);
+}
+
 // Set down anywhere on the rear deck it counts; set down on the roof it rests there.
 TEST_F(TaxiSceneTest, ASuitcaseRestingOnTheRearDeckCountsOneOnTheRoofDoesNot) {
     const struct {

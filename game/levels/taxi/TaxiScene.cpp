@@ -444,8 +444,20 @@ void TaxiScene::watchLeftSuitcases(float dt) {
         for (const auto& [id, carry] : _carried) carried = carried || carry.suitcase == child;
         const axle::Vec2 centre = worldCentre(child);
         const bool overTaxi = isOverTaxi(centre);
-        if (carried || (!overTaxi && isWithinReach(centre))) {
+        if (carried) {
             _idle.erase(child);
+            _waiting.erase(child);
+            continue;
+        }
+        if (!overTaxi && isWithinReach(centre)) {
+            _idle.erase(child);
+            // Untouched for long while the trunk waits: it hops in by itself, one at a time, so
+            // a child who only watches or touches everything else still sees the story go on.
+            if (_state == kInteractive && _carried.empty() && (_waiting[child] += dt) >= kOnIntoTrunkSeconds) {
+                _waiting.clear();
+                glideIntoTrunk(child);
+                return;
+            }
             continue;
         }
         if ((_idle[child] += dt) < kFindWaySeconds) continue;

@@ -63,6 +63,7 @@ public:
 
     // A suitcase left lying where it does nothing this long finds its own way.
     static constexpr float kFindWaySeconds = 3;
+    static constexpr float kOnIntoTrunkSeconds = 10;
 
     int getState() const { return _state; }
     bool isPlaneAtGate() const { return _planeAtGate != 0; }
@@ -114,6 +115,7 @@ private:
     std::unordered_map<int, Carry> _carried;
     // Seconds each suitcase has lain where it does nothing; gliding ones are in `_gliding`.
     std::unordered_map<axle::Node*, float> _idle;
+    std::unordered_map<axle::Node*, float> _waiting;  // on the apron within reach, untouched
     std::unordered_map<axle::Node*, bool> _gliding;
     axle::RefPtr<axle::Timeline> _arrowHint;
     bool _touchAnswered = false;
