@@ -1,0 +1,201 @@
+// A seeded small child plays each factory alone: taps, drags and holds, mostly on the things
+// the level shows, drags that end near an intake 60 % of the time, now and then two fingers.
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "FactoryTest.h"
+#include "levels/jamfactory/ChristmasScene.h"
+#include "levels/jamfactory/JamScene.h"
+
+namespace {
+
+using axle::Vec2;
+using vroomly::testing::ScreenShape;
+
+struct ChildRun {
+    bool ended = false;
+    float seconds = 0;
+    float longestUnanswered = 0;
+};
+
+class FactoryChildTest : public vroomly::testing::FactoryTest {
+protected:
+    enum Level { Jam, Christmas };
+
+    ChildRun playAsChild(Level which, const ScreenShape& screen, unsigned seed, float seconds) {
+        useScreen(screen.width, screen.height);
+        run(which == Jam ? JamScene::createScene() : ChristmasScene::createScene());
+        _level = which;
+        _random.seed(seed);
+        stepSeconds(0.5f);
+        audio().clearCalls();
+        ChildRun result;
+        float unansweredSince = -1;
+        float now = 0;
+        while (now < seconds && !ended()) {
+            const float pause = uniform(0.2f, 1.2f);
+            stepSeconds(pause);
+            now += pause;
+            if (ended()) break;
+            const int before = answers();
+            const float spent = actOnce();
+            now += spent;
+            stepSeconds(0.3f);
+            now += 0.3f;
+            if (answers() != before) {
+                if (unansweredSince >= 0)
+                    result.longestUnanswered = std::max(result.longestUnanswered, now - unansweredSince);
+                unansweredSince = -1;
+            } else if (unansweredSince < 0) {
+                unansweredSince = now - spent - 0.3f;
+            }
+        }
+        result.ended = ended();
+        result.seconds = now;
+        return result;
+    }
+
+private:
+    bool ended() const {
+        if (_level == Jam) return plays(kEndSound) > 0;
+        return balloonsStarted();
+    }
+
+    // Sounds started and the stage changing: what a child hears or sees happen.
+    int answers() const {
+        int count = 0;
+        for (const axle::AudioCall& call : audio().calls())
+            count += call.kind == axle::AudioCall::Kind::Effect && call.action == "play";
+        FactoryScene* level = factory();
+        return count * 64 + (level ? level->getState() : 0);
+    }
+
+    float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_random); }
+    bool chance(float p) { return uniform(0, 1) < p; }
+
+    Vec2 screenPoint() {
+        const axle::Size size = engine()->getVisibleSize();
+        return {uniform(20, size.width - 20), uniform(20, size.height - 20)};
+    }
+
+    std::vector<axle::Node*> things() const {
+        std::vector<axle::Node*> out;
+        FactoryScene* level = factory();
+        if (!level) return out;
+        auto add = [&](const std::string& path) {
+            if (axle::Node* node = level->getLayerNode()->getChildByName(path)) out.push_back(node);
+        };
+        add("Tipper");
+        add("Autoclave");
+        if (axle::Node* start = layerChild("Autoclave/StartBtn")) out.push_back(start);
+        if (_level == Jam) {
+            add("Pool");
+            for (axle::Node* apple : level_()->getApples()) out.push_back(apple);
+            for (axle::Node* jar : layerChild("Cupboard")->getChildren()) out.push_back(jar);
+            for (axle::Node* jar : level_()->getLooseJars()) out.push_back(jar);
+        } else {
+            add("Santa");
+            for (axle::Node* node : level->getLayerNode()->getChildren())
+                if (node->getName() == "EmptyJar") out.push_back(node);
+            if (auto* christmas = dynamic_cast<ChristmasScene*>(level); christmas && christmas->getGift())
+                out.push_back(christmas->getGift());
+        }
+        const axle::Rect screen(Vec2(0, 0), engine()->getVisibleSize());
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [&](axle::Node* node) { return !screen.containsPoint(centreOf(node)); }),
+                  out.end());
+        return out;
+    }
+
+    JamScene* level_() const { return dynamic_cast<JamScene*>(factory()); }
+
+    Vec2 clampToScreen(Vec2 p) const {
+        const axle::Size size = engine()->getVisibleSize();
+        return {std::clamp(p.x, 2.0f, size.width - 2), std::clamp(p.y, 2.0f, size.height - 2)};
+    }
+
+    Vec2 target() {
+        std::vector<axle::Node*> seen = things();
+        if (seen.empty() || chance(0.15f)) return screenPoint();
+        axle::Node* node = seen[std::uniform_int_distribution<std::size_t>(0, seen.size() - 1)(_random)];
+        return clampToScreen(centreOf(node) + Vec2(uniform(-12, 12), uniform(-12, 12)));
+    }
+
+    Vec2 goal() {
+        const Vec2 intake = _level == Jam && chance(0.5f) ? Vec2(655, 400) : Vec2(795, 400);
+        return clampToScreen(intake + Vec2(uniform(-40, 40), uniform(-30, 60)));
+    }
+
+    // One touch gesture; the seconds it took.
+    float actOnce() {
+        const Vec2 from = target();
+        const float kind = uniform(0, 1);
+        int frames = 0;
+        if (kind < 0.45f) {
+            touchDown(from);
+            const int held = 3 + static_cast<int>(uniform(0, 8));
+            stepFrames(held);
+            touchUp(from);
+            frames += held;
+        } else if (kind < 0.85f) {
+            const Vec2 to = chance(0.6f) ? goal() : screenPoint();
+            const bool twoFingers = chance(0.15f);
+            touchDown(from);
+            stepFrames(1);
+            const float speed = uniform(6, 20);
+            const int steps = std::max(1, static_cast<int>(from.distance(to) / speed));
+            for (int i = 1; i <= steps; ++i) {
+                touchMove(from + (to - from) * (static_cast<float>(i) / steps));
+                if (twoFingers && i == steps / 2) touchDown(target(), 1);
+                if (twoFingers && i == steps / 2 + 5) touchUp(screenPoint(), 1);
+                stepFrames(1);
+            }
+            if (twoFingers && steps / 2 + 5 > steps) touchUp(to, 1);
+            const int held = static_cast<int>(uniform(0, 20));
+            stepFrames(held);
+            touchUp(to);
+            frames += 1 + steps + held;
+        } else {
+            touchDown(from);
+            const int held = 30 + static_cast<int>(uniform(0, 90));
+            stepFrames(held);
+            touchUp(from);
+            frames += held;
+        }
+        stepFrames(1);
+        return (frames + 1) / 60.0f;
+    }
+
+    Level _level = Jam;
+    std::mt19937 _random;
+};
+
+struct ChildRow {
+    const char* name;
+    bool christmas;
+};
+
+using MeasureRow = std::tuple<ChildRow, ScreenShape, int>;
+
+class FactoryChildMeasure : public FactoryChildTest, public ::testing::WithParamInterface<MeasureRow> {};
+
+// One line of figures per run: `game_tests --gtest_also_run_disabled_tests --gtest_filter='*Measure*'`.
+TEST_P(FactoryChildMeasure, DISABLED_ThreeMinutes) {
+    const auto& [row, screen, seed] = GetParam();
+    const ChildRun run = playAsChild(row.christmas ? Christmas : Jam, screen, static_cast<unsigned>(seed), 180);
+    std::printf("CHILD %s %s %d ended=%d seconds=%.1f unanswered=%.1f\n", row.name, screen.name, seed, run.ended,
+                run.seconds, run.longestUnanswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildMeasure,
+                         ::testing::Combine(::testing::Values(ChildRow{"Jam", false}, ChildRow{"Christmas", true}),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenShapes),
+                                            ::testing::Range(1, 21)));
+
+}  // namespace
