@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -48,6 +49,7 @@ protected:
             now += spent;
             stepSeconds(0.3f);
             now += 0.3f;
+            if (std::getenv("CHILD_TRACE")) trace(now, answers() != before);
             if (answers() != before) {
                 if (unansweredSince >= 0)
                     result.longestUnanswered = std::max(result.longestUnanswered, now - unansweredSince);
@@ -62,8 +64,23 @@ protected:
     }
 
 private:
+    void trace(float now, bool answered) const {
+        FactoryScene* level = factory();
+        if (!level) return;
+        const JamScene* jam = level_();
+        std::printf(
+            "t=%.1f sched=%d end=%d jars=%d state=%d next=%d apples=%d loose=%d carrying=%d dragged=%s answered=%d\n",
+            now, level->isScheduled("checkFullJarCountOnScreen"), plays(kEndSound),
+            static_cast<int>(level->getFullJars().size()), level->getState(), level->getNextState(),
+            jam ? static_cast<int>(jam->getApples().size()) : -1, static_cast<int>(level->getLooseItems().size()),
+            level->getCarryingFinger(), level->getDraggedNode() ? level->getDraggedNode()->getName().c_str() : "-",
+            answered);
+    }
+
     bool ended() const {
-        if (_level == Jam) return plays(kEndSound) > 0;
+        // The last jar is made and the level's end has begun (heard unless a tap turned the sound off).
+        if (_level == Jam)
+            return level_() && level_()->getState() == Done && !level_()->isScheduled("checkFullJarCountOnScreen");
         return balloonsStarted();
     }
 
@@ -79,9 +96,14 @@ private:
     float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_random); }
     bool chance(float p) { return uniform(0, 1) < p; }
 
+    // Anywhere but the game menu's buttons in the corners, which leave the level.
     Vec2 screenPoint() {
         const axle::Size size = engine()->getVisibleSize();
-        return {uniform(20, size.width - 20), uniform(20, size.height - 20)};
+        for (;;) {
+            const Vec2 p(uniform(20, size.width - 20), uniform(20, size.height - 20));
+            const bool corner = (p.x < 130 || p.x > size.width - 130) && (p.y < 130 || p.y > size.height - 130);
+            if (!corner) return p;
+        }
     }
 
     std::vector<axle::Node*> things() const {
@@ -181,12 +203,18 @@ struct ChildRow {
     bool christmas;
 };
 
+// Seeds per level and screen, from CHILD_SEEDS when the tests are listed; none by default.
+int measuredSeeds() {
+    const char* seeds = std::getenv("CHILD_SEEDS");
+    return seeds ? std::atoi(seeds) : 0;
+}
+
 using MeasureRow = std::tuple<ChildRow, ScreenShape, int>;
 
 class FactoryChildMeasure : public FactoryChildTest, public ::testing::WithParamInterface<MeasureRow> {};
 
-// One line of figures per run: `game_tests --gtest_also_run_disabled_tests --gtest_filter='*Measure*'`.
-TEST_P(FactoryChildMeasure, DISABLED_ThreeMinutes) {
+// One line of figures per run: `CHILD_SEEDS=20 game_tests --gtest_filter='*Measure*'`.
+TEST_P(FactoryChildMeasure, ThreeMinutes) {
     const auto& [row, screen, seed] = GetParam();
     const ChildRun run = playAsChild(row.christmas ? Christmas : Jam, screen, static_cast<unsigned>(seed), 180);
     std::printf("CHILD %s %s %d ended=%d seconds=%.1f unanswered=%.1f\n", row.name, screen.name, seed, run.ended,
@@ -196,6 +224,7 @@ TEST_P(FactoryChildMeasure, DISABLED_ThreeMinutes) {
 INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildMeasure,
                          ::testing::Combine(::testing::Values(ChildRow{"Jam", false}, ChildRow{"Christmas", true}),
                                             ::testing::ValuesIn(vroomly::testing::kScreenShapes),
-                                            ::testing::Range(1, 21)));
+                                            ::testing::Range(1, measuredSeeds() + 1)));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FactoryChildMeasure);
 
 }  // namespace

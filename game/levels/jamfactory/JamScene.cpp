@@ -237,12 +237,8 @@ bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
     for (axle::Node* apple : _apples) {
         if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
-        axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
-        if (body) setMasks(body, 2);
-        _draggedNode = apple;
-        if (body) body->setEnabled(false);
-        moveToTouch(apple, at);
-        apple->setLocalZOrder(kCarriedZOrder);
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
+        pickUp(apple, at);
         axle::log::debug("Grad Apple");
         return true;
     }
@@ -250,12 +246,11 @@ bool JamScene::grabApple(const axle::Vec2& at) {
 }
 
 bool JamScene::grabJar(const axle::Vec2& at) {
-    if (_draggedNode) {
+    // A jar taken out is the only one to take again; an apple let go beside the intake is not a jar.
+    if (_draggedNode && _draggedNode->getName() == "EmptyJar") {
         if (!_draggedNode->getBoundingBox().containsPoint(_draggedNode->getParent()->convertToNodeSpace(at)))
             return false;
-        if (axle::PhysicsBody* body = axle::PhysicsBody::of(_draggedNode)) body->setEnabled(false);
-        moveToTouch(_draggedNode, at);
-        _draggedNode->setLocalZOrder(kCarriedZOrder);
+        pickUp(_draggedNode, at);
         return true;
     }
     if (_cupboardJars.empty()) {
@@ -278,10 +273,8 @@ bool JamScene::grabJar(const axle::Vec2& at) {
         makeItemBody(jar, body, 2);
         body->setEnabled(false);
         _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
-        moveToTouch(jar, at);
         _looseJars.pushBack(jar);
-        jar->setLocalZOrder(kCarriedZOrder);
-        _draggedNode = jar;
+        pickUp(jar, at);
         axle::log::debug("Grad EmptyJar");
         return true;
     }
@@ -316,14 +309,39 @@ std::optional<bool> JamScene::itemContact(axle::Node* a, axle::Node* b) {
         axle::Node* apple = a->getName() == "Apple" ? a : b;
         axle::Node* other = apple == a ? b : a;
         if (other->getName() == "DestroyEdge") {
-            suckIntoIntake(apple, other, apple->getContentSize().height,
-                           [this](axle::Node* sucked) { onAppleSucked(sucked); });
-            axle::log::debug("Apple Remove");
+            // An apple the stage is not waiting for rests on the mouth until it is.
+            if (!wantsInIntake(apple)) return true;
+            takeIn(apple, other);
             return false;
         }
         if (other->getName() == "JarEdge") return false;
     }
     return FactoryScene::itemContact(a, b);
+}
+
+axle::Node* JamScene::intakeFor(const axle::Node* item) const {
+    if (item->getName() == "Apple") return intakeMarker("DestroyEdge");
+    if (item->getName() == "EmptyJar") return intakeMarker("JarEdge");
+    return nullptr;
+}
+
+bool JamScene::wantsInIntake(const axle::Node* item) const {
+    if (item->getName() == "Apple") return _state == GrabApple;
+    return item->getName() == "EmptyJar" && _state == GrabJar;
+}
+
+void JamScene::takeIn(axle::Node* item, axle::Node* edge) {
+    if (item->getName() != "Apple") {
+        onJarAtIntake(item, edge);
+        return;
+    }
+    suckIntoIntake(item, edge, item->getContentSize().height, [this](axle::Node* sucked) { onAppleSucked(sucked); });
+    axle::log::debug("Apple Remove");
+}
+
+std::pair<axle::Node*, axle::Vec2> JamScene::hintForRefusedTouch() const {
+    if (_state == PressStart) return {_startButton, _startButtonHome};
+    return {nullptr, {}};
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {

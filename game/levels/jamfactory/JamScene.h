@@ -43,6 +43,10 @@ protected:
     bool onTouchBegan(axle::Touch* touch) override;
     std::optional<bool> itemContact(axle::Node* a, axle::Node* b) override;
     void onJarAtIntake(axle::Node* jar, axle::Node* edge) override;
+    axle::Node* intakeFor(const axle::Node* item) const override;
+    bool wantsInIntake(const axle::Node* item) const override;
+    void takeIn(axle::Node* item, axle::Node* edge) override;
+    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;
     void onRaccoonGone() override;
