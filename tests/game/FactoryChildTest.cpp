@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FactoryTest.h"
+#include "audio/ComAudioEffectWrapper.h"
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 
@@ -34,6 +35,7 @@ protected:
         run(which == Jam ? JamScene::createScene() : ChristmasScene::createScene());
         _level = which;
         _random.seed(seed);
+        ComAudioEffectWrapper::enableSound();
         stepSeconds(0.5f);
         audio().clearCalls();
         ChildRun result;
@@ -44,13 +46,17 @@ protected:
             stepSeconds(pause);
             now += pause;
             if (ended()) break;
+            // The measure listens for sounds: a parent turns the sound back on after a tap on its switch.
+            if (ComAudioEffectWrapper::isSoundDisabled()) ComAudioEffectWrapper::enableSound();
             const int before = answers();
+            _carried = false;
             const float spent = actOnce();
             now += spent;
             stepSeconds(0.3f);
             now += 0.3f;
-            if (std::getenv("CHILD_TRACE")) trace(now, answers() != before);
-            if (answers() != before) {
+            if (std::getenv("CHILD_TRACE")) trace(now, answers() != before || _carried);
+            // An item following the finger answers too.
+            if (answers() != before || _carried) {
                 if (unansweredSince >= 0)
                     result.longestUnanswered = std::max(result.longestUnanswered, now - unansweredSince);
                 unansweredSince = -1;
@@ -69,12 +75,13 @@ private:
         if (!level) return;
         const JamScene* jam = level_();
         std::printf(
-            "t=%.1f sched=%d end=%d jars=%d state=%d next=%d apples=%d loose=%d carrying=%d dragged=%s answered=%d\n",
-            now, level->isScheduled("checkFullJarCountOnScreen"), plays(kEndSound),
-            static_cast<int>(level->getFullJars().size()), level->getState(), level->getNextState(),
-            jam ? static_cast<int>(jam->getApples().size()) : -1, static_cast<int>(level->getLooseItems().size()),
-            level->getCarryingFinger(), level->getDraggedNode() ? level->getDraggedNode()->getName().c_str() : "-",
-            answered);
+            "t=%.1f off=%d sched=%d boops=%d jars=%d state=%d next=%d apples=%d loose=%d carrying=%d dragged=%s "
+            "answered=%d\n",
+            now, ComAudioEffectWrapper::isSoundDisabled(), level->isScheduled("checkFullJarCountOnScreen"),
+            plays("JamScene/boop.wav"), static_cast<int>(level->getFullJars().size()), level->getState(),
+            level->getNextState(), jam ? static_cast<int>(jam->getApples().size()) : -1,
+            static_cast<int>(level->getLooseItems().size()), level->getCarryingFinger(),
+            level->getDraggedNode() ? level->getDraggedNode()->getName().c_str() : "-", answered);
     }
 
     bool ended() const {
@@ -96,12 +103,12 @@ private:
     float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(_random); }
     bool chance(float p) { return uniform(0, 1) < p; }
 
-    // Anywhere but the game menu's buttons in the corners, which leave the level.
+    // Anywhere but the game menu's buttons along the top corners, which leave the level or mute it.
     Vec2 screenPoint() {
         const axle::Size size = engine()->getVisibleSize();
         for (;;) {
             const Vec2 p(uniform(20, size.width - 20), uniform(20, size.height - 20));
-            const bool corner = (p.x < 130 || p.x > size.width - 130) && (p.y < 130 || p.y > size.height - 130);
+            const bool corner = (p.x < 230 || p.x > size.width - 230) && p.y > size.height - 130;
             if (!corner) return p;
         }
     }
@@ -158,11 +165,13 @@ private:
     float actOnce() {
         const Vec2 from = target();
         const float kind = uniform(0, 1);
+        if (std::getenv("CHILD_TRACE")) std::printf("  action %.2f at %.0f,%.0f\n", kind, from.x, from.y);
         int frames = 0;
         if (kind < 0.45f) {
             touchDown(from);
             const int held = 3 + static_cast<int>(uniform(0, 8));
             stepFrames(held);
+            noteCarrying();
             touchUp(from);
             frames += held;
         } else if (kind < 0.85f) {
@@ -170,6 +179,7 @@ private:
             const bool twoFingers = chance(0.15f);
             touchDown(from);
             stepFrames(1);
+            noteCarrying();
             const float speed = uniform(6, 20);
             const int steps = std::max(1, static_cast<int>(from.distance(to) / speed));
             for (int i = 1; i <= steps; ++i) {
@@ -187,6 +197,7 @@ private:
             touchDown(from);
             const int held = 30 + static_cast<int>(uniform(0, 90));
             stepFrames(held);
+            noteCarrying();
             touchUp(from);
             frames += held;
         }
@@ -194,7 +205,12 @@ private:
         return (frames + 1) / 60.0f;
     }
 
+    void noteCarrying() {
+        _carried = _carried || (factory() && factory()->getCarryingFinger() != FactoryScene::kNoFinger);
+    }
+
     Level _level = Jam;
+    bool _carried = false;
     std::mt19937 _random;
 };
 

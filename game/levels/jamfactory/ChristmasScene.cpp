@@ -260,6 +260,7 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
 }
 
 bool ChristmasScene::finishWithoutGift() {
+    _levelOver = true;
     onLevelEnded();
     _state = Done;
     stopArrowAnimation();
@@ -332,7 +333,7 @@ void ChristmasScene::onToySucked(axle::Node* holder) {
 }
 
 void ChristmasScene::onStartPressed(axle::Ref*, axle::Widget::TouchEventType type) {
-    if (type != axle::Widget::TouchEventType::Ended) return;
+    if (!isRelease(type)) return;
     if (_startButton) _startButton->stopAllActions();
     if (_state != PressStart) return;
     _state = Busy;
@@ -404,6 +405,7 @@ void ChristmasScene::onRaccoonGone() {
     raccoon->stopAllActions();
     playSharedAnimation(raccoon, "RacoonIncome", [this] {
         playUnlessSilent(_layerNode, "ugu");
+        _levelOver = true;
         onLevelEnded();
         _state = Done;
     });

@@ -149,8 +149,12 @@ void FactoryScene::setupAutoclave() {
     if (!_startButton) return;
     setStartButtonEnabled(false);
     _startButtonHome = _startButton->getPosition();
-    _startButton->addTouchEventListener(
-        [this](axle::Ref* sender, axle::Widget::TouchEventType type) { onStartPressed(sender, type); });
+    _startButton->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
+        // The button keeps its touches from the layer: a press with nothing to start is answered here.
+        if (type == axle::Widget::TouchEventType::Began && _state != PressStart)
+            answerRefusedTouch(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+        onStartPressed(sender, type);
+    });
 }
 
 void FactoryScene::setPanelIdle() {
@@ -204,10 +208,9 @@ void FactoryScene::pickUp(axle::Node* item, const axle::Vec2& at) {
 }
 
 void FactoryScene::answerRefusedTouch(const axle::Vec2& at) {
-    if (_state == Done) return;
-    // The start button answers its own touches.
-    if (_startButton && _startButton->isEnabled() &&
-        AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(at))
+    if (_levelOver) return;
+    // The start button answers its own touches when it has something to start.
+    if (_state == PressStart && _startButton && AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(at))
         return;
     const auto [hint, home] = hintForRefusedTouch();
     if (hint) hop(hint, home);

@@ -184,6 +184,11 @@ protected:
     virtual void onJarAtIntake(axle::Node* jar, axle::Node* edge) = 0;
     void onPostSolve(axle::PhysicsContact& contact);
     virtual void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) = 0;
+    // A press on the start button that slides off it before the finger lifts still counts:
+    // a small child's press wanders.
+    static bool isRelease(axle::Widget::TouchEventType type) {
+        return type == axle::Widget::TouchEventType::Ended || type == axle::Widget::TouchEventType::Cancelled;
+    }
 
     // The state goes Busy, the item stops being carried and sinks into the intake marked by
     // `edge`, then `done` runs with it. `height` is how far it sinks.
@@ -219,6 +224,8 @@ protected:
     bool _conveyorRunning = false;
     std::unique_ptr<AComAudioManager> _audioManager;
     axle::Vec2 _startButtonHome;
+    // The level's end has begun: touches belong to what comes after it.
+    bool _levelOver = false;
 
 private:
     void adoptInto(axle::Scene* scene, const char* layerName, int debugDrawMask);

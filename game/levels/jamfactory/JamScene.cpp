@@ -371,7 +371,7 @@ void JamScene::onJarSucked(axle::Node* jar) {
 }
 
 void JamScene::onStartPressed(axle::Ref*, axle::Widget::TouchEventType type) {
-    if (type != axle::Widget::TouchEventType::Ended || _state != PressStart) return;
+    if (!isRelease(type) || _state != PressStart) return;
     _state = Busy;
     _nextState = _apples.empty() ? Done : GrabApple;
     runMachine([this] { onJamMade(); });
@@ -464,6 +464,7 @@ void JamScene::checkFullJarCountOnScreen(float) {
 }
 
 void JamScene::endLevel() {
+    _levelOver = true;
     runAction(axle::Sequence::create(axle::CallFunc::create([this] {
                                          unschedule(kJarCheckKey);
                                          playEffect("End");
