@@ -304,7 +304,8 @@ void ChristmasScene::onLooseItemsTended() {
         arrow->setPosition(loose.front()->getPosition() + kArrowOverToy);
         return;
     }
-    if (!_arrowOnToy || !loose.empty()) return;
+    // The toy on its way in: the arrow goes back once the machine has it.
+    if (!_arrowOnToy || !loose.empty() || _state == Busy) return;
     _arrowOnToy = false;
     arrow->setPosition(_arrowHome);
     if (_state == GrabJar && _nextState != PressStart)

@@ -72,7 +72,7 @@ public:
     static constexpr float kOwnWayFlight = 0.8f;
     // Let go within this many points left or right of an intake's mouth, and up to
     // kCatchHeight above it, an item is taken in.
-    static constexpr float kCatchHalfWidth = 60;
+    static constexpr float kCatchHalfWidth = 75;
     static constexpr float kCatchHeight = 260;
     // The refused-tap sound is not repeated more often than this.
     static constexpr float kRefusedSoundGap = 0.3f;
