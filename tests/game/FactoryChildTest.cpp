@@ -219,6 +219,23 @@ struct ChildRow {
     bool christmas;
 };
 
+using ChildOnScreen = std::tuple<ChildRow, ScreenShape>;
+
+class FactoryChildPlay : public FactoryChildTest, public ::testing::WithParamInterface<ChildOnScreen> {};
+
+TEST_P(FactoryChildPlay, AChildAloneReachesTheEndWithinThreeMinutes) {
+    const auto& [row, screen] = GetParam();
+    const ChildRun run = playAsChild(row.christmas ? Christmas : Jam, screen, 1, 180);
+    EXPECT_TRUE(run.ended) << "still playing after " << run.seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildPlay,
+                         ::testing::Combine(::testing::Values(ChildRow{"Jam", false}, ChildRow{"Christmas", true}),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenShapes)),
+                         [](const ::testing::TestParamInfo<ChildOnScreen>& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         });
+
 // Seeds per level and screen, from CHILD_SEEDS when the tests are listed; none by default.
 int measuredSeeds() {
     const char* seeds = std::getenv("CHILD_SEEDS");

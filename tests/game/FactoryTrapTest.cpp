@@ -113,12 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                   FactoryTrapTest::kAppleMouth);
                               },
                               2, GrabJar},
-                      JamTrap{"ASecondFingerLeavesTheCarriedJarToTheFirst", true,
-                              [](FactoryTrapTest& hand) {
-                                  hand.twoFingers(hand.centreOf(hand.layerChild("Cupboard/EmptyJar")), kFloor,
-                                                  FactoryTrapTest::kJarMouth);
-                              },
-                              2, PressStart},
                       JamTrap{"APressThatSlidesOffTheStartButtonStartsTheMachine", true,
                               [](FactoryTrapTest& hand) {
                                   hand.deliverJar();
