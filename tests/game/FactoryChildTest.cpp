@@ -42,7 +42,7 @@ protected:
         float unansweredSince = -1;
         float now = 0;
         while (now < seconds && !ended()) {
-            const float pause = uniform(0.2f, 1.2f);
+            const float pause = uniform(0.2f, 1.2f) * pace();
             stepSeconds(pause);
             now += pause;
             if (ended()) break;
@@ -82,6 +82,12 @@ private:
             level->getNextState(), jam ? static_cast<int>(jam->getApples().size()) : -1,
             static_cast<int>(level->getLooseItems().size()), level->getCarryingFinger(),
             level->getDraggedNode() ? level->getDraggedNode()->getName().c_str() : "-", answered);
+    }
+
+    // CHILD_PACE=3: a child three times slower between touches.
+    static float pace() {
+        const char* pace = std::getenv("CHILD_PACE");
+        return pace ? static_cast<float>(std::atof(pace)) : 1.0f;
     }
 
     bool ended() const {

@@ -168,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     2, 1}),
     [](const ::testing::TestParamInfo<ChristmasTrap>& row) { return std::string(row.param.name); });
 
+// However slow the child, an apple of the load waits on the belt until one has been taken.
+TEST_F(FactoryTrapTest, TheBeltKeepsTheLastAppleUntilOneIsTaken) {
+    JamScene* jam = startLevel();
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    bringApplesUp();
+    stepSeconds(20);
+    ASSERT_EQ(jam->getApples().size(), 1u);
+    const Vec2 at = centreOf(jam->getApples().front());
+    EXPECT_GT(at.x, 0);
+    EXPECT_GT(at.y, 250);
+    carryAppleTo(kAppleIntake);
+    EXPECT_TRUE(waitForState(GrabJar, 1));
+}
+
 // While a toy lies loose the arrow points at it, not at the tipper, which gives nothing then.
 TEST_F(FactoryTrapTest, TheArrowPointsAtAToyLyingLoose) {
     run(ChristmasScene::createScene());

@@ -188,6 +188,14 @@ bool FactoryScene::touchBegan(axle::Touch* touch) {
         answerRefusedTouch(touch->getLocation());
         return false;
     }
+    // Everything is in and the machine waits: a press anywhere on it presses its start.
+    axle::Node* autoclave = child("Autoclave");
+    if (_state == PressStart && _startButton && autoclave &&
+        AUtils::convertNodeToWorldSpaceRect(autoclave).containsPoint(touch->getLocation()) &&
+        !AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(touch->getLocation())) {
+        onStartPressed(_startButton, axle::Widget::TouchEventType::Ended);
+        return false;
+    }
     const int state = _state;
     _pickedUp = false;
     const bool claimed = onTouchBegan(touch);
@@ -401,7 +409,7 @@ void FactoryScene::onPostSolve(axle::PhysicsContact& contact) {
     if (!_conveyorRunning) return;
     const float vy = contact.getShapeA()->getBody()->getVelocity().y;
     axle::PhysicsShape* moved = named(a, "ConveyorEdge") ? contact.getShapeB() : contact.getShapeA();
-    moved->getBody()->setVelocity(axle::Vec2(-kConveyorSpeed, vy));
+    moved->getBody()->setVelocity(axle::Vec2(-beltSpeedFor(moved->getNode()), vy));
 }
 
 void FactoryScene::suckIntoIntake(axle::Node* item, axle::Node* edge, float height,

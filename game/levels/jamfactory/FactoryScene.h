@@ -183,6 +183,8 @@ protected:
     virtual std::optional<bool> itemContact(axle::Node* a, axle::Node* b);
     virtual void onJarAtIntake(axle::Node* jar, axle::Node* edge) = 0;
     void onPostSolve(axle::PhysicsContact& contact);
+    // How fast the running conveyor carries `item` left.
+    virtual float beltSpeedFor(const axle::Node*) const { return kConveyorSpeed; }
     virtual void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) = 0;
     // A press on the start button that slides off it before the finger lifts still counts:
     // a small child's press wanders.

@@ -167,6 +167,7 @@ void JamScene::bringTipper() {
 
 void JamScene::pourApples() {
     _nextState = TipperLeave;
+    _appleTakenFromLoad = false;
     axle::Node* tipper = child("Tipper");
     axle::Node* ladle = tipper ? tipper->getChildByName("TipperLadle") : nullptr;
     if (!ladle) return;
@@ -239,6 +240,7 @@ bool JamScene::grabApple(const axle::Vec2& at) {
         if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
         if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
         pickUp(apple, at);
+        _appleTakenFromLoad = true;
         axle::log::debug("Grad Apple");
         return true;
     }
@@ -337,6 +339,17 @@ void JamScene::takeIn(axle::Node* item, axle::Node* edge) {
     }
     suckIntoIntake(item, edge, item->getContentSize().height, [this](axle::Node* sucked) { onAppleSucked(sucked); });
     axle::log::debug("Apple Remove");
+}
+
+float JamScene::beltSpeedFor(const axle::Node* item) const {
+    if (_appleTakenFromLoad || item->getName() != "Apple") return kConveyorSpeed;
+    // Until the child has taken an apple of this load, the belt keeps the last one: however
+    // slow the child, one waits to be taken instead of a new load each time.
+    for (axle::Node* apple : _apples) {
+        const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+        if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
+    }
+    return 0;
 }
 
 std::pair<axle::Node*, axle::Vec2> JamScene::hintForRefusedTouch() const {
