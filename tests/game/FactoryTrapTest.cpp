@@ -25,6 +25,7 @@ public:
     using FactoryTest::centreOf;
     using FactoryTest::deliverJar;
     using FactoryTest::layerChild;
+    using FactoryTest::tap;
     static constexpr Vec2 kAppleMouth = kAppleIntake;
     static constexpr Vec2 kJarMouth = kJarIntake;
 
@@ -117,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                               [](FactoryTrapTest& hand) {
                                   hand.deliverJar();
                                   hand.pressStartAndSlideOff();
+                              },
+                              0.1f, Busy},
+                      JamTrap{"APressAnywhereOnTheWaitingMachineStartsIt", true,
+                              [](FactoryTrapTest& hand) {
+                                  hand.deliverJar();
+                                  hand.tap(hand.centreOf(hand.layerChild("Autoclave/Drum")));
                               },
                               0.1f, Busy}),
     [](const ::testing::TestParamInfo<JamTrap>& row) { return std::string(row.param.name); });

@@ -304,10 +304,14 @@ void ChristmasScene::onLooseItemsTended() {
         arrow->setPosition(loose.front()->getPosition() + kArrowOverToy);
         return;
     }
-    // The toy on its way in: the arrow goes back once the machine has it.
-    if (!_arrowOnToy || !loose.empty() || _state == Busy) return;
-    _arrowOnToy = false;
+    if (!_arrowOnToy || !loose.empty()) return;
     arrow->setPosition(_arrowHome);
+    // The toy on its way in: the arrow shows again once the machine has it.
+    if (_state == Busy) {
+        arrow->setVisible(false);
+        return;
+    }
+    _arrowOnToy = false;
     if (_state == GrabJar && _nextState != PressStart)
         runArrowAnimation();
     else
