@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "axle/physics/SolverBanner.h"
+
 namespace bench {
 
 std::string selfPath() {
@@ -15,6 +17,8 @@ std::string selfPath() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+    // The reports (--benchmark_format=json) and a child's figure are read from stdout.
+    axle::sendSolverBannerToStderr();
     if (argc == 3 && std::strcmp(argv[1], bench::kOpenLevelFlag) == 0) return bench::openLevelOnce(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -22,10 +22,6 @@
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
 
-#ifndef VROOMLY_CONTENT_DIR
-#define VROOMLY_CONTENT_DIR "content"
-#endif
-
 namespace vroomly::player {
 namespace {
 
@@ -50,7 +46,7 @@ bool readFile(const std::string& path, std::string& text) {
 
 int runPlayer(const Options& given) {
     Options options = given;
-    if (options.content.empty()) options.content = VROOMLY_CONTENT_DIR;
+    if (options.content.empty()) options.content = defaultContentFolder();
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
@@ -70,6 +66,8 @@ int runPlayer(const Options& given) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
         return complain("content folder '" + options.content + "' not found", kExitUsage);
+    // Readers get back paths the resource root already prefixed; a relative root would be prefixed twice.
+    options.content = std::filesystem::absolute(options.content, ec).lexically_normal().string();
     if (!std::filesystem::is_regular_file(options.game, ec))
         return complain("game library '" + options.game + "' not found", kExitUsage);
     if (std::filesystem::exists(options.settings, ec) &&

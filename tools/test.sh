@@ -15,6 +15,9 @@ if [ "${CI:-}" = "true" ]; then
   # The play command builds the release configuration: it must compile too (optimiser warnings differ).
   cmake --preset release -G Ninja
   cmake --build build/release -j"$jobs"
+  # The Debian package: made, installed on this machine of CI's own, played, removed.
+  bash tools/package.sh
+  INSTALL=1 bash tools/check_package.sh
 fi
 ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then

@@ -8,6 +8,7 @@
 #include "axle/scene/SceneReader.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "core/Character.h"
 #include "shell/BalloonLayer.h"
 
 namespace {
@@ -42,6 +43,8 @@ void AScene::onEnter() {
 
     _balloonLayer = _sceneNode ? _sceneNode->getChildByName<BalloonLayer*>("BalloonLayer") : nullptr;
     if (_balloonLayer) _balloonLayer->resetBalloons(30, nullptr);
+    if (!_charactersAlive) Character::bringAllToLife(_sceneNode);
+    _charactersAlive = true;
 }
 
 void AScene::onExit() {

@@ -73,4 +73,5 @@ protected:
     axle::Node* _sceneNode = nullptr;
     BalloonLayer* _balloonLayer = nullptr;
     std::int64_t _enterTime = 0;
+    bool _charactersAlive = false;
 };

@@ -180,3 +180,19 @@ axle::Node* APhysics::grabWithFinger(axle::PhysicsWorld* world, axle::Node* pare
     }
     return finger;
 }
+
+void APhysics::enablePhysics(axle::PhysicsWorld* world, axle::Node* node, const BodyOptions& options) {
+    enablePhysics(world, node, options.material, options.gravityEnabled, options.dynamic, options.shapeSpritesVisible,
+                  options.linearDamping, options.angularDamping, options.contactTest, options.collision,
+                  options.category);
+}
+
+void APhysics::setBodiesForNode(axle::Node* node, const BodyOptions& options) {
+    setBodiesForNode(node, options.gravityEnabled, options.dynamic, options.collision, options.contactTest,
+                     options.category, options.material);
+}
+
+axle::PhysicsShape* APhysics::convertSpriteToShape(axle::Node* target, axle::Node* sprite,
+                                                   const axle::PhysicsMaterial& material, const ShapeMasks& masks) {
+    return convertSpriteToShape(target, sprite, material, masks.contactTest, masks.collision, masks.category);
+}

@@ -18,7 +18,7 @@
 namespace {
 
 using axle::Vec2;
-using vroomly::testing::ScreenShape;
+using vroomly::testing::ScreenSize;
 
 struct ChildRun {
     bool ended = false;
@@ -30,7 +30,7 @@ class FactoryChildTest : public vroomly::testing::FactoryTest {
 protected:
     enum Level { Jam, Christmas };
 
-    ChildRun playAsChild(Level which, const ScreenShape& screen, unsigned seed, float seconds) {
+    ChildRun playAsChild(Level which, const ScreenSize& screen, unsigned seed, float seconds) {
         useScreen(screen.width, screen.height);
         run(which == Jam ? JamScene::createScene() : ChristmasScene::createScene());
         _level = which;
@@ -225,7 +225,7 @@ struct ChildRow {
     bool christmas;
 };
 
-using ChildOnScreen = std::tuple<ChildRow, ScreenShape>;
+using ChildOnScreen = std::tuple<ChildRow, ScreenSize>;
 
 class FactoryChildPlay : public FactoryChildTest, public ::testing::WithParamInterface<ChildOnScreen> {};
 
@@ -237,7 +237,7 @@ TEST_P(FactoryChildPlay, AChildAloneReachesTheEndWithinThreeMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildPlay,
                          ::testing::Combine(::testing::Values(ChildRow{"Jam", false}, ChildRow{"Christmas", true}),
-                                            ::testing::ValuesIn(vroomly::testing::kScreenShapes)),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenSizes)),
                          [](const ::testing::TestParamInfo<ChildOnScreen>& row) {
                              return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
                          });
@@ -248,7 +248,7 @@ int measuredSeeds() {
     return seeds ? std::atoi(seeds) : 0;
 }
 
-using MeasureRow = std::tuple<ChildRow, ScreenShape, int>;
+using MeasureRow = std::tuple<ChildRow, ScreenSize, int>;
 
 class FactoryChildMeasure : public FactoryChildTest, public ::testing::WithParamInterface<MeasureRow> {};
 
@@ -262,7 +262,7 @@ TEST_P(FactoryChildMeasure, ThreeMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildMeasure,
                          ::testing::Combine(::testing::Values(ChildRow{"Jam", false}, ChildRow{"Christmas", true}),
-                                            ::testing::ValuesIn(vroomly::testing::kScreenShapes),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenSizes),
                                             ::testing::Range(1, measuredSeeds() + 1)));
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FactoryChildMeasure);
 

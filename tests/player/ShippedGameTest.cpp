@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Demo{"Icecream", "icecream.script", "IcecreamScene", "IcecreamCarScene", 6},
                       Demo{"Christmas", "christmas.script", "ChristmasLayer", "ChristmasLayer", 0}),
     [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });
+
+// A relative content folder finds every picture, sound and scene file the absolute one does.
+TEST(ShippedGameTest, PlaysTheTaxiDemoTheSameFromARelativeContentFolder) {
+    std::string script = readDemo("taxi.script");
+    const std::string landed = "wait 7.5\n";
+    ASSERT_NE(script.find(landed), std::string::npos);
+    script.insert(script.find(landed) + landed.size(), "screenshot landed.png\n");
+    const std::string absolute = VROOMLY_CONTENT_DIR;
+    const std::string relative = std::filesystem::relative(absolute).string();
+    ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+    std::vector<std::string> shots;
+    std::vector<std::vector<nlohmann::json>> logs;
+    for (const std::string& content : {absolute, relative}) {
+        SCOPED_TRACE(content);
+        PlayerSandbox sandbox;
+        PlayerRun run = sandbox.runScript(
+            script, {"--game", VROOMLY_GAME_LIB, "--content", content, "--seed", "7", "--epoch", "1700000000"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto screens = run.ofType("screen");
+        EXPECT_TRUE(
+            std::any_of(screens.begin(), screens.end(), [](const auto& e) { return e["name"] == "BalloonsEnd"; }));
+        logs.push_back(run.events);
+        shots.push_back(vroomly::testing::slurp(sandbox.path("shots/landed.png")));
+        ASSERT_FALSE(shots.back().empty());
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "the relative content folder draws a different frame";
+    // Sounds and every file's messages land in the log.
+    EXPECT_EQ(logs[0], logs[1]);
+}
 
 // The jam factory has no balloons: after the second jar, the last apple gone, "End" sounds and
 // the next level opens 1.5 s later.

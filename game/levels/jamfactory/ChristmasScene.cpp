@@ -83,6 +83,7 @@ void ChristmasScene::chooseBox() { _currentBox = randomChild(partsNode()); }
 void ChristmasScene::onEnter() {
     FactoryScene::onEnter();
     runSantaBreathAnimation();
+    listenForSantaTouches();
     if (ComAudioEffectWrapper::isSoundDisabled()) return;
     auto* audio = axle::AudioEngine::getInstance();
     audio->preloadBackgroundMusic(kMusicFile);
@@ -125,13 +126,31 @@ void ChristmasScene::runSantaBreathAnimation() {
     }
 }
 
+// A child who touches Santa hears him laugh; touches while he laughs change nothing.
+void ChristmasScene::listenForSantaTouches() {
+    axle::Node* santa = child("Santa");
+    if (!santa) return;
+    AUtils::listenForTouches(
+        santa,
+        [this, santa](axle::Touch* touch) {
+            if (!_santaLaughing && AUtils::convertNodeToWorldSpaceRect(santa).containsPoint(touch->getLocation()))
+                runSantaHoHo();
+            return false;
+        },
+        nullptr, nullptr);
+}
+
 void ChristmasScene::runSantaHoHo() {
     axle::Node* santa = child("Santa");
     if (!santa) return;
     playUnlessSilent(santa, "ohoho");
     santa->stopAllActions();
     if (axle::Timeline* laugh = axle::SceneReader::createTimeline(kSantaFile)) {
-        laugh->setLastFrameCallback([this] { runSantaBreathAnimation(); });
+        _santaLaughing = true;
+        laugh->setLastFrameCallback([this] {
+            _santaLaughing = false;
+            runSantaBreathAnimation();
+        });
         laugh->play("santa", false);
         santa->runAction(laugh);
     }

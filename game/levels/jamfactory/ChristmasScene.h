@@ -36,6 +36,7 @@ public:
     void setupGurlandAnimation();
     void runSantaBreathAnimation();
     void runSantaHoHo();
+    void listenForSantaTouches();
     void runArrowAnimation();
     void stopArrowAnimation();
     void resertPowerBar();
@@ -75,6 +76,7 @@ private:
     axle::RefVector<axle::Node> _boxes;
     axle::Node* _currentBox = nullptr;
     axle::Node* _gift = nullptr;
+    bool _santaLaughing = false;
     axle::Vec2 _giftHome;
     axle::Vec2 _tipperParked{230, 0};
     axle::Vec2 _arrowHome;
