@@ -233,6 +233,7 @@ TEST_P(FactoryChildPlay, AChildAloneReachesTheEndWithinThreeMinutes) {
     const auto& [row, screen] = GetParam();
     const ChildRun run = playAsChild(row.christmas ? Christmas : Jam, screen, 1, 180);
     EXPECT_TRUE(run.ended) << "still playing after " << run.seconds << " s";
+    EXPECT_LE(run.longestUnanswered, 3) << "touches with no sound and no change";
 }
 
 INSTANTIATE_TEST_SUITE_P(Factories, FactoryChildPlay,
