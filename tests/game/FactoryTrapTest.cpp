@@ -2,6 +2,7 @@
 // from its intake, one let go just above it, a second finger while one carries, a press
 // that slides off the start button, a tap while the machinery is busy.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -187,6 +188,27 @@ TEST_F(FactoryTrapTest, TheBeltKeepsTheLastAppleUntilOneIsTaken) {
     EXPECT_GT(at.y, 250);
     carryAppleTo(kAppleIntake);
     EXPECT_TRUE(waitForState(GrabJar, 1));
+}
+
+// Two apples let go beside the machine: one goes in, the other back onto the belt and away, so
+// the level does not wait for a jar per apple a child has scattered.
+TEST_F(FactoryTrapTest, AnAppleLetGoWhenTheMachineHasOneGoesBackToTheBelt) {
+    JamScene* jam = startLevel();
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    bringApplesUp();
+    carryAppleTo(kFloor);
+    axle::RefPtr<axle::Node> second;
+    for (axle::Node* apple : jam->getApples())
+        if (apple->getPositionY() > 250) second = apple;
+    ASSERT_NE(second.get(), nullptr);
+    drag(centreOf(second.get()), {kFloor + Vec2(80, 0)});
+    ASSERT_TRUE(waitForState(GrabJar, 5));
+    bool gone = false;
+    for (int frame = 0; frame < 15 * 60 && !gone; ++frame) {
+        stepFrames(1);
+        gone = std::find(jam->getApples().begin(), jam->getApples().end(), second.get()) == jam->getApples().end();
+    }
+    EXPECT_TRUE(gone) << "the second apple still lies at " << second->getPositionX() << "," << second->getPositionY();
 }
 
 // While a toy lies loose the arrow points at it, not at the tipper, which gives nothing then.

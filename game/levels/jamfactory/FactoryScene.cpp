@@ -207,6 +207,8 @@ bool FactoryScene::touchBegan(axle::Touch* touch) {
 }
 
 void FactoryScene::pickUp(axle::Node* item, const axle::Vec2& at) {
+    // Taken on its way back to the belt: the finger wins.
+    item->stopAllActions();
     setBodyEnabled(item, false);
     moveToTouch(item, at);
     item->setLocalZOrder(kCarriedZOrder);
@@ -271,15 +273,18 @@ void FactoryScene::forgetLoose(const axle::Node* item) {
 
 void FactoryScene::tendLooseItems(float dt) {
     std::erase_if(_looseItems, [](const LooseItem& loose) { return !loose.item->getParent(); });
+    for (LooseItem& loose : _looseItems) loose.waited += dt;
     // The walk works on a copy: sending an item on changes the list.
-    std::vector<LooseItem> items = _looseItems;
-    for (LooseItem& loose : items) {
-        if (!wantsInIntake(loose.item.get())) continue;
-        for (LooseItem& kept : _looseItems)
-            if (kept.item.get() == loose.item.get()) kept.waited += dt;
-        if (loose.waited + dt >= kOwnWaySeconds) {
+    const std::vector<LooseItem> items = _looseItems;
+    bool sentIn = false;
+    for (const LooseItem& loose : items) {
+        if (loose.waited < kOwnWaySeconds) continue;
+        // One at a time goes in: it changes the stage, and what lies beside it may then go back.
+        if (!sentIn && wantsInIntake(loose.item.get())) {
+            sentIn = true;
             sendIntoIntake(loose.item.get());
-            break;
+        } else if (!wantsInIntake(loose.item.get()) && sendBack(loose.item.get())) {
+            forgetLoose(loose.item.get());
         }
     }
     onLooseItemsTended();

@@ -14,7 +14,8 @@
 // A finger owns what it picks up: only that finger moves or drops it, and other fingers are
 // refused while it carries. An item let go over its intake is taken in; one let go elsewhere
 // lies loose, can be taken again, and when the stage wants it and nobody takes it within
-// kOwnWaySeconds it flies into its intake by itself. A refused tap gets a short sound.
+// kOwnWaySeconds it flies into its intake by itself (or, when the stage has no use for it,
+// back where it came from). A refused tap gets a short sound.
 
 #include <initializer_list>
 #include <memory>
@@ -170,6 +171,8 @@ protected:
     virtual bool wantsInIntake(const axle::Node* item) const = 0;
     // What falling into the mouth of `edge` does to `item`.
     virtual void takeIn(axle::Node* item, axle::Node* edge) = 0;
+    // A loose item the stage has no use for now goes back where it came from; false: it stays.
+    virtual bool sendBack(axle::Node*) { return false; }
     // What a refused tap makes hop (the next thing to touch), with the place it hops from.
     virtual std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const { return {nullptr, {}}; }
     // After each look at the loose items.

@@ -4,6 +4,7 @@
 
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
+#include "axle/actions/EaseSineInOut.h"
 #include "axle/actions/MoveBy.h"
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/Repeat.h"
@@ -30,6 +31,8 @@ constexpr float kCheckInterval = 0.1f;
 constexpr float kSpawnJitter = 20;
 constexpr float kPlatformLift = 150;
 constexpr float kEndDelay = 1.5f;
+// Where an apple with nothing to do drops back onto the long belt.
+const axle::Vec2 kOverTheBelt(200, 360);
 
 axle::Sequence* shakeTenTimes() {
     return axle::Sequence::create(
@@ -339,6 +342,25 @@ void JamScene::takeIn(axle::Node* item, axle::Node* edge) {
     }
     suckIntoIntake(item, edge, item->getContentSize().height, [this](axle::Node* sucked) { onAppleSucked(sucked); });
     axle::log::debug("Apple Remove");
+}
+
+bool JamScene::sendBack(axle::Node* item) {
+    if (item->getName() != "Apple" || !item->getParent()) return false;
+    // An apple beside the machine when the machine has one already: onto the belt, which carries it off.
+    forgetIfDragged(item);
+    axle::PhysicsBody* body = axle::PhysicsBody::of(item);
+    if (body) body->setEnabled(false);
+    const axle::Vec2 above = item->getParent()->convertToNodeSpace(kOverTheBelt);
+    axle::RefPtr<axle::Node> keep(item);
+    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, above)),
+                                           axle::CallFunc::create([this, keep] {
+                                               if (axle::PhysicsBody* back = axle::PhysicsBody::of(keep.get())) {
+                                                   setMasks(back, 1);
+                                                   back->setEnabled(true);
+                                               }
+                                               keep->setLocalZOrder(_appleZOrder);
+                                           })));
+    return true;
 }
 
 float JamScene::beltSpeedFor(const axle::Node* item) const {
