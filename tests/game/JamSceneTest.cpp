@@ -198,9 +198,14 @@ TEST_F(JamSceneTest, TheJarOfJamRollsThroughThePoolWallsToTheRaccoonWowAfterTwoP
     EXPECT_EQ(layerChild("Raccoon")->getChildByName("Jar"), nullptr);
 }
 
+// Once an apple of the load has been taken, the belt carries all the others off.
 TEST_F(JamSceneTest, ApplesThatRollOffAreRemovedAndTheNextTapLowersThePlatformForANewLoad) {
     JamScene* jam = startWithApplesUp();
     const float up = layerChild("Platform")->getPositionY();
+    deliverApple();
+    deliverJar();
+    pressStart();
+    ASSERT_TRUE(waitForRaccoon());
     ASSERT_TRUE(waitForApplesGone());
     EXPECT_TRUE(logged("Appels on screen 0"));
     EXPECT_EQ(jam->getState(), GrabApple);
@@ -215,7 +220,14 @@ TEST_F(JamSceneTest, ApplesThatRollOffAreRemovedAndTheNextTapLowersThePlatformFo
 // Where the stage machine would have no way forward, play goes on.
 TEST_F(JamSceneTest, NoAppleLeftToTakeInGrabAppleLowersThePlatform) {
     JamScene* jam = startWithApplesUp();
-    tap(kClear);
+    // The carried apple is lost off the screen.
+    axle::Node* apple = jam->getApples().front();
+    touchDown(centreOf(apple));
+    stepFrames(1);
+    apple->setPosition(Vec2(-100, 300));
+    stepSeconds(0.2f);
+    touchUp(Vec2(400, 400));
+    stepFrames(1);
     ASSERT_EQ(jam->getNextState(), GrabJar);
     ASSERT_TRUE(waitForApplesGone());
     tap(kClear);

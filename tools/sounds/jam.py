@@ -76,6 +76,13 @@ def snd_yum():
     return t
 
 
+def snd_boop():
+    t = Track(0.25)
+    t.add(0, tone(520, 0.12, "sine", 0.005, 0.5, glide_to=440), 0.5)
+    t.add(0.09, tone(400, 0.12, "sine", 0.005, 0.5, glide_to=340), 0.4)
+    return t
+
+
 def snd_raccoon_hello():
     """The raccoon's giggle when a child touches it: three quick rising chirps."""
     t = Track(0.5)
@@ -93,6 +100,7 @@ EFFECTS = [
     ("JamScene/end.wav", snd_end, "rising four-note fanfare", "End"),
     ("JamScene/wow.wav", snd_wow, "rising 'wow' voice", "Wow"),
     ("JamScene/yum.wav", snd_yum, "two-note 'yum-yum'", "Yum"),
+    ("JamScene/boop.wav", snd_boop, "soft falling 'bup-bup': a tap that must wait", "Boop"),
     ("JamScene/raccoon_hello.wav", snd_raccoon_hello, "the raccoon's giggle, three chirps", "Raccoon/hello"),
 ]
 

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr float kGiftDelay = 4.0f;
+// Where the arrow stands to point down at a toy lying loose.
+const axle::Vec2 kArrowOverToy(0, 70);
 
 axle::Node* randomChild(axle::Node* parent) {
     if (!parent || parent->getChildrenCount() == 0) return nullptr;
@@ -99,6 +101,7 @@ void ChristmasScene::onEnterTransitionDidFinish() {
     resertPowerBar();
     setupAutoclave();
     setupGurlandAnimation();
+    if (axle::Node* arrow = child("arrow")) _arrowHome = arrow->getPosition();
     _state = TipperArrive;
 }
 
@@ -209,13 +212,14 @@ bool ChristmasScene::onTouchBegan(axle::Touch* touch) {
             _nextState = GrabJar;
             playEffect("Tipler");
             if (axle::Node* tipper = child("Tipper")) {
-                tipper->runAction(axle::Sequence::create(
-                    axle::MoveTo::create(2.0f, axle::Vec2(230, tipper->getPositionY())), axle::CallFunc::create([this] {
-                        runArrowAnimation();
-                        _state = _nextState;
-                        _audioManager->StopAllEffect();
-                        axle::log::debug("TipperUnload");
-                    })));
+                _tipperParked = axle::Vec2(230, tipper->getPositionY());
+                tipper->runAction(
+                    axle::Sequence::create(axle::MoveTo::create(2.0f, _tipperParked), axle::CallFunc::create([this] {
+                                               runArrowAnimation();
+                                               _state = _nextState;
+                                               _audioManager->StopAllEffect();
+                                               axle::log::debug("TipperUnload");
+                                           })));
             }
             _state = Busy;
             axle::log::debug("IsAnimated");
@@ -236,9 +240,7 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
     if (_draggedNode) {
         axle::Node* glow = _draggedNode->getChildByName("circle");
         if (!glow || !AUtils::convertNodeToWorldSpaceRect(glow).containsPoint(at)) return false;
-        if (axle::PhysicsBody* body = axle::PhysicsBody::of(_draggedNode)) body->setEnabled(false);
-        moveToTouch(_draggedNode, at);
-        _draggedNode->setLocalZOrder(kCarriedZOrder);
+        pickUp(_draggedNode, at);
         return true;
     }
     // Nothing to pack at all: the level ends as when the last box is done.
@@ -272,17 +274,16 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
     holder->addChild(glow);
     holder->addChild(toy);
     makeItemBody(holder, body, 2);
-    body->setEnabled(false);
-    holder->setPosition(_layerNode->convertToNodeSpace(at));
     glow->runAction(axle::RepeatForever::create(axle::RotateBy::create(4.0f, 360)));
     _layerNode->addChild(holder, kCarriedZOrder, "EmptyJar");
     toy->setLocalZOrder(kCarriedZOrder);
-    _draggedNode = holder;
+    pickUp(holder, at);
     axle::log::debug("Grad EmptyJar");
     return true;
 }
 
 bool ChristmasScene::finishWithoutGift() {
+    _levelOver = true;
     onLevelEnded();
     _state = Done;
     stopArrowAnimation();
@@ -296,6 +297,48 @@ void ChristmasScene::onTouchMoved(axle::Touch* touch) {
     if (at.x > kDragInset && at.x < visible.width - kDragInset && at.y > kDragInset &&
         at.y < visible.height - kDragInset)
         moveToTouch(_draggedNode, at);
+}
+
+axle::Node* ChristmasScene::intakeFor(const axle::Node* item) const {
+    return item->getName() == "EmptyJar" ? intakeMarker("JarEdge") : nullptr;
+}
+
+bool ChristmasScene::wantsInIntake(const axle::Node* item) const {
+    return item->getName() == "EmptyJar" && _state == GrabJar;
+}
+
+void ChristmasScene::takeIn(axle::Node* item, axle::Node* edge) { onJarAtIntake(item, edge); }
+
+std::pair<axle::Node*, axle::Vec2> ChristmasScene::hintForRefusedTouch() const {
+    if (_state == PressStart) return {_startButton, _startButtonHome};
+    if (_state == GrabJar && getLooseItems().empty() && _nextState != PressStart)
+        return {child("Tipper"), _tipperParked};
+    return {nullptr, {}};
+}
+
+void ChristmasScene::onLooseItemsTended() {
+    axle::Node* arrow = child("arrow");
+    if (!arrow) return;
+    const std::vector<axle::Node*> loose = getLooseItems();
+    if (!loose.empty() && _state == GrabJar) {
+        // The arrow leaves the tipper for the toy lying loose: that is what to take now.
+        if (!_arrowOnToy) runArrowAnimation();
+        _arrowOnToy = true;
+        arrow->setPosition(loose.front()->getPosition() + kArrowOverToy);
+        return;
+    }
+    if (!_arrowOnToy || !loose.empty()) return;
+    arrow->setPosition(_arrowHome);
+    // The toy on its way in: the arrow shows again once the machine has it.
+    if (_state == Busy) {
+        arrow->setVisible(false);
+        return;
+    }
+    _arrowOnToy = false;
+    if (_state == GrabJar && _nextState != PressStart)
+        runArrowAnimation();
+    else
+        stopArrowAnimation();
 }
 
 void ChristmasScene::onJarAtIntake(axle::Node* holder, axle::Node* edge) {
@@ -318,7 +361,7 @@ void ChristmasScene::onToySucked(axle::Node* holder) {
 }
 
 void ChristmasScene::onStartPressed(axle::Ref*, axle::Widget::TouchEventType type) {
-    if (type != axle::Widget::TouchEventType::Ended) return;
+    if (!isRelease(type)) return;
     if (_startButton) _startButton->stopAllActions();
     if (_state != PressStart) return;
     _state = Busy;
@@ -390,6 +433,7 @@ void ChristmasScene::onRaccoonGone() {
     raccoon->stopAllActions();
     playSharedAnimation(raccoon, "RacoonIncome", [this] {
         playUnlessSilent(_layerNode, "ugu");
+        _levelOver = true;
         onLevelEnded();
         _state = Done;
     });

@@ -55,6 +55,11 @@ protected:
     bool onTouchBegan(axle::Touch* touch) override;
     void onTouchMoved(axle::Touch* touch) override;
     void onJarAtIntake(axle::Node* holder, axle::Node* edge) override;
+    axle::Node* intakeFor(const axle::Node* item) const override;
+    bool wantsInIntake(const axle::Node* item) const override;
+    void takeIn(axle::Node* item, axle::Node* edge) override;
+    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
+    void onLooseItemsTended() override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;
     void onRaccoonGone() override;
@@ -73,4 +78,7 @@ private:
     axle::Node* _gift = nullptr;
     bool _santaLaughing = false;
     axle::Vec2 _giftHome;
+    axle::Vec2 _tipperParked{230, 0};
+    axle::Vec2 _arrowHome;
+    bool _arrowOnToy = false;
 };

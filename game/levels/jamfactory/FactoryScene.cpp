@@ -1,7 +1,9 @@
 #include "levels/jamfactory/FactoryScene.h"
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
+#include "axle/actions/EaseSineInOut.h"
 #include "axle/actions/FadeIn.h"
 #include "axle/actions/FadeOut.h"
 #include "axle/actions/MoveTo.h"
@@ -23,9 +25,19 @@
 #include "axle/scene/Timeline.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
 #include "shell/APhysics.h"
 
 namespace {
+
+constexpr const char* kLooseKey = "tendLooseItems";
+constexpr float kLooseCheckInterval = 0.1f;
+constexpr int kHopTag = 0x40b;
+constexpr int kRefusedSoundTag = 0x40c;
+constexpr float kHopHeight = 12;
+constexpr float kHopSeconds = 0.1f;
+// How high over the mouth an item that finds its own way stops before it drops in.
+constexpr float kOwnWayHeight = 120;
 
 bool named(const axle::Node* node, const char* name) { return node && node->getName() == name; }
 
@@ -63,6 +75,7 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     setupEmptyJarVector();
     setupPhysicColisionLogic();
     setupTouchLogic();
+    schedule([this](float dt) { tendLooseItems(dt); }, kLooseCheckInterval, kLooseKey);
 
     root->setName(_layerName);
     root->setLocalZOrder(1);
@@ -137,8 +150,13 @@ void FactoryScene::setupAutoclave() {
     _startButton = autoclave->getChildByName<axle::Button*>("StartBtn");
     if (!_startButton) return;
     setStartButtonEnabled(false);
-    _startButton->addTouchEventListener(
-        [this](axle::Ref* sender, axle::Widget::TouchEventType type) { onStartPressed(sender, type); });
+    _startButtonHome = _startButton->getPosition();
+    _startButton->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
+        // The button keeps its touches from the layer: a press with nothing to start is answered here.
+        if (type == axle::Widget::TouchEventType::Began && _state != PressStart)
+            answerRefusedTouch(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+        onStartPressed(sender, type);
+    });
 }
 
 void FactoryScene::setPanelIdle() {
@@ -155,9 +173,138 @@ void FactoryScene::setStartButtonEnabled(bool enabled) {
 }
 
 void FactoryScene::setupTouchLogic() {
-    listenForTouches([this](axle::Touch* touch) { return onTouchBegan(touch); },
-                     [this](axle::Touch* touch) { onTouchMoved(touch); },
-                     [this](axle::Touch* touch) { onTouchEnded(touch); });
+    listenForTouches([this](axle::Touch* touch) { return touchBegan(touch); },
+                     [this](axle::Touch* touch) {
+                         if (carries(touch)) onTouchMoved(touch);
+                     },
+                     [this](axle::Touch* touch) {
+                         if (carries(touch)) onTouchEnded(touch);
+                     });
+}
+
+bool FactoryScene::carries(const axle::Touch* touch) const { return touch->getId() == _carryingFinger; }
+
+bool FactoryScene::touchBegan(axle::Touch* touch) {
+    // Another finger carries an item: this one neither takes nor moves anything.
+    if (_carryingFinger != kNoFinger) {
+        answerRefusedTouch(touch->getLocation());
+        return false;
+    }
+    // Everything is in and the machine waits: a press anywhere on it presses its start.
+    axle::Node* autoclave = child("Autoclave");
+    if (_state == PressStart && _startButton && autoclave &&
+        AUtils::convertNodeToWorldSpaceRect(autoclave).containsPoint(touch->getLocation()) &&
+        !AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(touch->getLocation())) {
+        onStartPressed(_startButton, axle::Widget::TouchEventType::Ended);
+        return false;
+    }
+    const int state = _state;
+    _pickedUp = false;
+    const bool claimed = onTouchBegan(touch);
+    if (_pickedUp)
+        _carryingFinger = touch->getId();
+    else if (_state == state)
+        answerRefusedTouch(touch->getLocation());
+    return claimed;
+}
+
+void FactoryScene::pickUp(axle::Node* item, const axle::Vec2& at) {
+    // Taken on its way back to the belt: the finger wins.
+    item->stopAllActions();
+    setBodyEnabled(item, false);
+    moveToTouch(item, at);
+    item->setLocalZOrder(kCarriedZOrder);
+    _draggedNode = item;
+    _pickedUp = true;
+    forgetLoose(item);
+}
+
+void FactoryScene::answerRefusedTouch(const axle::Vec2& at) {
+    if (_levelOver) return;
+    // The start button answers its own touches when it has something to start.
+    if (_state == PressStart && _startButton && AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(at))
+        return;
+    const auto [hint, home] = hintForRefusedTouch();
+    if (hint) hop(hint, home);
+    if (getActionByTag(kRefusedSoundTag)) return;
+    startNamedSound(_layerNode, kRefusedSound);
+    axle::Action* gap = axle::DelayTime::create(kRefusedSoundGap);
+    gap->setTag(kRefusedSoundTag);
+    runAction(gap);
+}
+
+void FactoryScene::hop(axle::Node* node, const axle::Vec2& home) {
+    if (node->getActionByTag(kHopTag)) return;
+    axle::Action* jump =
+        axle::Sequence::create(axle::MoveTo::create(kHopSeconds, axle::Vec2(home.x, home.y + kHopHeight)),
+                               axle::MoveTo::create(kHopSeconds, home));
+    jump->setTag(kHopTag);
+    node->runAction(jump);
+}
+
+axle::Node* FactoryScene::intakeMarker(const std::string& name) const {
+    axle::Node* autoclave = child("Autoclave");
+    if (!autoclave) return nullptr;
+    for (axle::Node* holder : autoclave->getChildren())
+        if (axle::Node* marker = holder->getChildByName(name)) return marker;
+    return nullptr;
+}
+
+axle::Vec2 FactoryScene::mouthOf(const axle::Node* edge) {
+    const axle::Node* holder = edge->getParent();
+    const axle::Node* holderParent = holder ? holder->getParent() : nullptr;
+    return holderParent ? holderParent->convertToWorldSpace(holder->getPosition()) : axle::Vec2();
+}
+
+bool FactoryScene::overIntake(const axle::Node* item, const axle::Node* edge) const {
+    const axle::Vec2 mouth = mouthOf(edge);
+    const axle::Vec2 at = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : mouth;
+    return std::abs(at.x - mouth.x) <= kCatchHalfWidth && at.y >= mouth.y - kCatchHalfWidth / 2 &&
+           at.y <= mouth.y + kCatchHeight;
+}
+
+std::vector<axle::Node*> FactoryScene::getLooseItems() const {
+    std::vector<axle::Node*> items;
+    for (const LooseItem& loose : _looseItems) items.push_back(loose.item.get());
+    return items;
+}
+
+void FactoryScene::forgetLoose(const axle::Node* item) {
+    std::erase_if(_looseItems, [item](const LooseItem& loose) { return loose.item.get() == item; });
+}
+
+void FactoryScene::tendLooseItems(float dt) {
+    std::erase_if(_looseItems, [](const LooseItem& loose) { return !loose.item->getParent(); });
+    for (LooseItem& loose : _looseItems) loose.waited += dt;
+    // The walk works on a copy: sending an item on changes the list.
+    const std::vector<LooseItem> items = _looseItems;
+    bool sentIn = false;
+    for (const LooseItem& loose : items) {
+        if (loose.waited < kOwnWaySeconds) continue;
+        // One at a time goes in: it changes the stage, and what lies beside it may then go back.
+        if (!sentIn && wantsInIntake(loose.item.get())) {
+            sentIn = true;
+            sendIntoIntake(loose.item.get());
+        } else if (!wantsInIntake(loose.item.get()) && sendBack(loose.item.get())) {
+            forgetLoose(loose.item.get());
+        }
+    }
+    onLooseItemsTended();
+}
+
+void FactoryScene::sendIntoIntake(axle::Node* item) {
+    axle::Node* edge = intakeFor(item);
+    axle::Node* parent = item->getParent();
+    if (!edge || !parent) return;
+    forgetLoose(item);
+    forgetIfDragged(item);
+    _state = Busy;
+    setBodyEnabled(item, false);
+    const axle::Vec2 mouth = mouthOf(edge);
+    const axle::Vec2 above = parent->convertToNodeSpace(axle::Vec2(mouth.x, mouth.y + kOwnWayHeight));
+    axle::RefPtr<axle::Node> keep(item);
+    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, above)),
+                                           axle::CallFunc::create([this, keep, edge] { takeIn(keep.get(), edge); })));
 }
 
 void FactoryScene::setupPhysicColisionLogic() {
@@ -221,10 +368,20 @@ void FactoryScene::onTouchMoved(axle::Touch* touch) {
 }
 
 void FactoryScene::onTouchEnded(axle::Touch*) {
-    if (!_draggedNode) return;
-    _draggedNode->setPosition(_draggedNode->getPosition());
-    setBodyEnabled(_draggedNode, true);
-    _draggedNode->setLocalZOrder(kDroppedZOrder);
+    _carryingFinger = kNoFinger;
+    axle::Node* item = _draggedNode;
+    if (!item) return;
+    item->setPosition(item->getPosition());
+    item->setLocalZOrder(kDroppedZOrder);
+    axle::Node* edge = intakeFor(item);
+    // Let go over its intake, as a child means it: taken in without having to hit the mouth.
+    if (edge && wantsInIntake(item) && overIntake(item, edge)) {
+        takeIn(item, edge);
+        return;
+    }
+    setBodyEnabled(item, true);
+    forgetLoose(item);
+    _looseItems.push_back({item, 0});
 }
 
 bool FactoryScene::onContactBegin(axle::PhysicsContact& contact) {
@@ -242,6 +399,8 @@ std::optional<bool> FactoryScene::itemContact(axle::Node* a, axle::Node* b) {
     axle::Node* jar = named(a, "EmptyJar") ? a : b;
     axle::Node* other = jar == a ? b : a;
     if (named(other, "JarEdge")) {
+        // A jar the stage is not waiting for rests on the mouth until it is.
+        if (!wantsInIntake(jar)) return true;
         onJarAtIntake(jar, other);
         return false;
     }
@@ -257,13 +416,15 @@ void FactoryScene::onPostSolve(axle::PhysicsContact& contact) {
     if (!_conveyorRunning) return;
     const float vy = contact.getShapeA()->getBody()->getVelocity().y;
     axle::PhysicsShape* moved = named(a, "ConveyorEdge") ? contact.getShapeB() : contact.getShapeA();
-    moved->getBody()->setVelocity(axle::Vec2(-kConveyorSpeed, vy));
+    moved->getBody()->setVelocity(axle::Vec2(-beltSpeedFor(moved->getNode()), vy));
 }
 
 void FactoryScene::suckIntoIntake(axle::Node* item, axle::Node* edge, float height,
                                   std::function<void(axle::Node*)> done) {
     _state = Busy;
-    _draggedNode = nullptr;
+    // Another item still carried by a finger stays carried.
+    forgetIfDragged(item);
+    forgetLoose(item);
     setBodyEnabled(item, false);
     axle::Node* holder = edge->getParent();
     axle::Node* holderParent = holder ? holder->getParent() : nullptr;
@@ -372,7 +533,9 @@ void FactoryScene::moveToTouch(axle::Node* node, const axle::Vec2& world) {
 }
 
 void FactoryScene::forgetIfDragged(axle::Node* node) {
-    if (_draggedNode == node) _draggedNode = nullptr;
+    if (_draggedNode != node) return;
+    _draggedNode = nullptr;
+    _carryingFinger = kNoFinger;
 }
 
 bool FactoryScene::leftTheScreen(const axle::Node* node, float visibleWidth) {

@@ -10,11 +10,19 @@
 //
 // A derived level: createScene() `return createFactoryScene<MyScene>(...)`; init() calls
 // initFactory(); it answers the touches and the intakes that differ.
+//
+// A finger owns what it picks up: only that finger moves or drops it, and other fingers are
+// refused while it carries. An item let go over its intake is taken in; one let go elsewhere
+// lies loose, can be taken again, and when the stage wants it and nobody takes it within
+// kOwnWaySeconds it flies into its intake by itself (or, when the stage has no use for it,
+// back where it came from). A refused tap gets a short sound.
 
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/AComAudioManager.h"
 #include "axle/base/Ref.h"
@@ -60,6 +68,16 @@ public:
     static constexpr int kSuckedZOrder = 9;
     static constexpr float kConveyorSpeed = 100;
     static constexpr float kWowDelay = 2.3f;
+    static constexpr int kNoFinger = -1;
+    static constexpr float kOwnWaySeconds = 3;
+    static constexpr float kOwnWayFlight = 0.8f;
+    // Let go within this many points left or right of an intake's mouth, and up to
+    // kCatchHeight above it, an item is taken in.
+    static constexpr float kCatchHalfWidth = 75;
+    static constexpr float kCatchHeight = 260;
+    // The refused-tap sound is not repeated more often than this.
+    static constexpr float kRefusedSoundGap = 0.3f;
+    static constexpr const char* kRefusedSound = "Boop";
 
     void onEnter() override;
 
@@ -81,6 +99,10 @@ public:
     axle::PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
     const axle::RefVector<axle::Node>& getFullJars() const { return _fullJars; }
     AComAudioManager* getAudioManager() const { return _audioManager.get(); }
+    // The id of the finger carrying an item, or kNoFinger.
+    int getCarryingFinger() const { return _carryingFinger; }
+    // Items let go away from their intake and not taken again yet.
+    std::vector<axle::Node*> getLooseItems() const;
 
 protected:
     explicit FactoryScene(std::string layerName) : _layerName(std::move(layerName)) {}
@@ -141,12 +163,37 @@ protected:
     virtual bool onTouchBegan(axle::Touch* touch) = 0;
     virtual void onTouchMoved(axle::Touch* touch);
     void onTouchEnded(axle::Touch* touch);
+    // The item follows the finger of the touch being handled: disabled body, at `at`, z-order 500.
+    void pickUp(axle::Node* item, const axle::Vec2& at);
+    // The intake marker ("DestroyEdge", "JarEdge") that takes `item` in, or null.
+    virtual axle::Node* intakeFor(const axle::Node* item) const = 0;
+    // Whether the stage is waiting for `item` to go into its intake.
+    virtual bool wantsInIntake(const axle::Node* item) const = 0;
+    // What falling into the mouth of `edge` does to `item`.
+    virtual void takeIn(axle::Node* item, axle::Node* edge) = 0;
+    // A loose item the stage has no use for now goes back where it came from; false: it stays.
+    virtual bool sendBack(axle::Node*) { return false; }
+    // What a refused tap makes hop (the next thing to touch), with the place it hops from.
+    virtual std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const { return {nullptr, {}}; }
+    // After each look at the loose items.
+    virtual void onLooseItemsTended() {}
+    axle::Node* intakeMarker(const std::string& name) const;
+    // The intake's mouth in world space.
+    static axle::Vec2 mouthOf(const axle::Node* edge);
+    void answerRefusedTouch(const axle::Vec2& at);
     bool onContactBegin(axle::PhysicsContact& contact);
     // The level's own rules for a pair, before the "Edge" rule; nothing when they do not apply.
     virtual std::optional<bool> itemContact(axle::Node* a, axle::Node* b);
     virtual void onJarAtIntake(axle::Node* jar, axle::Node* edge) = 0;
     void onPostSolve(axle::PhysicsContact& contact);
+    // How fast the running conveyor carries `item` left.
+    virtual float beltSpeedFor(const axle::Node*) const { return kConveyorSpeed; }
     virtual void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) = 0;
+    // A press on the start button that slides off it before the finger lifts still counts:
+    // a small child's press wanders.
+    static bool isRelease(axle::Widget::TouchEventType type) {
+        return type == axle::Widget::TouchEventType::Ended || type == axle::Widget::TouchEventType::Cancelled;
+    }
 
     // The state goes Busy, the item stops being carried and sinks into the intake marked by
     // `edge`, then `done` runs with it. `height` is how far it sinks.
@@ -181,7 +228,25 @@ protected:
     axle::Button* _startButton = nullptr;
     bool _conveyorRunning = false;
     std::unique_ptr<AComAudioManager> _audioManager;
+    axle::Vec2 _startButtonHome;
+    // The level's end has begun: touches belong to what comes after it.
+    bool _levelOver = false;
 
 private:
     void adoptInto(axle::Scene* scene, const char* layerName, int debugDrawMask);
+    bool touchBegan(axle::Touch* touch);
+    bool carries(const axle::Touch* touch) const;
+    bool overIntake(const axle::Node* item, const axle::Node* edge) const;
+    void forgetLoose(const axle::Node* item);
+    void tendLooseItems(float dt);
+    void sendIntoIntake(axle::Node* item);
+    static void hop(axle::Node* node, const axle::Vec2& home);
+
+    struct LooseItem {
+        axle::RefPtr<axle::Node> item;
+        float waited = 0;
+    };
+    std::vector<LooseItem> _looseItems;
+    int _carryingFinger = kNoFinger;
+    bool _pickedUp = false;
 };

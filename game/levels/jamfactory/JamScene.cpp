@@ -4,6 +4,7 @@
 
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
+#include "axle/actions/EaseSineInOut.h"
 #include "axle/actions/MoveBy.h"
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/Repeat.h"
@@ -30,6 +31,8 @@ constexpr float kCheckInterval = 0.1f;
 constexpr float kSpawnJitter = 20;
 constexpr float kPlatformLift = 150;
 constexpr float kEndDelay = 1.5f;
+// Where an apple with nothing to do drops back onto the long belt.
+const axle::Vec2 kOverTheBelt(200, 360);
 
 axle::Sequence* shakeTenTimes() {
     return axle::Sequence::create(
@@ -168,6 +171,7 @@ void JamScene::bringTipper() {
 
 void JamScene::pourApples() {
     _nextState = TipperLeave;
+    _appleTakenFromLoad = false;
     axle::Node* tipper = child("Tipper");
     axle::Node* ladle = tipper ? tipper->getChildByName("TipperLadle") : nullptr;
     if (!ladle) return;
@@ -238,12 +242,9 @@ bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
     for (axle::Node* apple : _apples) {
         if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
-        axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
-        if (body) setMasks(body, 2);
-        _draggedNode = apple;
-        if (body) body->setEnabled(false);
-        moveToTouch(apple, at);
-        apple->setLocalZOrder(kCarriedZOrder);
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
+        pickUp(apple, at);
+        _appleTakenFromLoad = true;
         axle::log::debug("Grad Apple");
         return true;
     }
@@ -251,12 +252,11 @@ bool JamScene::grabApple(const axle::Vec2& at) {
 }
 
 bool JamScene::grabJar(const axle::Vec2& at) {
-    if (_draggedNode) {
+    // A jar taken out is the only one to take again; an apple let go beside the intake is not a jar.
+    if (_draggedNode && _draggedNode->getName() == "EmptyJar") {
         if (!_draggedNode->getBoundingBox().containsPoint(_draggedNode->getParent()->convertToNodeSpace(at)))
             return false;
-        if (axle::PhysicsBody* body = axle::PhysicsBody::of(_draggedNode)) body->setEnabled(false);
-        moveToTouch(_draggedNode, at);
-        _draggedNode->setLocalZOrder(kCarriedZOrder);
+        pickUp(_draggedNode, at);
         return true;
     }
     if (_cupboardJars.empty()) {
@@ -279,10 +279,8 @@ bool JamScene::grabJar(const axle::Vec2& at) {
         makeItemBody(jar, body, 2);
         body->setEnabled(false);
         _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
-        moveToTouch(jar, at);
         _looseJars.pushBack(jar);
-        jar->setLocalZOrder(kCarriedZOrder);
-        _draggedNode = jar;
+        pickUp(jar, at);
         axle::log::debug("Grad EmptyJar");
         return true;
     }
@@ -317,14 +315,69 @@ std::optional<bool> JamScene::itemContact(axle::Node* a, axle::Node* b) {
         axle::Node* apple = a->getName() == "Apple" ? a : b;
         axle::Node* other = apple == a ? b : a;
         if (other->getName() == "DestroyEdge") {
-            suckIntoIntake(apple, other, apple->getContentSize().height,
-                           [this](axle::Node* sucked) { onAppleSucked(sucked); });
-            axle::log::debug("Apple Remove");
+            // An apple the stage is not waiting for rests on the mouth until it is.
+            if (!wantsInIntake(apple)) return true;
+            takeIn(apple, other);
             return false;
         }
         if (other->getName() == "JarEdge") return false;
     }
     return FactoryScene::itemContact(a, b);
+}
+
+axle::Node* JamScene::intakeFor(const axle::Node* item) const {
+    if (item->getName() == "Apple") return intakeMarker("DestroyEdge");
+    if (item->getName() == "EmptyJar") return intakeMarker("JarEdge");
+    return nullptr;
+}
+
+bool JamScene::wantsInIntake(const axle::Node* item) const {
+    if (item->getName() == "Apple") return _state == GrabApple;
+    return item->getName() == "EmptyJar" && _state == GrabJar;
+}
+
+void JamScene::takeIn(axle::Node* item, axle::Node* edge) {
+    if (item->getName() != "Apple") {
+        onJarAtIntake(item, edge);
+        return;
+    }
+    suckIntoIntake(item, edge, item->getContentSize().height, [this](axle::Node* sucked) { onAppleSucked(sucked); });
+    axle::log::debug("Apple Remove");
+}
+
+bool JamScene::sendBack(axle::Node* item) {
+    if (item->getName() != "Apple" || !item->getParent()) return false;
+    // An apple beside the machine when the machine has one already: onto the belt, which carries it off.
+    forgetIfDragged(item);
+    axle::PhysicsBody* body = axle::PhysicsBody::of(item);
+    if (body) body->setEnabled(false);
+    const axle::Vec2 above = item->getParent()->convertToNodeSpace(kOverTheBelt);
+    axle::RefPtr<axle::Node> keep(item);
+    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, above)),
+                                           axle::CallFunc::create([this, keep] {
+                                               if (axle::PhysicsBody* back = axle::PhysicsBody::of(keep.get())) {
+                                                   setMasks(back, 1);
+                                                   back->setEnabled(true);
+                                               }
+                                               keep->setLocalZOrder(_appleZOrder);
+                                           })));
+    return true;
+}
+
+float JamScene::beltSpeedFor(const axle::Node* item) const {
+    if (_appleTakenFromLoad || item->getName() != "Apple") return kConveyorSpeed;
+    // Until the child has taken an apple of this load, the belt keeps the last one: however
+    // slow the child, one waits to be taken instead of a new load each time.
+    for (axle::Node* apple : _apples) {
+        const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+        if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
+    }
+    return 0;
+}
+
+std::pair<axle::Node*, axle::Vec2> JamScene::hintForRefusedTouch() const {
+    if (_state == PressStart) return {_startButton, _startButtonHome};
+    return {nullptr, {}};
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {
@@ -354,7 +407,7 @@ void JamScene::onJarSucked(axle::Node* jar) {
 }
 
 void JamScene::onStartPressed(axle::Ref*, axle::Widget::TouchEventType type) {
-    if (type != axle::Widget::TouchEventType::Ended || _state != PressStart) return;
+    if (!isRelease(type) || _state != PressStart) return;
     _state = Busy;
     _nextState = _apples.empty() ? Done : GrabApple;
     runMachine([this] { onJamMade(); });
@@ -447,6 +500,7 @@ void JamScene::checkFullJarCountOnScreen(float) {
 }
 
 void JamScene::endLevel() {
+    _levelOver = true;
     runAction(axle::Sequence::create(axle::CallFunc::create([this] {
                                          unschedule(kJarCheckKey);
                                          playEffect("End");

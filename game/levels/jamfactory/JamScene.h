@@ -43,6 +43,12 @@ protected:
     bool onTouchBegan(axle::Touch* touch) override;
     std::optional<bool> itemContact(axle::Node* a, axle::Node* b) override;
     void onJarAtIntake(axle::Node* jar, axle::Node* edge) override;
+    axle::Node* intakeFor(const axle::Node* item) const override;
+    bool wantsInIntake(const axle::Node* item) const override;
+    void takeIn(axle::Node* item, axle::Node* edge) override;
+    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
+    float beltSpeedFor(const axle::Node* item) const override;
+    bool sendBack(axle::Node* item) override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;
     void onRaccoonGone() override;
@@ -68,4 +74,6 @@ private:
     axle::RefVector<axle::Node> _cupboardJars;
     axle::RefVector<axle::Node> _looseJars;
     int _appleZOrder = 3;
+    // An apple of the poured load has been taken: the belt may carry all the others off.
+    bool _appleTakenFromLoad = false;
 };
