@@ -137,15 +137,23 @@ void FactoryScene::setupRaccoon() {
 
 void FactoryScene::setupConveyorAndFloor() {
     const axle::PhysicsMaterial material;
-    if (axle::Node* conveyor = child("Conveyor")) APhysics::setBodiesForNode(conveyor, false, false, 1, 1, 1, material);
+    if (axle::Node* conveyor = child("Conveyor"))
+        APhysics::setBodiesForNode(conveyor, {.material = material, .gravityEnabled = false, .dynamic = false});
     for (const char* name : {"Floor", "Wall_1", "Wall_2"})
-        if (axle::Node* node = child(name)) APhysics::setBodiesForNode(node, false, false, 2, 2, 2, material);
+        if (axle::Node* node = child(name))
+            APhysics::setBodiesForNode(node, {.material = material,
+                                              .gravityEnabled = false,
+                                              .dynamic = false,
+                                              .contactTest = 2,
+                                              .collision = 2,
+                                              .category = 2});
 }
 
 void FactoryScene::setupAutoclave() {
     axle::Node* autoclave = child("Autoclave");
     if (!autoclave) return;
-    APhysics::setBodiesForNode(autoclave, false, false, 2, 2, 2, axle::PhysicsMaterial());
+    APhysics::setBodiesForNode(
+        autoclave, {.gravityEnabled = false, .dynamic = false, .contactTest = 2, .collision = 2, .category = 2});
     setPanelIdle();
     _startButton = autoclave->getChildByName<axle::Button*>("StartBtn");
     if (!_startButton) return;

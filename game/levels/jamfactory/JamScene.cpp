@@ -33,6 +33,8 @@ constexpr float kPlatformLift = 150;
 constexpr float kEndDelay = 1.5f;
 // Where an apple with nothing to do drops back onto the long belt.
 const axle::Vec2 kOverTheBelt(200, 360);
+// The tipper and the platform move only by their own actions: no gravity, and nothing pushes them.
+const APhysics::BodyOptions kStill{.gravityEnabled = false, .dynamic = false};
 
 axle::Sequence* shakeTenTimes() {
     return axle::Sequence::create(
@@ -91,13 +93,13 @@ void JamScene::onEnterTransitionDidFinish() {
 }
 
 void JamScene::setupTipperLadle() {
-    if (axle::Node* tipper = child("Tipper")) APhysics::setBodiesForNode(tipper, false, false, 1, 1, 1, {});
+    if (axle::Node* tipper = child("Tipper")) APhysics::setBodiesForNode(tipper, kStill);
 }
 
 void JamScene::setupPlatform() {
     axle::Node* platform = child("Platform");
     if (!platform) return;
-    APhysics::setBodiesForNode(platform, false, false, 1, 1, 1, {});
+    APhysics::setBodiesForNode(platform, kStill);
     if (auto* bubbles = child<axle::ParticleSystem>("BubbleParticle")) {
         bubbles->setLocalZOrder(platform->getLocalZOrder() + 1);
         bubbles->stop();

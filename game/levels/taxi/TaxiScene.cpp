@@ -164,7 +164,7 @@ void TaxiScene::onPlaneLanded() {
         for (axle::Node* child : children) {
             if (child->getName() != "Suitcase") continue;
             if (fall) child->runAction(fall);
-            APhysics::enablePhysics(world, child, axle::PhysicsMaterial(), true, true, false, 10, 1, 2, 1, 1);
+            APhysics::enablePhysics(world, child, {.linearDamping = 10, .angularDamping = 1, .contactTest = 2});
         }
     }
     if (fall) fall->play("SuitcaseFall", false);
@@ -236,15 +236,17 @@ void TaxiScene::showArrowHint() {
 
 void TaxiScene::initCarPhysicalBody() {
     if (!_taxi) return;
-    APhysics::enablePhysics(physicsWorld(), _taxi, axle::PhysicsMaterial(0.1f, 0.1f, 0.1f), false, false, false, 0, 0,
-                            1, 1, 1);
+    APhysics::enablePhysics(
+        physicsWorld(), _taxi,
+        {.material = axle::PhysicsMaterial(0.1f, 0.1f, 0.1f), .gravityEnabled = false, .dynamic = false});
 
     axle::Node* trunk = _taxi->getChildByName("Trunk");
     axle::Node* rect = trunk ? trunk->getChildByName("TrunkRect") : nullptr;
     if (!rect) return;
     axle::PhysicsBody* body = axle::PhysicsBody::create();
     trunk->addComponent(body);
-    if (axle::PhysicsShape* shape = APhysics::convertSpriteToShape(trunk, rect, axle::PhysicsMaterial(), 1, 2, 2))
+    if (axle::PhysicsShape* shape =
+            APhysics::convertSpriteToShape(trunk, rect, axle::PhysicsMaterial(), {.collision = 2, .category = 2}))
         body->addShape(shape, true);
     body->setMass(1000);
     body->setContactTestBitmask(1);
