@@ -9,6 +9,7 @@
 
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
+#include "PlayRecord.h"
 #include "Script.h"
 #include "Target.h"
 #include "axle/audio/AudioEngine.h"
@@ -86,18 +87,9 @@ Child::~Child() {
 
 bool Child::open(std::string& error) {
     if (_setup.recordPath.empty()) return true;
-    _record = std::fopen(_setup.recordPath.c_str(), "w");
-    if (!_record) {
-        error = "cannot write the record '" + _setup.recordPath + "': " + std::strerror(errno);
-        return false;
-    }
-    std::fprintf(_record, "# Child: vroomly --headless --seed %u --epoch %.0f --size %dx%d --script THIS_FILE\n",
-                 _setup.seed, _setup.epoch, _setup.width, _setup.height);
-    std::fputs(_setup.startScript.c_str(), _record);
-    if (!_setup.startScript.empty() && _setup.startScript.back() != '\n') std::fputc('\n', _record);
-    std::fputs("# the child from here\n", _record);
-    std::fflush(_record);
-    return true;
+    _record = openPlayRecord(_setup.recordPath, "child", _setup.seed, _setup.epoch, _setup.width, _setup.height,
+                             _setup.startScript, error);
+    return _record != nullptr;
 }
 
 int Child::run() {

@@ -12,6 +12,7 @@
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
 #include "Host.h"
+#include "PlayRecord.h"
 #include "Script.h"
 #include "Target.h"
 #include "axle/core/Engine.h"
@@ -132,20 +133,9 @@ Monkey::~Monkey() {
 
 bool Monkey::open(std::string& error) {
     if (_setup.recordPath.empty()) return true;
-    _record = std::fopen(_setup.recordPath.c_str(), "w");
-    if (!_record) {
-        error = "cannot write the record '" + _setup.recordPath + "': " + std::strerror(errno);
-        return false;
-    }
-    std::fprintf(_record, "# Monkey: vroomly --headless --seed %u --epoch %.0f --size %dx%d --script THIS_FILE\n",
-                 _setup.seed, _setup.epoch, _setup.width, _setup.height);
-    if (!_setup.prelude.empty()) {
-        // The followed script first, so the record replays alone; a byte-order mark only counts at the start.
-        std::string prelude = _setup.prelude;
-        if (prelude.starts_with("\xEF\xBB\xBF")) prelude.erase(0, 3);
-        if (!prelude.ends_with('\n')) prelude += '\n';
-        std::fprintf(_record, "# The script the monkey followed:\n%s# The monkey:\n", prelude.c_str());
-    }
+    _record = openPlayRecord(_setup.recordPath, "monkey", _setup.seed, _setup.epoch, _setup.width, _setup.height,
+                             _setup.prelude, error);
+    if (!_record) return false;
     std::strncpy(lastWords.record.data(), _setup.recordPath.c_str(), lastWords.record.size() - 1);
     return true;
 }

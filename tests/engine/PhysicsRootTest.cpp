@@ -25,11 +25,7 @@ protected:
     }
 
     void rebuild() {
-        Engine::reset();
-        AutoreleasePool::shared().drain();
-        scene = runScene();
-        world = PhysicsWorld::attachTo(scene);
-        world->setGravity(Vec2(0, -1000));
+        restartWorld();
         build();
     }
 

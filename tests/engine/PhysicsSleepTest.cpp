@@ -28,11 +28,7 @@ protected:
 
     // A fresh world for each case of a table.
     void rebuild() {
-        Engine::reset();
-        AutoreleasePool::shared().drain();
-        scene = runScene();
-        world = PhysicsWorld::attachTo(scene);
-        world->setGravity(Vec2(0, -1000));
+        restartWorld();
         build();
     }
 

@@ -12,9 +12,14 @@ class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        scene = runScene();
-        world = PhysicsWorld::attachTo(scene);
-        world->setGravity(Vec2(0, -1000));
+        startWorld();
+    }
+
+    // A fresh engine, scene and world in place of the last, for each case of a table.
+    void restartWorld() {
+        Engine::reset();
+        AutoreleasePool::shared().drain();
+        startWorld();
     }
 
     // A new node at `position` in `parent` (the scene by default) carrying `body`.
@@ -33,6 +38,13 @@ protected:
 
     Scene* scene = nullptr;
     PhysicsWorld* world = nullptr;
+
+private:
+    void startWorld() {
+        scene = runScene();
+        world = PhysicsWorld::attachTo(scene);
+        world->setGravity(Vec2(0, -1000));
+    }
 };
 
 }  // namespace axle::testing

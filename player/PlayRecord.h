@@ -1,0 +1,11 @@
+#pragma once
+// The record of a random player (the monkey, the child): a script that replays what it played.
+
+#include <cstdio>
+#include <string>
+
+// Opens `path` and writes the record's head: the replay command line, then the script followed to
+// where the player took over (its byte-order mark dropped), so the record replays on its own.
+// Null, with `error` set, when the file cannot be written.
+std::FILE* openPlayRecord(const std::string& path, const std::string& player, unsigned seed, double epoch, int width,
+                          int height, const std::string& followed, std::string& error);
