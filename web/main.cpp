@@ -33,6 +33,7 @@
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
+#include "axle/platform/Log.h"
 #include "axle/platform/Platform.h"
 #include "axle/platform/Settings.h"
 #include "axle/ui/Text.h"
@@ -277,7 +278,11 @@ int main() {
 
     std::string error;
     page->log = EventLog::open("/dev/stdout", error);
-    if (page->log) page->log->attach();
+    if (page->log) {
+        // Log lines are in the event log; echoing them as well would double every console line.
+        axle::log::setEchoToStderr(false);
+        page->log->attach();
+    }
     axle::Settings::getInstance()->addObserver([](const std::string&, const std::string&) { copySettingsToStorage(); });
 
     if (!page->host.load("", error)) {
