@@ -36,6 +36,7 @@
 #include "axle/platform/Log.h"
 #include "axle/platform/Platform.h"
 #include "axle/platform/Settings.h"
+#include "axle/ui/CheckBox.h"
 #include "axle/ui/Text.h"
 
 namespace {
@@ -202,11 +203,11 @@ EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
     }
 }
 
-// Test pages: runs `count` steps and draws the last.
-EMSCRIPTEN_KEEPALIVE void vroomly_advance(int count) {
+// Test pages: runs `count` steps, then draws when `show` is set.
+EMSCRIPTEN_KEEPALIVE void vroomly_advance(int count, int show) {
     if (!page) return;
     for (int i = 0; i < count; ++i) step();
-    draw();
+    if (show) draw();
 }
 
 // Where a script target lies on the page, as "x,y" in CSS pixels; "" when it names nothing.
@@ -229,6 +230,27 @@ EMSCRIPTEN_KEEPALIVE const char* vroomly_scene() {
     axle::Scene* scene = engine()->getRunningScene();
     name = scene ? scene->getName() : "";
     return name.c_str();
+}
+
+// Whether the check box a script target names is ticked: 1, 0, or -1 when it names no check box.
+EMSCRIPTEN_KEEPALIVE int vroomly_selected(const char* text) {
+    auto target = vroomly::player::Target::parse(text ? text : "");
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!target || !scene) return -1;
+    auto* box = dynamic_cast<axle::CheckBox*>(target->findNode(scene));
+    return box ? (box->isSelected() ? 1 : 0) : -1;
+}
+
+// The game's ids of the fingers down, in the order the page's pointers went down ("1,2").
+EMSCRIPTEN_KEEPALIVE const char* vroomly_fingers() {
+    static std::string ids;
+    ids.clear();
+    if (!page) return ids.c_str();
+    std::vector<int> down;
+    for (const auto& [pointer, id] : page->fingers) down.push_back(id);
+    std::sort(down.begin(), down.end());
+    for (int id : down) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    return ids.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double vroomly_frames() { return page ? static_cast<double>(page->frames) : 0; }

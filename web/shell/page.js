@@ -23,7 +23,15 @@
     startedAt: null,
     ready: new Promise(function (resolve) { resolveReady = resolve; }),
     // Test pages step only when told.
-    advance: function (frames) { Module._vroomly_advance(frames | 0); },
+    advance: function (frames, show) { Module._vroomly_advance(frames | 0, show === false ? 0 : 1); },
+    // Steps until the running scene is `name`, at most `limit` steps; false when it never came.
+    waitScene: function (name, limit) {
+      for (var waited = 0; ; ++waited) {
+        if (vroomly.scene() === name) { Module._vroomly_advance(0, 1); return true; }
+        if (waited >= limit) return false;
+        Module._vroomly_advance(1, 0);
+      }
+    },
     locate: function (target) {
       var text = Module.ccall("vroomly_locate", "string", ["string"], [target]);
       if (!text) return null;
@@ -31,6 +39,8 @@
       return { x: Number(p[0]), y: Number(p[1]) };
     },
     scene: function () { return Module.ccall("vroomly_scene", "string", [], []); },
+    selected: function (target) { return Module.ccall("vroomly_selected", "number", ["string"], [target]); },
+    fingers: function () { return Module.ccall("vroomly_fingers", "string", [], []); },
     frames: function () { return Module._vroomly_frames(); },
     frameCost: function () { return Module._vroomly_frame_cost(); },
   };
@@ -109,6 +119,8 @@
   window.addEventListener("orientationchange", resize);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
   document.addEventListener("visibilitychange", visibility);
+  // Leaving the page (a reload, closing the tab) is a trip away: the game stores its state then.
+  window.addEventListener("pagehide", function () { if (ready) Module._vroomly_visibility(1); });
 
   var total = 0;
   window.Module = {
