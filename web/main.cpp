@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <spawn.h>
 
 #include <cerrno>
@@ -335,6 +336,12 @@ int main() {
         EM_ASM({ console.error("vroomly: cannot draw: " + UTF8ToString($0)); }, SDL_GetError());
         return 1;
     }
+    // The page turns pointer events into fingers; SDL's touch handlers would only cancel the
+    // browser's events a second time.
+    emscripten_set_touchstart_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchend_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchmove_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
     Renderer::Resolver resolve = [](const std::string& path) {
         return axle::FileSystem::getInstance()->fullPathForFilename(path);
     };

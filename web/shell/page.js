@@ -10,6 +10,9 @@
   var settingsKey = "vroomly.settings";
   if (query.get("clear") === "1") {
     try { localStorage.removeItem(settingsKey); } catch (e) { /* storage off: nothing kept */ }
+    // Once: a reload of this page keeps what it stored since.
+    query.delete("clear");
+    history.replaceState(null, "", location.pathname + (query.toString() ? "?" + query : ""));
   }
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
