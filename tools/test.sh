@@ -18,6 +18,8 @@ if [ "${CI:-}" = "true" ]; then
 fi
 ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
+  # The page in a real browser, against the release player's headless runner.
+  bash tools/web-test.sh
   # Every reader of outside input takes a minute of fuzzing on the shipped files as seeds.
   bash tools/fuzz.sh
 fi

@@ -60,7 +60,8 @@ describe("every demo", () => {
       const opened = await openPage(chromium.browser, server.url, 1136, 640);
       await new Replay(opened.page).run(parseScript(text));
       const log = await opened.page.evaluate(() => window.vroomly.events);
-      const strip = (events) => reports(events).map(({ t, ...rest }) => JSON.stringify(rest));
+      // The same frames: the same reports at the same game times.
+      const strip = (events) => reports(events).map((e) => JSON.stringify(e));
       assert.deepEqual(strip(log), strip(native.log));
       assert.ok(reports(log).length > 0);
       await closeClean(opened);
