@@ -12,11 +12,12 @@ serve=1
 
 prefix=$(bash tools/web-deps.sh | tail -1)
 build=build/web
-if [ ! -f "$build/build.ninja" ] || ! grep -qx "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$build/CMakeCache.txt" 2>/dev/null &&
-  ! grep -q "^CMAKE_PREFIX_PATH:.*=$prefix\$" "$build/CMakeCache.txt" 2>/dev/null; then
+# Configured again when the libraries' folder changed (a new version of one of them).
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.web-deps" 2>/dev/null)" != "$prefix" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DVROOMLY_TESTS=OFF -DVROOMLY_BENCH=OFF -DVROOMLY_PLAYER=OFF >/dev/null
+  echo "$prefix" >"$build/.web-deps"
 fi
 cmake --build "$build" --target vroomly-web -j"${VROOMLY_WEB_JOBS:-4}"
 

@@ -12,8 +12,8 @@
 #include <emscripten/html5.h>
 #include <spawn.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -265,20 +265,22 @@ double pageNumber(const char* key, double otherwise) {
     double value = EM_ASM_DOUBLE(
         {
             var v = Module.vroomlyOptions && Module.vroomlyOptions[UTF8ToString($0)];
-            return v === undefined || v === null || v === "" || isNaN(Number(v)) ? NaN : Number(v);
+            return v == = undefined || v == = null || v == = "" || isNaN(Number(v)) ? NaN : Number(v);
         },
         key);
     return std::isnan(value) ? otherwise : value;
 }
 
 void copySettingsToStorage() {
-    EM_ASM({
-        try {
-            localStorage.setItem("vroomly.settings", FS.readFile(UTF8ToString($0), {encoding : "utf8"}));
-        } catch (e) {
-            console.warn("vroomly: cannot keep the settings: " + e);
-        }
-    }, kSettingsFile);
+    EM_ASM(
+        {
+            try {
+                localStorage.setItem("vroomly.settings", FS.readFile(UTF8ToString($0), {encoding : "utf8"}));
+            } catch (e) {
+                console.warn("vroomly: cannot keep the settings: " + e);
+            }
+        },
+        kSettingsFile);
 }
 
 }  // namespace
@@ -364,10 +366,18 @@ int main() {
         auto* dispatcher = engine()->getEventDispatcher();
         for (const Touch& t : pending) {
             switch (t.phase) {
-                case kBegan: dispatcher->touchBegan(t.id, t.point); break;
-                case kMoved: dispatcher->touchMoved(t.id, t.point); break;
-                case kEnded: dispatcher->touchEnded(t.id, t.point); break;
-                case kCancelled: dispatcher->touchCancelled(t.id, t.point); break;
+                case kBegan:
+                    dispatcher->touchBegan(t.id, t.point);
+                    break;
+                case kMoved:
+                    dispatcher->touchMoved(t.id, t.point);
+                    break;
+                case kEnded:
+                    dispatcher->touchEnded(t.id, t.point);
+                    break;
+                case kCancelled:
+                    dispatcher->touchCancelled(t.id, t.point);
+                    break;
             }
         }
     });
