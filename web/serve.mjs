@@ -22,7 +22,11 @@ const server = createServer(async (request, response) => {
     if (!file.startsWith(root + "/")) throw Object.assign(new Error("outside"), { code: "ENOENT" });
     const info = await stat(file);
     let body = await readFile(file);
-    const headers = { "Content-Type": types[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-cache" };
+    const headers = {
+      "Content-Type": types[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-cache",
+      // An isolated page gets the browser's fine clock (frame costs in microseconds).
+      "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp",
+    };
     if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
       let cached = compressed.get(file);
       if (!cached || cached.mtime !== info.mtimeMs) {
