@@ -66,12 +66,12 @@ export async function startBrowser() {
 }
 
 // A page at the given size, its storage cleared unless `keep`. `problems` gathers console errors.
-export async function openPage(browser, url, width, height, { test = true, keep = false } = {}) {
+export async function openPage(browser, url, width, height, { test = true, keep = false, scale = 1 } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
   page.on("pageerror", (e) => problems.push(String(e)));
-  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true, isLandscape: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true, isLandscape: true });
   const query = test ? `?test=1&seed=${SEED}&epoch=${EPOCH}${keep ? "" : "&clear=1"}` : "";
   await page.goto(url + query, { waitUntil: "load" });
   await waitStarted(page);

@@ -50,6 +50,14 @@ describe("the menu", () => {
   }
 });
 
+test("on a dense screen (two pixels a point) a touch lands under the finger", async () => {
+  const opened = await openPage(chromium.browser, server.url, 1136, 640, { scale: 2 });
+  const { page } = opened;
+  assert.equal(await page.evaluate(() => document.getElementById("canvas").width), 2272);
+  await new Replay(page).run(parseScript("wait-scene MenuScene 5\nwait 1\ntap BtnPlay\nwait-scene TaxiScene 5\n"));
+  await closeClean(opened);
+});
+
 describe("every demo", () => {
   const demos = readdirSync(join(repo, "content/demo")).filter((f) => f.endsWith(".script")).sort();
   for (const demo of demos) {
@@ -145,6 +153,10 @@ describe("the page", () => {
     await replay.run(parseScript("tap settingsLayer/Level1/Sound\nwait 0.5\n"));
     assert.equal(await page.evaluate(() => window.vroomly.selected("settingsLayer/Level1/Sound")), 1);
     await page.reload({ waitUntil: "load" });
+    // The ad pacing time is kept beside it.
+    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem("vroomly.settings")));
+    assert.equal(kept.isSoundDisabled, true);
+    assert.equal(typeof kept.timeFromLastAds, "number");
     await page.waitForFunction(() => window.vroomly && window.vroomly.startedAt !== null, { timeout: 60000 });
     await replay.run(parseScript("wait-scene MenuScene 5\nwait 1\ntap SettingsBtn\nwait 1\n"));
     assert.equal(await page.evaluate(() => window.vroomly.selected("settingsLayer/Level1/Sound")), 1);
@@ -160,6 +172,12 @@ describe("the page", () => {
     const steps = (await page.evaluate(() => window.vroomly.frames())) - before;
     // A second of 1/60 s steps; a slow software-drawn frame may let some time go.
     assert.ok(steps > 10 && steps <= 66, `${steps} steps in a second`);
+    // The first touch lets the sound out (headless Chromium may have let it already) and asks
+    // for the full screen.
+    const touch = await page.touchscreen.touchStart(300, 120);
+    await touch.end();
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
     await closeClean(opened);
   });
 });
