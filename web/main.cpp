@@ -261,26 +261,14 @@ EMSCRIPTEN_KEEPALIVE double vroomly_frame_cost() { return page ? page->frameCost
 
 namespace {
 
+// The page's own functions (shell/page.js) do the JavaScript side.
 double pageNumber(const char* key, double otherwise) {
-    double value = EM_ASM_DOUBLE(
-        {
-            var v = Module.vroomlyOptions && Module.vroomlyOptions[UTF8ToString($0)];
-            return v == = undefined || v == = null || v == = "" || isNaN(Number(v)) ? NaN : Number(v);
-        },
-        key);
+    double value = EM_ASM_DOUBLE({ return Module.vroomlyOption(UTF8ToString($0)); }, key);
     return std::isnan(value) ? otherwise : value;
 }
 
 void copySettingsToStorage() {
-    EM_ASM(
-        {
-            try {
-                localStorage.setItem("vroomly.settings", FS.readFile(UTF8ToString($0), {encoding : "utf8"}));
-            } catch (e) {
-                console.warn("vroomly: cannot keep the settings: " + e);
-            }
-        },
-        kSettingsFile);
+    EM_ASM({ Module.vroomlyKeepSettings(UTF8ToString($0)); }, kSettingsFile);
 }
 
 }  // namespace

@@ -128,7 +128,20 @@
   var total = 0;
   window.Module = {
     canvas: canvas,
-    vroomlyOptions: { test: test ? 1 : 0, seed: query.get("seed"), epoch: query.get("epoch") },
+    // A number the page's address gives the module (NaN when it gives none).
+    vroomlyOption: function (key) {
+      var options = { test: test ? "1" : "0", seed: query.get("seed"), epoch: query.get("epoch") };
+      var v = options[key];
+      return v === undefined || v === null || v === "" ? NaN : Number(v);
+    },
+    // Called by the module after each change of a stored setting.
+    vroomlyKeepSettings: function (path) {
+      try {
+        localStorage.setItem(settingsKey, FS.readFile(path, { encoding: "utf8" }));
+      } catch (e) {
+        console.warn("vroomly: cannot keep the settings: " + e);
+      }
+    },
     print: print,
     printErr: function (line) { console.warn(line); },
     preRun: [function () {
