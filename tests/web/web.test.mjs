@@ -108,9 +108,10 @@ describe("touches", () => {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: play.x, y: play.y }] });
     await replay.advance(1);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+    // The browser may hand the cancel to the page after the call returns.
+    await opened.page.waitForFunction(() => window.vroomly.fingers() === "", { timeout: 5000 });
     await replay.advance(120);
     assert.equal(await replay.scene(), "MenuScene");
-    assert.equal(await opened.page.evaluate(() => window.vroomly.fingers()), "");
     await replay.run(parseScript("tap BtnPlay\nwait-scene TaxiScene 5\n"));
     await cdp.detach();
     await closeClean(opened);
