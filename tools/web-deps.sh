@@ -46,9 +46,13 @@ prefix=$cache/$id
 # of /usr/include, whose headers are the desktop's.
 json_headers() {
   mkdir -p "$prefix/include" "$prefix/share/cmake"
-  rm -rf "$prefix/include/nlohmann" "$prefix/share/cmake/nlohmann_json"
-  cp -r /usr/include/nlohmann "$prefix/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  # Copied again only when the package changed: a fresh copy would rebuild everything that includes them.
+  if ! diff -rq /usr/include/nlohmann "$prefix/include/nlohmann" >/dev/null 2>&1 ||
+    ! diff -rq /usr/share/cmake/nlohmann_json "$prefix/share/cmake/nlohmann_json" >/dev/null 2>&1; then
+    rm -rf "$prefix/include/nlohmann" "$prefix/share/cmake/nlohmann_json"
+    cp -r /usr/include/nlohmann "$prefix/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  fi
 }
 if [ -f "$prefix/.done" ]; then
   json_headers
