@@ -164,6 +164,35 @@ describe("the page", () => {
     await closeClean(opened);
   });
 
+  test("keeps the browser's gestures away: scrolling, zoom, long-press menus, selection", async () => {
+    const opened = await openPage(chromium.browser, server.url, 1136, 640);
+    const kept = await opened.page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const style = getComputedStyle(canvas), body = getComputedStyle(document.body);
+      const cancelled = (type, make) => {
+        const event = make(type);
+        canvas.dispatchEvent(event);
+        return event.defaultPrevented;
+      };
+      const plain = (type) => new Event(type, { bubbles: true, cancelable: true });
+      return {
+        touchAction: [style.touchAction, body.touchAction],
+        userSelect: [style.userSelect, body.userSelect],
+        overscroll: body.overscrollBehaviorY,
+        viewport: document.querySelector("meta[name=viewport]").content.includes("user-scalable=no"),
+        contextmenu: cancelled("contextmenu", (t) => new MouseEvent(t, { bubbles: true, cancelable: true })),
+        selectstart: cancelled("selectstart", plain),
+        touchmove: cancelled("touchmove", plain),
+        gesturestart: cancelled("gesturestart", plain),
+      };
+    });
+    assert.deepEqual(kept, {
+      touchAction: ["none", "none"], userSelect: ["none", "none"], overscroll: "none", viewport: true,
+      contextmenu: true, selectstart: true, touchmove: true, gesturestart: true,
+    });
+    await closeClean(opened);
+  });
+
   test("plays in real time from the animation frames", async () => {
     const opened = await openPage(chromium.browser, server.url, 1136, 640, { test: false });
     const { page } = opened;
