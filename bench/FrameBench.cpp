@@ -30,7 +30,7 @@ constexpr int kWindow = 120;
 struct Window {
     std::vector<double> ours, raw;
     std::uint64_t allocations = 0;
-    int bodies = 0, asleep = 0, rawAsleep = 0;
+    int bodies = 0, asleep = 0, rawAsleep = 0, asleepApart = 0;
     std::string scene;
 };
 
@@ -46,6 +46,10 @@ bool measureWindow(const std::string& script, Window& into, std::string& error) 
     axle::PhysicsWorld* world = game.world();
     std::unique_ptr<bench::RawSpace> raw;
     if (world) raw = std::make_unique<bench::RawSpace>(*world);
+    // One frame of each untimed: the copy's first step fills its fresh solver buffers (a few
+    // page faults), which ours, long running, no longer pays.
+    game.frame();
+    if (raw) raw->step(kDt);
     bench::Samples samples = bench::interleaveSamples(
         kWindow,
         [&game, &into] {
@@ -67,6 +71,7 @@ bool measureWindow(const std::string& script, Window& into, std::string& error) 
         into.bodies = static_cast<int>(world->getBodies().size());
         into.asleep = bench::sleepingBodies(*world);
         into.rawAsleep = raw->sleepingBodies();
+        into.asleepApart = raw->sleepingApart();
     }
     return true;
 }
@@ -86,6 +91,7 @@ void frameInLevel(benchmark::State& state, const std::string& script) {
         state.counters["bodies"] = all.bodies;
         state.counters["asleep"] = all.asleep;
         state.counters["raw_asleep"] = all.rawAsleep;
+        state.counters["asleep_apart"] = all.asleepApart;
         state.SetLabel(all.scene);
     }
 }

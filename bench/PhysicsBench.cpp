@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "RawSpace.h"
 #include "SideBySide.h"
 #include "axle/core/Engine.h"
@@ -76,17 +78,22 @@ void BM_BrickWall(benchmark::State& state, bool sleeping) {
 BENCHMARK_CAPTURE(BM_BrickWall, awake, false)->Arg(390)->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BrickWall, sleeping, true)->Arg(400)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// One standing house, awake and then asleep: what sleeping saves.
+// One standing house, awake and asleep in turn (blocks of frames, the house let fall asleep
+// between them untimed, so that load drifting over the run weighs on both alike): what
+// sleeping saves.
 void BM_StandingHouseAsleepVersusAwake(benchmark::State& state) {
+    constexpr int kBlock = 100;
     PhysicsWorld* world = buildWall(390, 30, false);
     for (int i = 0; i < 180; ++i) world->stepSystem(kDt);
     for (auto _ : state) {
         std::vector<double> awake, asleep;
-        for (int i = 0; i < kFrames; ++i) awake.push_back(bench::timed([world] { world->stepSystem(kDt); }));
-        world->setSleepTimeThreshold(0.5f);
-        for (int i = 0; i < 120; ++i) world->stepSystem(kDt);
-        for (int i = 0; i < kFrames; ++i) asleep.push_back(bench::timed([world] { world->stepSystem(kDt); }));
-        world->setSleepTimeThreshold(kPhysicsInfinity);
+        while (static_cast<int>(awake.size()) < kFrames) {
+            for (int i = 0; i < kBlock; ++i) awake.push_back(bench::timed([world] { world->stepSystem(kDt); }));
+            world->setSleepTimeThreshold(0.5f);
+            for (int i = 0; i < 60; ++i) world->stepSystem(kDt);
+            for (int i = 0; i < kBlock; ++i) asleep.push_back(bench::timed([world] { world->stepSystem(kDt); }));
+            world->setSleepTimeThreshold(kPhysicsInfinity);
+        }
         bench::Percentiles a = bench::percentiles(awake), s = bench::percentiles(asleep);
         bench::report(state, "awake", a);
         bench::report(state, "asleep", s);

@@ -97,6 +97,7 @@ RawSpace::RawSpace(const axle::PhysicsWorld& world) : _space(cpSpaceNew()), _sub
             cpBodySetAngularVelocity(body, source->getAngularVelocity());
         }
         _bodies.push_back(body);
+        _sources.push_back(source);
         copies[source] = body;
         for (const axle::PhysicsShape* shape : source->getShapes()) {
             cpShape* copy = copyShape(*shape, body, f.scaleX, f.scaleY);
@@ -151,6 +152,13 @@ void RawSpace::step(double dt) {
 int RawSpace::sleepingBodies() const {
     int count = 0;
     for (cpBody* body : _bodies) count += cpBodyIsSleeping(body) ? 1 : 0;
+    return count;
+}
+
+int RawSpace::sleepingApart() const {
+    int count = 0;
+    for (std::size_t i = 0; i < _bodies.size(); ++i)
+        count += _sources[i]->isSleeping() != static_cast<bool>(cpBodyIsSleeping(_bodies[i])) ? 1 : 0;
     return count;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A copy of a PhysicsWorld in a bare solver space: the same bodies where their nodes are,
 // with the same types, masses, moments and velocities, the same shapes (scaled as the
-// nodes are), materials and collision masks, gravity, substeps and sleep settings, the bodies asleep
-// that are asleep in the world, its joints and motors; no callbacks, no nodes. Stepping it is what the world costs the
-// solver alone.
+// nodes are), materials, gravity, substeps and sleep settings, the bodies asleep that are
+// asleep in the world, its joints and motors. No callbacks, no nodes, no damping (the
+// solver's own velocity function), and pairs kept apart by the solver's shape filters where
+// the world rejects them in pre-solve; its static bodies stay put. Stepping it is what the
+// world costs the solver alone.
 
 #include <vector>
 
@@ -13,8 +15,9 @@ struct cpShape;
 struct cpSpace;
 
 namespace axle {
+class PhysicsBody;
 class PhysicsWorld;
-}
+}  // namespace axle
 
 namespace bench {
 
@@ -27,11 +30,14 @@ public:
 
     void step(double dt);
     int sleepingBodies() const;
+    // Bodies asleep in the world and awake in the copy, or the other way round.
+    int sleepingApart() const;
 
 private:
     cpSpace* _space;
     int _substeps;
     std::vector<cpBody*> _bodies;
+    std::vector<const axle::PhysicsBody*> _sources;  // the world's body of each copy
     std::vector<cpShape*> _shapes;
     std::vector<cpConstraint*> _constraints;
 };

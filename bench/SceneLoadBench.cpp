@@ -65,7 +65,7 @@ void openLevelFresh(benchmark::State& state, const std::string& scene) {
             FILE* child = popen(command.c_str(), "r");
             double micros = -1;
             if (child) {
-                // The figure is the last line; the solver may greet on stdout first.
+                // The figure is the last line printed.
                 char line[256];
                 while (std::fgets(line, sizeof line, child))
                     if (double value; std::sscanf(line, "%lf", &value) == 1) micros = value;

@@ -105,6 +105,7 @@ void HeadlessRunner::frame(double seconds) {
         _log->setTime(gameSeconds());
         _log->flush();
     }
+    if (_frameObserver) _frameObserver();
 }
 
 void HeadlessRunner::runFrames(long count) {
@@ -234,6 +235,7 @@ bool HeadlessRunner::screenshot(const std::string& file, std::string& error) {
         _canvas = OffscreenCanvas::create(_setup.width, _setup.height, error);
         if (!_canvas) return false;
         _renderer = std::make_unique<Renderer>(_canvas->getRenderer(), _setup.resolve);
+        _renderer->setPhysicsOutlines(_setup.physicsOutlines);
     }
     std::filesystem::path path = std::filesystem::path(_setup.screenshotsDir) / file;
     std::error_code ec;

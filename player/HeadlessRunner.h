@@ -3,6 +3,7 @@
 // time, as fast as the machine goes, input from a script. While the app is in
 // the background no frames run, but game time and the clock go on.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
         std::string screenshotsDir;  // where "screenshot FILE" writes
         int width = 1136, height = 640;
         Renderer::Resolver resolve;
+        bool physicsOutlines = false;
     };
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -36,6 +38,8 @@ public:
     // Runs that many seconds of frames.
     void runSeconds(double seconds);
     std::uint64_t getFrames() const { return _frames; }
+    // Called after every frame (null: none).
+    void setFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
 
 private:
     enum class Phase { Began, Moved, Ended };
@@ -66,6 +70,7 @@ private:
     std::vector<PendingTouch> _pending;
     std::unique_ptr<OffscreenCanvas> _canvas;
     std::unique_ptr<Renderer> _renderer;
+    std::function<void()> _frameObserver;
 };
 
 long framesFor(double seconds);

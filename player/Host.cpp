@@ -16,6 +16,18 @@
 #include "axle/platform/Random.h"
 #include "axle/platform/Settings.h"
 
+// Where the installed player finds the game library and the content, relative to its own folder;
+// the build tree's player finds them where they were built and checked out.
+#ifndef VROOMLY_INSTALLED_GAME_DIR
+#define VROOMLY_INSTALLED_GAME_DIR "../lib/vroomly"
+#endif
+#ifndef VROOMLY_INSTALLED_CONTENT_DIR
+#define VROOMLY_INSTALLED_CONTENT_DIR "../share/vroomly"
+#endif
+#ifndef VROOMLY_CONTENT_DIR
+#define VROOMLY_CONTENT_DIR "content"
+#endif
+
 namespace vroomly::player {
 
 Host::~Host() { shutdown(); }
@@ -109,11 +121,35 @@ void Host::shutdown() {
     axle::Platform::waitForOpeners();
 }
 
-std::string defaultGameLibrary() {
+namespace {
+
+std::filesystem::path playerFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "libvroomly.so";
-    return (exe.parent_path().parent_path() / "game" / "libvroomly.so").string();
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// Empty when the player is not an installed one.
+std::string installedGameLibrary(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path installed = (folder / VROOMLY_INSTALLED_GAME_DIR / "libvroomly.so").lexically_normal();
+    return std::filesystem::is_regular_file(installed, ec) ? installed.string() : std::string();
+}
+
+}  // namespace
+
+std::string defaultGameLibrary() {
+    std::filesystem::path folder = playerFolder();
+    if (folder.empty()) return "libvroomly.so";
+    std::string installed = installedGameLibrary(folder);
+    return installed.empty() ? (folder.parent_path() / "game" / "libvroomly.so").string() : installed;
+}
+
+std::string defaultContentFolder() {
+    std::filesystem::path folder = playerFolder();
+    // An installed player reads the installed content only: a checkout left behind is not its content.
+    if (folder.empty() || installedGameLibrary(folder).empty()) return VROOMLY_CONTENT_DIR;
+    return (folder / VROOMLY_INSTALLED_CONTENT_DIR).lexically_normal().string();
 }
 
 }  // namespace vroomly::player

@@ -53,7 +53,11 @@ private:
     std::function<void(bool background)> _lifecycle;
 };
 
-// The game library built next to the player: <player dir>/../game/libvroomly.so.
+// The game library: the installed one (<prefix>/lib/vroomly/libvroomly.so from <prefix>/bin)
+// when the player is installed, else the one built next to it (<player dir>/../game/libvroomly.so).
 std::string defaultGameLibrary();
+// The content: the installed folder (<prefix>/share/vroomly) for an installed player, else the
+// checkout's content folder the player was built from.
+std::string defaultContentFolder();
 
 }  // namespace vroomly::player

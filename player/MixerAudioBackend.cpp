@@ -46,14 +46,22 @@ MixerAudioBackend::~MixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerAudioBackend::reportUnplayable(const std::string& file, const std::string& path) {
+    if (!_reported.insert(file).second) return;
+    if (path.empty())
+        axle::log::write(axle::LogPriority::Warn, kTag, "missing sound file, playing silence: " + file);
+    else
+        axle::log::write(axle::LogPriority::Warn, kTag,
+                         "corrupt sound file, playing silence: " + file + " (" + Mix_GetError() + ")");
+}
+
 std::string MixerAudioBackend::locate(const std::string& file) { return _resolve ? _resolve(file) : file; }
 
 Mix_Music* MixerAudioBackend::music(const std::string& file) {
     if (auto it = _music.find(file); it != _music.end()) return it->second;
     std::string path = locate(file);
     Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-    if (!m && _reported.insert(file).second)
-        axle::log::write(axle::LogPriority::Warn, kTag, "missing sound file, playing silence: " + file);
+    if (!m) reportUnplayable(file, path);
     return _music[file] = m;
 }
 
@@ -61,8 +69,7 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& file) {
     if (auto it = _chunks.find(file); it != _chunks.end()) return it->second;
     std::string path = locate(file);
     Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!c && _reported.insert(file).second)
-        axle::log::write(axle::LogPriority::Warn, kTag, "missing sound file, playing silence: " + file);
+    if (!c) reportUnplayable(file, path);
     return _chunks[file] = c;
 }
 

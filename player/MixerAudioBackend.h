@@ -48,6 +48,8 @@ private:
     // The channel playing effect `id`, or -1 when it has ended or been replaced.
     int channelOf(unsigned id) const;
     std::string locate(const std::string& file);
+    // One line per file that cannot be played: missing, or there but not a sound the mixer reads.
+    void reportUnplayable(const std::string& file, const std::string& path);
 
     Resolver _resolve;
     std::map<std::string, Mix_Music*> _music;

@@ -31,6 +31,7 @@ struct LastWords {
     static constexpr std::size_t kLine = 160;
     unsigned seed = 0;
     unsigned long epoch = 0;
+    int width = 0, height = 0;
     long events = 0;
     std::array<std::array<char, kLine>, Monkey::kLastEvents> lines{};
     std::size_t next = 0, count = 0;
@@ -79,6 +80,10 @@ void sayLastWords(const char* what) {
         sayNumber(lastWords.seed);
         say(" --epoch ");
         sayNumber(lastWords.epoch);
+        say(" --size ");
+        sayNumber(static_cast<unsigned long>(lastWords.width));
+        say("x");
+        sayNumber(static_cast<unsigned long>(lastWords.height));
         say(" --script ");
         say(lastWords.record.data());
         say("\n");
@@ -132,8 +137,15 @@ bool Monkey::open(std::string& error) {
         error = "cannot write the record '" + _setup.recordPath + "': " + std::strerror(errno);
         return false;
     }
-    std::fprintf(_record, "# Monkey: vroomly --headless --seed %u --epoch %.0f --script THIS_FILE\n", _setup.seed,
-                 _setup.epoch);
+    std::fprintf(_record, "# Monkey: vroomly --headless --seed %u --epoch %.0f --size %dx%d --script THIS_FILE\n",
+                 _setup.seed, _setup.epoch, _setup.width, _setup.height);
+    if (!_setup.prelude.empty()) {
+        // The followed script first, so the record replays alone; a byte-order mark only counts at the start.
+        std::string prelude = _setup.prelude;
+        if (prelude.starts_with("\xEF\xBB\xBF")) prelude.erase(0, 3);
+        if (!prelude.ends_with('\n')) prelude += '\n';
+        std::fprintf(_record, "# The script the monkey followed:\n%s# The monkey:\n", prelude.c_str());
+    }
     std::strncpy(lastWords.record.data(), _setup.recordPath.c_str(), lastWords.record.size() - 1);
     return true;
 }
@@ -141,6 +153,8 @@ bool Monkey::open(std::string& error) {
 int Monkey::run() {
     lastWords.seed = _setup.seed;
     lastWords.epoch = static_cast<unsigned long>(_setup.epoch);
+    lastWords.width = _setup.width;
+    lastWords.height = _setup.height;
     armLastWords();
     std::vector<std::string> lines;
     while (_done < _setup.events) {
@@ -201,8 +215,9 @@ int Monkey::fail(const std::string& why) const {
     return kExitFailed;
 }
 
-std::vector<Monkey::Spot> Monkey::touchableSpots() const {
+std::vector<Monkey::Spot> Monkey::touchableSpots(bool forTouch) {
     std::vector<Spot> spots;
+    const bool leaveAllowed = !forTouch || !_setup.inLevel || chance(kLeaveOdds) == 0;
     axle::Engine* engine = axle::Engine::getInstance();
     if (!engine->getRunningScene()) return spots;
     axle::EventDispatcher* dispatcher = engine->getEventDispatcher();
@@ -212,6 +227,7 @@ std::vector<Monkey::Spot> Monkey::touchableSpots() const {
         if (!node || !node->isVisibleInTree()) continue;
         Spot spot{worldBox(node), nodeCentre(node)};
         if (auto* widget = dynamic_cast<axle::Widget*>(node); widget && !widget->acceptsTouchAt(spot.point)) continue;
+        if (!leaveAllowed && (node->getName() == "BtnHome" || node->getName() == "BtnNext")) continue;
         spots.push_back(spot);
     }
     return spots;
@@ -244,7 +260,7 @@ axle::Vec2 Monkey::pick(const std::vector<Spot>& spots) {
 }
 
 void Monkey::gesture(std::vector<std::string>& lines) {
-    std::vector<Spot> spots = touchableSpots();
+    std::vector<Spot> spots = touchableSpots(true);
     auto target = [&] { return pointText(chance(10) == 0 ? anywhere() : pick(spots)); };
     int roll = chance(100);
     if (roll < 34) {  // a tap on something that takes it

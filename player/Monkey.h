@@ -30,8 +30,13 @@ public:
         unsigned seed = 0;
         double epoch = 0;  // the clock's start, for the record's replay line
         long events = 0;
-        std::string recordPath;  // "" for no record
+        std::string recordPath;          // "" for no record
+        int width = 1136, height = 640;  // the frame size, for the replay line
+        std::string prelude;             // the script run before the monkey: the record starts with it
+        bool inLevel = false;            // Home and Next get one touch in kLeaveOdds
     };
+    // In a level, one in this many touches aimed at what the scene offers may go to Home or Next.
+    static constexpr int kLeaveOdds = 200;
     // Game seconds with nothing to touch (in the foreground) that count as a dead screen.
     static constexpr double kDeadScreenSeconds = 60;
     // Wall-clock seconds one event may take before the run counts as hung.
@@ -53,7 +58,8 @@ private:
         axle::Rect box;  // world space; empty for a point
         axle::Vec2 point;
     };
-    std::vector<Spot> touchableSpots() const;
+    // What the scene offers to touch; in a level, Home and Next only now and then.
+    std::vector<Spot> touchableSpots(bool forTouch = false);
     axle::Vec2 pick(const std::vector<Spot>& spots);
     axle::Vec2 anywhere();
     axle::Vec2 farOff();

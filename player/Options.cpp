@@ -71,6 +71,13 @@ const std::map<std::string, Setter>& valueOptions() {
              o.monkey = events;
              return true;
          }},
+        {"--child",
+         [](Options& o, const std::string& v) {
+             double s = 0;
+             if (!parseSeconds(v, s) || s <= 0) return false;
+             o.child = s;
+             return true;
+         }},
         {"--record", [](Options& o, const std::string& v) { return !(o.record = v).empty(); }},
         {"--fps",
          [](Options& o, const std::string& v) {
@@ -89,8 +96,11 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
-    if (o.monkey && !o.script.empty()) return "--monkey and --script do not go together";
-    if (o.headless && !o.record.empty() && !o.monkey) return "--record needs the window or --monkey";
+    if (o.inLevel && !o.monkey) return "--in-level needs --monkey";
+    if (!o.headless && o.child) return "--child needs --headless";
+    if (o.monkey && o.child) return "--monkey and --child do not go together";
+    if (o.headless && !o.record.empty() && !o.monkey && !o.child)
+        return "--record needs the window, --monkey or --child";
     return {};
 }
 
@@ -111,6 +121,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--kiosk") {
             o.kiosk = true;
+            continue;
+        }
+        if (arg == "--physics-outlines") {
+            o.physicsOutlines = true;
+            continue;
+        }
+        if (arg == "--in-level") {
+            o.inLevel = true;
             continue;
         }
         std::string value;
@@ -156,15 +174,23 @@ std::string usage(const std::string& program) {
            "  --events FILE       writes the event log, one JSON object per line ('-': standard output)\n"
            "  --screenshots DIR   where screenshots go (default: the current directory)\n"
            "  --seconds S         run length without a script, up to 86400 (default: until the script ends)\n"
-           "  --epoch T           the game clock's start, seconds since the epoch, up to 2147483647 (headless)\n"
+           "  --epoch T           the game clock's start, seconds since the epoch, up to 253402300799 (headless)\n"
            "  --fps N             window frame rate (default: the game's)\n"
            "  --kiosk             child lock: full screen, closing and quit keys do nothing; a grown-up\n"
            "                      leaves by holding two opposite corners (or both Ctrl keys) for 3 s,\n"
            "                      then answers the game's sum gate\n"
-           "  --monkey N          plays N random input events on whatever scene runs (headless);\n"
-           "                      on a crash, hang or dead screen prints the seed and the last events\n"
-           "  --record FILE       writes what was played (in the window, or by the monkey) as a script\n"
+           "  --monkey N          plays N random input events on whatever scene runs (headless), after\n"
+           "                      --script when given; on a crash, hang or dead screen prints the seed\n"
+           "                      and the last events\n"
+           "  --in-level          the monkey keeps to the level: its Home and Next buttons get one touch\n"
+           "                      in 200 of those aimed at what the scene offers\n"
+           "  --child S           plays S seconds as a small child on whatever scene runs (after --script,\n"
+           "                      if any); stops at the level's end and tells its time and the longest\n"
+           "                      stretch of touches that nothing answered\n"
+           "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
+           "                      as a script\n"
            "                      that --headless --script replays to the same event log\n"
+           "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"

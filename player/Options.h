@@ -9,8 +9,8 @@
 
 namespace vroomly::player {
 
-// The latest --epoch: the last second a signed 32-bit time counts, which the game's stored times hold.
-constexpr double kMaxEpoch = 2147483647.0;
+// The latest --epoch: the last second of the year 9999, as far as a device's clock may be set.
+constexpr double kMaxEpoch = 253402300799.0;
 
 constexpr long kMaxMonkeyEvents = 1'000'000'000;
 
@@ -31,8 +31,12 @@ struct Options {
     std::optional<double> seconds;
     std::optional<double> epoch;
     std::optional<int> fps;
-    std::optional<long> monkey;  // random events to play (headless)
-    std::string record;          // where the window or the monkey writes what was played, as a script
+    std::optional<long> monkey;  // random events to play (headless), after the script when there is one
+    bool inLevel = false;        // the monkey keeps to the level: its Home and Next buttons seldom get a touch
+    std::string record;          // where the window, the monkey or the child writes what was played, as a script
+
+    std::optional<double> child;   // seconds of a small child's play (headless), after the script if any
+    bool physicsOutlines = false;  // physics shapes outlined over any level (a debugging aid)
 };
 
 struct ParsedOptions {

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "Child.h"
 #include "EventLog.h"
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
@@ -21,10 +22,6 @@
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
-
-#ifndef VROOMLY_CONTENT_DIR
-#define VROOMLY_CONTENT_DIR "content"
-#endif
 
 namespace vroomly::player {
 namespace {
@@ -50,7 +47,7 @@ bool readFile(const std::string& path, std::string& text) {
 
 int runPlayer(const Options& given) {
     Options options = given;
-    if (options.content.empty()) options.content = VROOMLY_CONTENT_DIR;
+    if (options.content.empty()) options.content = defaultContentFolder();
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
@@ -59,17 +56,19 @@ int runPlayer(const Options& given) {
         if (!options.seed) options.seed = std::random_device{}();
         options.epoch = std::floor(axle::Clock::systemNow());
     }
-    if (options.monkey) {
+    if (options.monkey || options.child) {
         // A run that finds a fault must be repeatable: seed and start time are chosen here and told.
         if (!options.seed) options.seed = std::random_device{}();
         if (!options.epoch) options.epoch = std::floor(axle::Clock::systemNow());
-        std::cerr << "vroomly: monkey seed " << *options.seed << ", epoch " << std::fixed << std::setprecision(0)
-                  << *options.epoch << "\n";
+        std::cerr << "vroomly: " << (options.monkey ? "monkey" : "child") << " seed " << *options.seed << ", epoch "
+                  << std::fixed << std::setprecision(0) << *options.epoch << "\n";
     }
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
         return complain("content folder '" + options.content + "' not found", kExitUsage);
+    // Readers get back paths the resource root already prefixed; a relative root would be prefixed twice.
+    options.content = std::filesystem::absolute(options.content, ec).lexically_normal().string();
     if (!std::filesystem::is_regular_file(options.game, ec))
         return complain("game library '" + options.game + "' not found", kExitUsage);
     if (std::filesystem::exists(options.settings, ec) &&
@@ -77,8 +76,8 @@ int runPlayer(const Options& given) {
         return complain("cannot read settings '" + options.settings + "'", kExitUsage);
 
     Script script;
+    std::string text;
     if (!options.script.empty()) {
-        std::string text;
         if (!readFile(options.script, text)) return complain("cannot read script '" + options.script + "'", kExitUsage);
         Script::Parsed parsed = Script::parse(text);
         if (parsed.error)
@@ -117,20 +116,34 @@ int runPlayer(const Options& given) {
     int code = kExitOk;
     if (options.headless) {
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
-        HeadlessRunner runner(host, log.get(),
-                              {options.script, options.screenshots, options.width, options.height, resolve});
+        HeadlessRunner runner(
+            host, log.get(),
+            {options.script, options.screenshots, options.width, options.height, resolve, options.physicsOutlines});
         if (options.monkey) {
-            Monkey monkey(runner, host, {*options.seed, *options.epoch, *options.monkey, options.record});
+            Monkey monkey(runner, host,
+                          {*options.seed, *options.epoch, *options.monkey, options.record, options.width,
+                           options.height, text, options.inLevel});
             if (!monkey.open(error)) return complain(error, kExitUsage);
-            code = monkey.run();
+            // The script takes the game where the monkey is to play: a level, say.
+            if (!options.script.empty()) code = runner.run(script);
+            if (code == kExitOk) code = monkey.run();
+        } else if (options.child) {
+            Child child(runner, {*options.seed, *options.epoch, *options.child, options.width, options.height,
+                                 options.record, text});
+            if (!child.open(error)) return complain(error, kExitUsage);
+            code = runner.run(script);
+            if (code == kExitOk) {
+                code = child.run();
+                std::cerr << child.report();
+            }
         } else if (options.script.empty()) {
             runner.runSeconds(options.seconds.value_or(0));
         } else {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width,       options.height, options.fps,  options.seconds,
-                            options.screenshots, resolve,        options.kiosk};
+        Window::Setup setup{options.width,       options.height, options.fps,   options.seconds,
+                            options.screenshots, resolve,        options.kiosk, options.physicsOutlines};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
         std::unique_ptr<SessionRecorder> recorder;

@@ -13,12 +13,14 @@
 #include "axle/core/Node.h"
 #include "axle/core/Scene.h"
 #include "axle/physics/PhysicsWorld.h"
+#include "axle/platform/Log.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/ClippingNode.h"
 #include "axle/ui/ImageView.h"
 #include "axle/ui/Layout.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/PictureHeader.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
 #include "axle/ui/Texture.h"
@@ -299,6 +301,7 @@ void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toP
 }
 
 void Renderer::drawSelf(axle::Node* node, const AffineTransform& toPixels) {
+    _drawing = node;
     const axle::Size& size = node->getContentSize();
     const std::uint8_t opacity = node->getDisplayedOpacity();
     const SDL_Color tint = withAlpha(node->getDisplayedColor(), opacity);
@@ -412,8 +415,12 @@ void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opaci
 
 void Renderer::drawPhysics(axle::Scene* scene) {
     auto* world = scene->findSystem<axle::PhysicsWorld>();
-    if (!world || world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
+    if (!world) return;
+    const int mask = world->getDebugDrawMask();
+    if (_physicsOutlines) world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawAll);
+    if (world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
     axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData();
+    world->setDebugDrawMask(mask);
     auto polyline = [&](const std::vector<Vec2>& points, bool closed, SDL_Color colour) {
         std::vector<SDL_FPoint> line;
         for (const Vec2& p : points) line.push_back(toPoint(_toPixels, p));
@@ -551,13 +558,21 @@ const Renderer::Texture& Renderer::texture(const std::string& path) {
     Texture t;
     t.drawnAt = _frame;
     std::string file = _resolve ? _resolve(path) : path;
-    if (_image && !file.empty()) {
+    // Said once per picture, as its cache entry stays; the engine has named what it could not find.
+    const std::string wantedBy = " (wanted by node \"" + (_drawing ? _drawing->getName() : std::string()) + "\")";
+    if (_image && file.empty() && !path.empty()) {
+        axle::log::write(axle::LogPriority::Warn, axle::log::kDefaultTag, "picture not found: " + path + wantedBy);
+    } else if (_image && !file.empty() && axle::pictureProblem(path, axle::readPictureHeader(file)).empty()) {
+        // Decoded only once the header has shown a size within bounds: a crafted one cannot take the memory.
         if (SDL_Surface* surface = IMG_Load(file.c_str())) {
             t.texture = SDL_CreateTextureFromSurface(_sdl, surface);
             t.width = surface->w;
             t.height = surface->h;
             if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
             SDL_FreeSurface(surface);
+        } else {
+            axle::log::write(axle::LogPriority::Warn, axle::log::kDefaultTag,
+                             "picture corrupt: " + path + " (" + IMG_GetError() + ")" + wantedBy);
         }
     }
     return _textures.emplace(path, t).first->second;

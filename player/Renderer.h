@@ -46,6 +46,8 @@ public:
     // running level shows.
     void draw(axle::Scene* scene);
     static constexpr std::uint64_t kSettleFrames = 120;
+    // On: every physics world's shapes, joints and contacts are outlined, whatever the world asks.
+    void setPhysicsOutlines(bool on) { _physicsOutlines = on; }
     // Pictures loaded now.
     std::size_t loadedPictures() const { return _textures.size(); }
     // The last drawn output as a PNG file; false with `error` set on failure.
@@ -96,8 +98,9 @@ private:
     Resolver _resolve;
     FontCache _fonts;
     std::map<std::string, Texture> _textures;
-    std::uint64_t _frame = 0;             // the engine frame being drawn
-    const axle::Scene* _scene = nullptr;  // the scene drawn last, and the frame it came in
+    std::uint64_t _frame = 0;              // the engine frame being drawn
+    const axle::Node* _drawing = nullptr;  // the node being drawn, named when its picture fails
+    const axle::Scene* _scene = nullptr;   // the scene drawn last, and the frame it came in
     std::uint64_t _sceneSince = 0;
     bool _settled = false;
     std::vector<ClipLayers> _clipLayers;
@@ -109,6 +112,7 @@ private:
     bool _image = false;
     // Drawing a stencil whose every pixel counts: pictures fill their whole box.
     bool _solidStencil = false;
+    bool _physicsOutlines = false;
 };
 
 }  // namespace vroomly::player

@@ -63,6 +63,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         return nullptr;
     }
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
+    window->_renderer->setPhysicsOutlines(setup.physicsOutlines);
     // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
     if (!FontCache::systemFontFile().empty()) {
         window->_measureFonts = std::make_unique<FontCache>();

@@ -35,6 +35,7 @@ public:
         std::string screenshotsDir;
         Renderer::Resolver resolve;
         bool kiosk = false;
+        bool physicsOutlines = false;
     };
 
     // Opens the window with the game's context attributes; null with `error` set on failure.

@@ -5,9 +5,12 @@
 #include "ExitCode.h"
 #include "Options.h"
 #include "Player.h"
+#include "axle/physics/SolverBanner.h"
 
 int main(int argc, char** argv) {
     using namespace vroomly::player;
+    // Standard output is the caller's (the event log, --help): the solver's banner goes to stderr.
+    axle::sendSolverBannerToStderr();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {

@@ -285,7 +285,7 @@ def draw_round_button(c, size, colour, icon):
 # Each part: (file, node, box in the frame as x0, y0, x1, y1 with a top-left origin, what it shows).
 TAXI_W, TAXI_H = 360, 170
 TAXI_PARTS = [
-    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150), "taxi body with TAXI roof sign, windows, checker stripe"),
+    ("yellowtaxi_1.png", "yellowtaxi_1", (0, 0, 360, 150), "taxi body with a checkered roof sign, windows, checker stripe"),
     ("taxi_trunk.png", "Trunk", (282, 70, 354, 94), "dark trunk opening under the lid"),
     ("taxi_trunk_rect.png", "TrunkRect", (282, 70, 354, 94), "translucent magenta box marking the trunk shape"),
     ("taxi_lid.png", "cover_2", (278, 66, 360, 98), "trunk lid"),
@@ -294,6 +294,7 @@ TAXI_PARTS = [
     ("taxi_roof_glow.png", "yellowtaxilight", (140, 0, 240, 50), "yellow glow over the roof sign"),
     ("taxi_tail_glow.png", "yellowtaxilightred_53", (330, 85, 370, 129), "red glow over the tail light"),
     ("taxi_head_beam.png", "(optional headlight beam)", (-118, 74, 12, 118), "pale headlight beam"),
+    ("taxi_driver.png", "Driver", (142, 46, 178, 80), "the driver in a flat cap, in the front window"),
 ]
 
 
@@ -304,7 +305,9 @@ def draw_taxi_body(c):
     c.poly([(196, 80), (196, 46), (246, 46), (268, 80)], fill=GLASS, outline=INK, width=3)
     c.poly([(142, 52), (152, 52), (136, 74), (128, 74)], fill=rgba(WHITE, 150))
     c.rect(158, 12, 222, 38, fill=(255, 236, 120), outline=INK, width=3, radius=6)
-    c.text(190, 25, "TAXI", 17, INK)
+    for i in range(7):
+        c.rect(164 + i * 8, 19, 172 + i * 8, 25, fill=BLACK if i % 2 == 0 else WHITE)
+        c.rect(164 + i * 8, 25, 172 + i * 8, 31, fill=WHITE if i % 2 == 0 else BLACK)
     c.rect(6, 80, 354, 142, fill=YELLOW, outline=INK, width=4, radius=20)
     for i in range(29):
         x = 10 + i * 12
@@ -322,6 +325,26 @@ def draw_taxi_body(c):
         c.circle(wx, 138, 34, fill=(60, 56, 70))
     c.rect(0, 120, 28, 134, fill=GREY_LIGHT, outline=INK, width=3, radius=6)
     c.rect(332, 120, 360, 134, fill=GREY_LIGHT, outline=INK, width=3, radius=6)
+
+
+def draw_driver(c, hat, w=36, h=34):
+    """A driver's head and shoulders as seen through a side window, facing the way they drive."""
+    skin = (255, 214, 180, 255)
+    c.ellipse(w / 2, h - 2, w / 2 - 1, 8, fill=BLUE, outline=INK, width=2)
+    c.circle(w / 2, h / 2 + 2, 11, fill=skin, outline=INK, width=2)
+    c.circle(w / 2 - 4, h / 2 + 1, 1.8, fill=INK)
+    c.circle(w / 2 + 4, h / 2 + 1, 1.8, fill=INK)
+    c.line([(w / 2 - 4, h / 2 + 7), (w / 2, h / 2 + 9), (w / 2 + 4, h / 2 + 7)], INK, 2)
+    if hat == "cap":
+        c.rect(w / 2 - 12, 2, w / 2 + 12, h / 2 - 4, fill=(60, 60, 70, 255), outline=INK, width=2, radius=6)
+        c.rect(w / 2 - 15, h / 2 - 7, w / 2 + 15, h / 2 - 3, fill=(60, 60, 70, 255), outline=INK, width=2, radius=2)
+    elif hat == "helmet":
+        c.ellipse(w / 2, h / 2 - 6, 14, 9, fill=RED, outline=INK, width=2)
+        c.rect(w / 2 - 16, h / 2 - 5, w / 2 + 16, h / 2 - 1, fill=YELLOW, outline=INK, width=2, radius=2)
+    else:  # the ice-cream seller's paper hat
+        c.poly([(w / 2 - 13, h / 2 - 3), (w / 2 - 9, 2), (w / 2 + 9, 2), (w / 2 + 13, h / 2 - 3)], fill=WHITE,
+               outline=INK, width=2)
+        c.rect(w / 2 - 13, h / 2 - 8, w / 2 + 13, h / 2 - 4, fill=PINK)
 
 
 def draw_taxi_wheel(c, s=64):
@@ -362,9 +385,9 @@ def draw_head_beam(c, w=130, h=44):
 def draw_taxi(c):
     """The assembled taxi, as the scene file lays out its parts (for pictures and previews)."""
     parts = {"yellowtaxi_1": draw_taxi_body, "wheel_1": draw_taxi_wheel, "wheel_2": draw_taxi_wheel,
-             "cover_2": draw_taxi_lid}
+             "cover_2": draw_taxi_lid, "Driver": lambda c: draw_driver(c, "cap")}
     boxes = {node: box for _, node, box, _ in TAXI_PARTS}
-    for node in ("yellowtaxi_1", "cover_2", "wheel_1", "wheel_2"):
+    for node in ("yellowtaxi_1", "Driver", "cover_2", "wheel_1", "wheel_2"):
         x0, y0, _, _ = boxes[node]
         with c.at(x0, y0):
             parts[node](c)
@@ -1075,6 +1098,7 @@ def catalogue():
         "taxi_roof_glow.png": lambda: one(draw_glow, 100, 50, 100, 50, (255, 240, 120)),
         "taxi_tail_glow.png": lambda: one(draw_glow, 40, 44, 40, 44, (255, 40, 40)),
         "taxi_head_beam.png": lambda: one(draw_head_beam, 130, 44),
+        "taxi_driver.png": lambda: one(draw_driver, 36, 34, "cap"),
     }
     seen = set()
     for f, node, _, what in TAXI_PARTS:
@@ -1116,14 +1140,49 @@ def preview(out_dir):
     t.result().save(os.path.join(out_dir, "taxi_lights.png"))
 
 
+# ---------------------------------------------------------------- desktop icon
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def draw_app_icon(c):
+    """The menu icon on a 256-point grid: the taxi on its road under the sun, in a rounded tile."""
+    c.rect(8, 8, 248, 248, fill=SKY, radius=48)
+    c.rect(8, 8, 248, 120, fill=SKY_LIGHT, radius=48)
+    c.rect(8, 90, 248, 130, fill=SKY_LIGHT)
+    with c.at(150, 14, 0.55):
+        draw_sun(c, 160, face=False)
+    c.rect(8, 176, 248, 248, fill=GREY_DARK, radius=48)
+    c.rect(8, 176, 248, 200, fill=GREY_DARK)
+    c.rect(8, 168, 248, 180, fill=GREEN)
+    for x in (30, 110, 190):
+        c.rect(x, 222, x + 40, 230, fill=WHITE, radius=3)
+    with c.at(22, 84, 0.6):
+        draw_taxi(c)
+    c.rect(8, 8, 248, 248, outline=INK, width=8, radius=48)
+
+
+def write_icons(out_dir):
+    for size in ICON_SIZES:
+        c = Canvas(size, size)
+        with c.at(0, 0, size / 256):
+            draw_app_icon(c)
+        c.result().save(os.path.join(out_dir, "vroomly-%d.png" % size), optimize=True)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(here, "..", "content", "res"))
     ap.add_argument("--preview", help="also write assembled previews into this folder")
     ap.add_argument("--list", action="store_true", help="print the catalogue as a Markdown table and stop")
+    ap.add_argument("--icons", help="write only the desktop icons, one PNG per size, into this folder")
     ap.add_argument("only", nargs="*", help="draw only the files whose path contains one of these")
     args = ap.parse_args()
+    if args.icons:
+        os.makedirs(args.icons, exist_ok=True)
+        write_icons(args.icons)
+        return 0
     items = catalogue()
     if args.list:
         for path, make, what, node in items:

@@ -56,8 +56,8 @@ def node(cls, name, **keys):
     return out
 
 
-def sound(name, file):
-    return node("Node", name, components=[{"type": "audio", "name": name, "file": file, "loop": True}])
+def sound(name, file, loop=True):
+    return node("Node", name, components=[{"type": "audio", "name": name, "file": file, "loop": loop}])
 
 
 def piece_file(name):
@@ -84,7 +84,8 @@ def house(name, x, rows, roof):
     width = max(sum(PIECE_SIZES[LETTERS[c]][0] if c != "_" else ART.BRICK_W for c in row) for row in rows)
     rw, rh = PIECE_SIZES[roof]
     pieces.append(node("Instance", "Roof", file=D + roof + ".csb", position=[width / 2, len(rows) * ART.BRICK_H + rh / 2]))
-    return node("Node", name, position=[x, FLOOR], children=pieces)
+    # Built standing on the floor: the level lets its bricks sleep from the start.
+    return node("Node", name, position=[x, FLOOR], customProperty="resting", children=pieces)
 
 
 def polar(origin, length, degrees):
@@ -142,6 +143,7 @@ def scene():
         node("Instance", "GameMenuLayer", file="Shared/GameMenuLayer.csb", zOrder=10),
         node("Instance", "BalloonLayer", file="Shared/BalloonLayer.csb", zOrder=20),
         sound("Demolition", D + "Demolition.wav"),
+        sound("busy", D + "busy.wav", loop=False),
     ])
     return {"version": 1, "root": root}
 

@@ -215,6 +215,16 @@ def snd_hedgehog_out():
     return t
 
 
+def snd_driver_hello():
+    """A driver's friendly 'hi!' and a short toot of the horn."""
+    t = Track(0.7)
+    t.add(0, tone(330, 0.18, "tri", 0.01, 0.6, glide_to=440, vibrato=5), 0.6)
+    for start in (0.3, 0.46):
+        for f in (523, 659):
+            t.add(start, tone(f, 0.12, "square", 0.004, 0.9), 0.25)
+    return t
+
+
 def snd_plane():
     secs = 2.8
     t = Track(secs)
@@ -353,6 +363,7 @@ EFFECTS = [
     ("TaxiScene/click.wav", snd_click, "light switch click", "click"),
     ("TaxiScene/hedgehogOut.wav", snd_hedgehog_out, "happy rising squeak", "hedgehogOut"),
     ("TaxiScene/plane01.wav", snd_plane, "jet whoosh passing by", "plane01"),
+    ("Sounds/driver_hello.wav", snd_driver_hello, "a driver's 'hi!' and a toot", "Driver/hello"),
 ]
 
 MUSIC = [

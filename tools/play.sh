@@ -5,15 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake --preset release -G Ninja >/dev/null
-cmake --build build/release -j"$(nproc)"
-if [ -x build/release/player/vroomly ]; then
-  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec build/release/player/vroomly "$@"
-  fi
-  # No display: play the taxi level through its bundled script and print the analytics trail.
-  echo "No display found: playing the taxi level headless (content/demo/taxi.script)."
-  build/release/player/vroomly --headless --script content/demo/taxi.script --events - "$@" 2>/dev/null |
-    grep -E '"type":"(scene|screen|event|timing|flurry|chartboost)"'
-  exit "${PIPESTATUS[0]}"
+# Only what it plays: the player and the game library it loads, not the tests and benchmarks.
+cmake --build build/release -j"$(nproc)" --target vroomly-player vroomly
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/player/vroomly "$@"
 fi
-exec build/release/tools/axle-demo "$@"
+# No display: play the taxi level through its bundled script and print the analytics trail.
+echo "No display found: playing the taxi level headless (content/demo/taxi.script)."
+build/release/player/vroomly --headless --script content/demo/taxi.script --events - "$@" 2>/dev/null |
+  grep -E '"type":"(scene|screen|event|timing|flurry|chartboost)"'
+exit "${PIPESTATUS[0]}"

@@ -15,9 +15,14 @@ if [ "${CI:-}" = "true" ]; then
   # The play command builds the release configuration: it must compile too (optimiser warnings differ).
   cmake --preset release -G Ninja
   cmake --build build/release -j"$jobs"
+  # The Debian package: made, installed on this machine of CI's own, played, removed.
+  bash tools/package.sh
+  INSTALL=1 bash tools/check_package.sh
 fi
 ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
+  # Reads inside the uninstrumented physics library show only under valgrind, on the plain build.
+  ctest --preset release -L memcheck
   # The page in a real browser, against the release player's headless runner.
   bash tools/web-test.sh
   # Every reader of outside input takes a minute of fuzzing on the shipped files as seeds.

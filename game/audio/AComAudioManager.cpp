@@ -46,9 +46,9 @@ void AComAudioManager::LoadEffectFromNode(axle::Node* node, const std::string& n
     auto entry = std::make_unique<AudioEffectEntry>();
     entry->name = name;
     entry->file = audio->getFile();
+    // Loading is the warm-up: starting the effect to stop it at once could click on the device.
     _audioEngine->preloadEffect(entry->file);
-    entry->soundId = _audioEngine->playEffect(entry->file, false, 1.0f, 0.0f, 1.0f);
-    _audioEngine->stopEffect(entry->soundId);
+    entry->soundId = 0;
     _effects.push_back(std::move(entry));
 }
 

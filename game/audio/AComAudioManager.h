@@ -33,8 +33,8 @@ public:
     AComAudioManager(const AComAudioManager&) = delete;
     AComAudioManager& operator=(const AComAudioManager&) = delete;
 
-    // Loads node's child `name` and its audio component `name`: preloads the file and warms it
-    // up with one start and stop. Loading a name twice appends a second entry.
+    // Loads node's child `name` and its audio component `name`: preloads the file, starting
+    // nothing. Loading a name twice appends a second entry.
     void LoadEffectFromNode(axle::Node* node, const std::string& name);
     // The first entry of that name; null for "", when none matches or when disabled.
     AudioEffectEntry* getEffectByName(const std::string& name) const;

@@ -51,12 +51,27 @@ void ComAudioEffectWrapper::stop() {
 
 void ComAudioEffectWrapper::init() {
     _isSoundDisabled = axle::Settings::getInstance()->getBool(kSoundDisabledKey, false);
+    _heldMusic = {};
+}
+
+void ComAudioEffectWrapper::startMusic(const std::string& file, bool loop) {
+    auto* audio = axle::AudioEngine::getInstance();
+    if (_isSoundDisabled) {
+        audio->preloadBackgroundMusic(file);
+        _heldMusic = {file, loop};
+        return;
+    }
+    _heldMusic = {};
+    audio->playBackgroundMusic(file, loop);
 }
 
 void ComAudioEffectWrapper::enableSound() {
     _isSoundDisabled = false;
     auto* audio = axle::AudioEngine::getInstance();
-    audio->resumeBackgroundMusic();
+    if (HeldMusic held = std::exchange(_heldMusic, {}); !held.file.empty())
+        audio->playBackgroundMusic(held.file, held.loop);
+    else
+        audio->resumeBackgroundMusic();
     audio->resumeAllEffects();
 }
 

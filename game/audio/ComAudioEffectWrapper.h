@@ -54,7 +54,11 @@ public:
     // The switch from the stored settings (false when absent). Start-up.
     static void init();
     static bool isSoundDisabled() { return _isSoundDisabled; }
-    // Switch on, then resume the music and every effect.
+    // Starts the music track while sound is on; while it is off the device is left alone and the
+    // track starts when sound comes on.
+    static void startMusic(const std::string& file, bool loop);
+    // Switch on, then start the music held back while it was off (or resume the music), and
+    // resume every effect.
     static void enableSound();
     // Switch off, then pause the music and every effect.
     static void disableSound();
@@ -64,6 +68,12 @@ public:
     static void onExitBackground();
 
 private:
+    struct HeldMusic {
+        std::string file;
+        bool loop;
+    };
+    static inline HeldMusic _heldMusic;
+
     axle::RefPtr<axle::AudioComponent> _audio;
     unsigned _soundId = 0;
 };

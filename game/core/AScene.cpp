@@ -2,12 +2,15 @@
 
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
-#include "axle/audio/AudioEngine.h"
 #include "axle/core/Engine.h"
 #include "axle/platform/Clock.h"
+#include "axle/platform/Log.h"
 #include "axle/scene/SceneReader.h"
+#include "axle/ui/Sprite.h"
+#include "axle/ui/Texture.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "core/Character.h"
 #include "shell/BalloonLayer.h"
 
 namespace {
@@ -32,9 +35,7 @@ bool AScene::init() {
 
 void AScene::onEnter() {
     Layer::onEnter();
-    auto* audio = axle::AudioEngine::getInstance();
-    audio->playBackgroundMusic(kBackgroundMusic, true);
-    if (ComAudioEffectWrapper::isSoundDisabled()) audio->pauseBackgroundMusic();
+    ComAudioEffectWrapper::startMusic(kBackgroundMusic, true);
 
     std::string name = getSceneName();
     AnalyticsHelper::logEvent("runScene", name, _prevSceneName == name ? "restart" : " new", 0);
@@ -42,6 +43,8 @@ void AScene::onEnter() {
 
     _balloonLayer = _sceneNode ? _sceneNode->getChildByName<BalloonLayer*>("BalloonLayer") : nullptr;
     if (_balloonLayer) _balloonLayer->resetBalloons(30, nullptr);
+    if (!_charactersAlive) Character::bringAllToLife(_sceneNode);
+    _charactersAlive = true;
 }
 
 void AScene::onExit() {
@@ -62,7 +65,49 @@ bool AScene::loadSceneFile(const std::string& file) {
     axle::Node* node = axle::SceneReader::createNodeWithFile(file);
     if (!node) return false;
     setSceneNode(node);
-    return true;
+    return requireBalloons();
+}
+
+bool AScene::requireBalloons() const {
+    if (!_sceneNode || !_sceneNode->getChildByName<BalloonLayer*>("BalloonLayer")) return true;
+    return requireSceneFile(BalloonLayer::kBalloonFile) && requireTimeline(BalloonLayer::kBalloonFile);
+}
+
+axle::Node* AScene::requireNode(axle::Node* parent, const std::string& path, const std::string& file) {
+    axle::Node* node = parent;
+    for (std::size_t start = 0; node && start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        node = node->getChildByName(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!node)
+        axle::log::error("scene file \"%s\" has no node \"%s\"; the level cannot be played", file.c_str(),
+                         path.c_str());
+    return node;
+}
+
+bool AScene::requireTimeline(const std::string& file) {
+    // The reader has said what is wrong with the file.
+    if (axle::SceneReader::createTimeline(file)) return true;
+    axle::log::error("timeline \"%s\" could not be loaded; the level cannot be played", file.c_str());
+    return false;
+}
+
+bool AScene::requireSceneFile(const std::string& file) {
+    if (axle::SceneReader::createNodeWithFile(file)) return true;
+    axle::log::error("scene file \"%s\" could not be loaded; the level cannot be played", file.c_str());
+    return false;
+}
+
+bool AScene::requirePicture(const axle::Node* node, const std::string& file) {
+    const auto* sprite = dynamic_cast<const axle::Sprite*>(node);
+    const axle::Texture* picture = sprite ? sprite->getTexture() : nullptr;
+    if (picture && picture->hasSize()) return true;
+    axle::log::error("scene file \"%s\": node \"%s\" has no picture%s%s; the level cannot be played", file.c_str(),
+                     node ? node->getName().c_str() : "", picture ? " " : "",
+                     picture ? picture->getPath().c_str() : "");
+    return false;
 }
 
 void AScene::setSceneNode(axle::Node* node) {

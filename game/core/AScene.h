@@ -1,7 +1,7 @@
 #pragma once
 // The base of the menu and of every level: a layer holding the root node of the
-// scene's editor file. On entering the stage it (re)starts the menu music (paused
-// while sound is off), reports "runScene" as " new" or "restart" and finds and
+// scene's editor file. On entering the stage it (re)starts the menu music (held
+// back until sound comes on while it is off), reports "runScene" as " new" or "restart" and finds and
 // resets its balloon layer; on leaving it reports "Time On Scene" and becomes the
 // previous scene. onLevelEnded() starts the balloon celebration.
 //
@@ -61,8 +61,20 @@ public:
     static void adopt(axle::Scene* scene, AScene* layer);
 
 protected:
-    // Loads the editor file and makes its root the scene node; false when it cannot be loaded.
+    // What a level needs before it can be played. Each check that fails logs a message naming the
+    // file and the node, so init() can fail and the menu stays rather than open a level that cannot
+    // end. `path` is names joined by '/', each among the previous node's children.
+    static axle::Node* requireNode(axle::Node* parent, const std::string& path, const std::string& file);
+    static bool requireTimeline(const std::string& file);
+    static bool requireSceneFile(const std::string& file);
+    // `node`'s picture was found and measured (a shape outline is made from its size).
+    static bool requirePicture(const axle::Node* node, const std::string& file);
+
+    // Loads the editor file and makes its root the scene node; false when it cannot be loaded,
+    // or when its balloon layer's balloon cannot be.
     bool loadSceneFile(const std::string& file);
+    // The balloon file, when the scene node has a balloon layer: without it the level never ends.
+    bool requireBalloons() const;
     // Makes `node` the scene node and adds it as a child (once, before entering the stage).
     void setSceneNode(axle::Node* node);
     // A one-by-one touch listener on this layer that does not swallow; a touch the system
@@ -73,4 +85,5 @@ protected:
     axle::Node* _sceneNode = nullptr;
     BalloonLayer* _balloonLayer = nullptr;
     std::int64_t _enterTime = 0;
+    bool _charactersAlive = false;
 };

@@ -13,6 +13,7 @@
 #include "axle/ui/PageView.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
+#include "core/ScenePreloader.h"
 #include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
@@ -22,6 +23,7 @@
 #include "levels/taxi/TaxiScene.h"
 #include "menu/MoreGamesBtn.h"
 #include "menu/SettingsLayer.h"
+#include "shell/BalloonLayer.h"
 
 namespace {
 
@@ -73,6 +75,9 @@ bool MenuScene::init() {
 void MenuScene::onEnter() {
     AScene::onEnter();
     AnalyticsHelper::logScreen("MenuScene");
+    // While the child looks at the menu: the level picked next opens from read files.
+    ScenePreloader::startOn(this);
+    BalloonLayer::buildAheadOn(this);
 
     auto* pages = _sceneNode->getChildByName<axle::PageView*>("ScrollMenu");
     if (pages) {

@@ -44,10 +44,12 @@ public:
     static bool setLevelFactoryForTesting(const std::string& name, LevelFactory factory);
     static void clearLevelFactoriesForTesting();
 
+    // A level (or a level's next scene) that could not be loaded: says so in the log and keeps
+    // (or brings back) the menu.
+    static void leaveForTheMenu(const std::string& name);
+
 private:
     void setUpPages(axle::PageView* pages);
-    // A level that could not be loaded: says so in the log and keeps (or brings back) the menu.
-    static void leaveForTheMenu(const std::string& name);
 
     axle::Button* _leftButton = nullptr;
     axle::Button* _rightButton = nullptr;

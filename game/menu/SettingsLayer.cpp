@@ -88,11 +88,10 @@ void SettingsLayer::setUpSoundBox() {
             ComAudioEffectWrapper::disableSound();
             return;
         }
+        // Held while sound is still off, so switching on starts this track alone.
+        ComAudioEffectWrapper::startMusic(kSoundOnMusic, true);
         ComAudioEffectWrapper::enableSound();
-        auto* audio = axle::AudioEngine::getInstance();
-        audio->preloadBackgroundMusic(kSoundOnMusic);
-        audio->playBackgroundMusic(kSoundOnMusic, true);
-        audio->setBackgroundMusicVolume(0.8f);
+        axle::AudioEngine::getInstance()->setBackgroundMusicVolume(0.8f);
     });
 }
 

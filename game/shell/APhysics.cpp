@@ -37,10 +37,14 @@ axle::PhysicsShape* APhysics::convertSpriteToShape(axle::Node* target, axle::Nod
     // Node space has its origin at the bottom-left corner; a body's is the anchor point.
     const axle::Size& targetSize = target->getContentSize();
     axle::Vec2 origin(target->getAnchorPoint().x * targetSize.width, target->getAnchorPoint().y * targetSize.height);
+    // Each transform taken once for the four corners, applied in the same order as pointInTarget.
+    const axle::AffineTransform toWorld = sprite->getNodeToWorldTransform();
+    const axle::AffineTransform toTarget = target->getWorldToNodeTransform();
     std::vector<axle::Vec2> points;
+    points.reserve(4);
     for (axle::Vec2 corner : {axle::Vec2(0, 0), axle::Vec2(0, size.height), axle::Vec2(size.width, size.height),
                               axle::Vec2(size.width, 0)}) {
-        points.push_back(pointInTarget(target, sprite, corner) - origin);
+        points.push_back(toTarget.apply(toWorld.apply(corner)) - origin);
     }
     axle::PhysicsShape* shape = axle::PhysicsShape::createPolygon(points, material);
     if (shape) setMasks(shape, contactTestBitmask, collisionBitmask, categoryBitmask);
@@ -179,4 +183,20 @@ axle::Node* APhysics::grabWithFinger(axle::PhysicsWorld* world, axle::Node* pare
         world->addJoint(pin);
     }
     return finger;
+}
+
+void APhysics::enablePhysics(axle::PhysicsWorld* world, axle::Node* node, const BodyOptions& options) {
+    enablePhysics(world, node, options.material, options.gravityEnabled, options.dynamic, options.shapeSpritesVisible,
+                  options.linearDamping, options.angularDamping, options.contactTest, options.collision,
+                  options.category);
+}
+
+void APhysics::setBodiesForNode(axle::Node* node, const BodyOptions& options) {
+    setBodiesForNode(node, options.gravityEnabled, options.dynamic, options.collision, options.contactTest,
+                     options.category, options.material);
+}
+
+axle::PhysicsShape* APhysics::convertSpriteToShape(axle::Node* target, axle::Node* sprite,
+                                                   const axle::PhysicsMaterial& material, const ShapeMasks& masks) {
+    return convertSpriteToShape(target, sprite, material, masks.contactTest, masks.collision, masks.category);
 }

@@ -57,6 +57,34 @@ public:
     static void setBodiesForNode(axle::Node* node, bool gravityEnabled, bool dynamic, int collisionBitmask,
                                  int contactTestBitmask, int categoryBitmask, const axle::PhysicsMaterial& material);
 
+    // What the helpers below make of a node, for call sites that read without the header:
+    //     APhysics::enablePhysics(world, node, {.linearDamping = 10, .contactTest = 2});
+    // Fields left out keep these defaults.
+    struct BodyOptions {
+        axle::PhysicsMaterial material{};
+        bool gravityEnabled = true;
+        bool dynamic = true;
+        bool shapeSpritesVisible = false;
+        float linearDamping = 0;
+        float angularDamping = 0;
+        int contactTest = 1;
+        int collision = 1;
+        int category = 1;
+    };
+    static void enablePhysics(axle::PhysicsWorld* world, axle::Node* node, const BodyOptions& options);
+    // Holders' bodies take the material, gravity, dynamic flag and masks; damping and shape
+    // visibility do not apply.
+    static void setBodiesForNode(axle::Node* node, const BodyOptions& options);
+
+    // The masks of a shape made from a sprite.
+    struct ShapeMasks {
+        int contactTest = 1;
+        int collision = 1;
+        int category = 1;
+    };
+    static axle::PhysicsShape* convertSpriteToShape(axle::Node* target, axle::Node* sprite,
+                                                    const axle::PhysicsMaterial& material, const ShapeMasks& masks);
+
     // Content size times scale, per axis.
     static axle::Size getRealSize(const axle::Node* node);
 

@@ -8,6 +8,7 @@
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/Touch.h"
+#include "axle/platform/FileSystem.h"
 #include "axle/platform/Random.h"
 #include "axle/scene/AudioComponent.h"
 #include "axle/scene/SceneReader.h"
@@ -28,6 +29,48 @@ const std::string kAnimationNode = "BaloonAnimationNode";
 axle::Node* animationNode(const axle::Node* balloon) { return balloon->getChildByName(kAnimationNode); }
 
 axle::Timeline* flightOf(const axle::Node* balloon) { return dynamic_cast<axle::Timeline*>(balloon->getUserObject()); }
+
+constexpr const char* kBuildAheadKey = "BuildBalloonsAhead";
+
+struct BuiltBalloon {
+    axle::RefPtr<axle::Node> node;
+    axle::RefPtr<axle::Timeline> flight;
+};
+
+// Balloons built ahead, and the file they were built from (a test may point the search
+// paths elsewhere). Reachable until exit: never destroyed after the engine.
+struct AheadPool {
+    std::string builtFrom;
+    std::vector<BuiltBalloon> balloons;
+};
+
+AheadPool& aheadPool() {
+    static auto* pool = new AheadPool;
+    return *pool;
+}
+
+std::string balloonFilePath() {
+    return axle::FileSystem::getInstance()->fullPathForFilename(
+        axle::SceneReader::sceneFileName(BalloonLayer::kBalloonFile));
+}
+
+// A balloon as the file has it, with a fresh flight timeline; none when the file fails.
+BuiltBalloon buildBalloon() {
+    BuiltBalloon built;
+    built.node = axle::SceneReader::createNodeWithFile(BalloonLayer::kBalloonFile);
+    if (built.node) built.flight = axle::SceneReader::createTimeline(BalloonLayer::kBalloonFile);
+    return built;
+}
+
+// The next balloon built ahead from the file the search paths give now, or a new one.
+BuiltBalloon takeBalloon(const std::string& file) {
+    AheadPool& pool = aheadPool();
+    if (pool.builtFrom != file) pool.balloons.clear();
+    if (pool.balloons.empty()) return buildBalloon();
+    BuiltBalloon built = std::move(pool.balloons.back());
+    pool.balloons.pop_back();
+    return built;
+}
 
 }  // namespace
 
@@ -64,10 +107,12 @@ void BalloonLayer::resetBalloons(int count, axle::Node* node) {
     _spriteSource = getChildByName("SpritesNode");
 
     const float width = axle::Engine::getInstance()->getWinSize().width;
+    const std::string file = balloonFilePath();
     for (int i = 0; i < count; ++i) {
-        axle::Node* balloon = axle::SceneReader::createNodeWithFile(kBalloonFile);
+        BuiltBalloon built = takeBalloon(file);
+        axle::Node* balloon = built.node.get();
         if (!balloon) break;
-        balloon->setUserObject(axle::SceneReader::createTimeline(kBalloonFile));
+        balloon->setUserObject(built.flight.get());
         _balloons.pushBack(balloon);
         addChild(balloon);
 
@@ -86,7 +131,31 @@ void BalloonLayer::resetBalloons(int count, axle::Node* node) {
         }
     }
     listenToTouches();
+    // The next level's balloons, while this one plays.
+    buildAheadOn(this);
 }
+
+void BalloonLayer::buildAheadOn(axle::Node* host) {
+    if (!host || host->isScheduled(kBuildAheadKey)) return;
+    host->schedule(
+        [host](float) {
+            AheadPool& pool = aheadPool();
+            const std::string file = balloonFilePath();
+            if (pool.builtFrom != file) {
+                pool.balloons.clear();
+                pool.builtFrom = file;
+            }
+            BuiltBalloon built;
+            if (static_cast<int>(pool.balloons.size()) < kBuiltAhead) built = buildBalloon();
+            // Full, or a file that fails: the levels build (or miss) their own as before.
+            const bool made = built.node.get() != nullptr;
+            if (made) pool.balloons.push_back(std::move(built));
+            if (!made || static_cast<int>(pool.balloons.size()) >= kBuiltAhead) host->unschedule(kBuildAheadKey);
+        },
+        0, kBuildAheadKey);
+}
+
+int BalloonLayer::builtAhead() { return static_cast<int>(aheadPool().balloons.size()); }
 
 void BalloonLayer::listenToTouches() {
     if (_touchListener) return;

@@ -22,6 +22,11 @@ class BalloonLayer : public axle::Layer {
 public:
     static constexpr const char* kBalloonFile = "Baloons/Balloon.csb";
     static constexpr float kLaunchInterval = 0.25f;
+    // Balloons (each with its flight timeline) built ahead, one a frame on `host`'s scheduler
+    // while it idles, up to this many; resetBalloons takes them before building any.
+    static constexpr int kBuiltAhead = 30;
+    static void buildAheadOn(axle::Node* host);
+    static int builtAhead();
 
     BalloonLayer() = default;
     ~BalloonLayer() override;

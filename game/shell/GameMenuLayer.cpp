@@ -2,6 +2,7 @@
 
 #include "app/AdPacing.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
 #include "axle/ui/Button.h"
 #include "menu/MenuScene.h"
@@ -28,25 +29,35 @@ void GameMenuLayer::onEnter() {
     if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
 }
 
-void GameMenuLayer::onHome(axle::Ref*, axle::Widget::TouchEventType type) {
+void GameMenuLayer::click(axle::Ref* control) {
+    if (auto* node = dynamic_cast<axle::Node*>(control)) startNamedSound(node->getParent(), "btn");
+}
+
+void GameMenuLayer::onHome(axle::Ref* sender, axle::Widget::TouchEventType type) {
     if (type != axle::Widget::TouchEventType::Ended) return;
+    click(sender);
     AdPacing::showAdWhenDue();
     axle::Engine::getInstance()->replaceScene(MenuScene::createScene());
 }
 
-void GameMenuLayer::onReload(axle::Ref*, axle::Widget::TouchEventType type) {
-    if (type == axle::Widget::TouchEventType::Ended) MenuScene::reloadScene();
+void GameMenuLayer::onReload(axle::Ref* sender, axle::Widget::TouchEventType type) {
+    if (type != axle::Widget::TouchEventType::Ended) return;
+    click(sender);
+    MenuScene::reloadScene();
 }
 
-void GameMenuLayer::onNext(axle::Ref*, axle::Widget::TouchEventType type) {
+void GameMenuLayer::onNext(axle::Ref* sender, axle::Widget::TouchEventType type) {
     if (type != axle::Widget::TouchEventType::Ended) return;
+    click(sender);
     AdPacing::showAdWhenDue();
     MenuScene::nextScene();
 }
 
-void GameMenuLayer::onMusic(axle::Ref*, axle::CheckBox::EventType type) {
+void GameMenuLayer::onMusic(axle::Ref* sender, axle::CheckBox::EventType type) {
     if (type == axle::CheckBox::EventType::Selected)
         ComAudioEffectWrapper::disableSound();
     else
         ComAudioEffectWrapper::enableSound();
+    // Silent when the switch has just turned sound off.
+    click(sender);
 }

@@ -3,7 +3,8 @@
 // level again, "BtnNext" the next level, and the check box "BtnMusic" is the
 // sound switch (selected = sound off). Home and next first show a full-screen ad
 // when more than 60 s have passed since the last one ("timeFromLastAds").
-// Buttons act on the lifted finger only.
+// Buttons act on the lifted finger only, with the menu's click (sound "btn"); so does the
+// switch when it turns sound on.
 
 #include "axle/core/Scene.h"
 #include "axle/ui/CheckBox.h"
@@ -25,6 +26,8 @@ private:
     static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onNext(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onMusic(axle::Ref* sender, axle::CheckBox::EventType type);
+    // The click of the layer holding `control`; nobody owns it, so it plays on as the scene goes.
+    static void click(axle::Ref* control);
 
     axle::Button* _homeButton = nullptr;
     axle::Button* _reloadButton = nullptr;

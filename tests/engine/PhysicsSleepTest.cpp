@@ -135,6 +135,26 @@ TEST_F(PhysicsSleepTest, ASleepingBodyWakesWhenHitPushedMovedJointedDraggedOrIts
     }
 }
 
+// Put to sleep where it was built, a body costs nothing until woken, then moves as it would awake.
+TEST_F(PhysicsSleepTest, ABodyPutToSleepStaysWhereItIsUntilWoken) {
+    Node* floating = place(boxBody(), Vec2(600, 400));
+    PhysicsBody* held = PhysicsBody::of(floating);
+    held->sleep();
+    body->sleep();
+    EXPECT_TRUE(held->isSleeping());
+    EXPECT_TRUE(body->isSleeping());
+    stepSeconds(1);
+    EXPECT_EQ(floating->getPosition(), Vec2(600, 400)) << "asleep in mid-air";
+    EXPECT_EQ(box->getPosition(), Vec2(300, kRestY + 5));
+    held->wakeUp();
+    stepSeconds(0.5f);
+    EXPECT_LT(floating->getPositionY(), 350);
+
+    world->setSleepTimeThreshold(kPhysicsInfinity);
+    body->sleep();
+    EXPECT_FALSE(body->isSleeping()) << "only with sleeping on";
+}
+
 TEST_F(PhysicsSleepTest, AMovedStaticBodyIsFoundAndPushesWhereItNowIs) {
     stepSeconds(2);
     ASSERT_TRUE(body->isSleeping());

@@ -143,3 +143,21 @@ TEST_F(SceneReaderErrorsTest, NestingBeyondTheBoundIsRefusedWithOneClearError) {
     }
     stepFrames(1);
 }
+
+TEST_F(SceneReaderErrorsTest, MissingPictureIsOneErrorNamingTheNodeThatWantedIt) {
+    TempDir dir;
+    dir.write("Pics.json", R"({"root": {"name": "R", "children": [
+        {"class": "Sprite", "name": "Wheel", "texture": "Gone/wheel.png"},
+        {"class": "Sprite", "name": "Spare", "texture": "Gone/wheel.png"},
+        {"class": "Button", "name": "Go", "normal": "Gone/go.png"}]}})");
+    useResourceRoot(dir.path().string());
+    ASSERT_NE(SceneReader::createNodeWithFile("Pics.csb"), nullptr);
+    std::vector<std::string> pictures;
+    for (const LogLine& line : logLines())
+        if (line.text.rfind("picture ", 0) == 0) pictures.push_back(line.text);
+    const std::vector<std::string> expected{
+        "picture not found: Gone/wheel.png (wanted by node \"Wheel\" in \"Pics.csb\")",
+        "picture not found: Gone/go.png (wanted by node \"Go\" in \"Pics.csb\")"};
+    EXPECT_EQ(pictures, expected);
+    stepFrames(1);
+}

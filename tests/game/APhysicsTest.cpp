@@ -101,7 +101,13 @@ TEST_F(APhysicsTest, NodeWithoutBodyChildrenGetsOneBodyFromItsShapeChildren) {
 TEST_F(APhysicsTest, BodyTakesTheArgumentsAndItsShapesTheMasks) {
     Node* node = marked(scene, "Suitcase", "", Size(70, 60), Vec2(300, 300), Vec2(0.5f, 0.5f));
     marked(node, "rect", "shape", Size(66, 44), Vec2(2, 2));
-    APhysics::enablePhysics(world, node, PhysicsMaterial(0.2f, 0.1f, 0.3f), true, true, false, 10, 1, 2, 1, 4);
+    APhysics::enablePhysics(world, node,
+                            {.material = PhysicsMaterial(0.2f, 0.1f, 0.3f),
+                             .linearDamping = 10,
+                             .angularDamping = 1,
+                             .contactTest = 2,
+                             .collision = 1,
+                             .category = 4});
 
     PhysicsBody* body = PhysicsBody::of(node);
     ASSERT_NE(body, nullptr);
@@ -249,7 +255,7 @@ TEST_F(APhysicsTest, HoldersAtAnyDepthTurnTheirMarkersIntoHiddenBodies) {
     scaled->setScale(2);
     Node* notAHolder = marker(site, APhysics::kBoxMarkerTag, Size(40, 40), Vec2(900, 450), 0);
 
-    APhysics::setBodiesForNode(site, false, false, 4, 2, 1, PhysicsMaterial());
+    APhysics::setBodiesForNode(site, {.gravityEnabled = false, .dynamic = false, .contactTest = 2, .collision = 4});
 
     for (Node* m : {plank, wheel, circleOfBoth, scaled}) {
         PhysicsBody* body = PhysicsBody::of(m);

@@ -75,7 +75,7 @@ TEST_F(ASceneTest, EntryIsNewUnlessTheSameSceneLeftLast) {
     EXPECT_EQ(serviceLines("flurry")[1], "flurry runScene MenuScene  new");
 }
 
-TEST_F(ASceneTest, EveryEntryRestartsTheMenuMusicPausedWhileSoundIsOff) {
+TEST_F(ASceneTest, EveryEntryRestartsTheMenuMusicHeldBackWhileSoundIsOff) {
     enterAt(TestScene::createScene("MenuScene"), kStart);
     EXPECT_EQ(audio().musicState(), State::Playing);
     EXPECT_EQ(audio().musicFile(), "MenuScene/background1.mp3");
@@ -85,9 +85,14 @@ TEST_F(ASceneTest, EveryEntryRestartsTheMenuMusicPausedWhileSoundIsOff) {
     audio().clearCalls();
     enterAt(TestScene::createScene("TaxiScene"), kStart);
     EXPECT_EQ(audio().musicState(), State::Paused);
-    ASSERT_EQ(audio().calls().size(), 2u);
-    EXPECT_EQ(audio().calls()[0].action, "play");
-    EXPECT_EQ(audio().calls()[1].action, "pause");
+    // Nothing reaches the device, not even a start paused in the same frame.
+    ASSERT_EQ(audio().calls().size(), 1u);
+    EXPECT_EQ(audio().calls()[0].action, "preload");
+
+    ComAudioEffectWrapper::enableSound();
+    EXPECT_EQ(audio().musicState(), State::Playing);
+    EXPECT_EQ(audio().musicFile(), "MenuScene/background1.mp3");
+    EXPECT_TRUE(audio().musicLoops());
 }
 
 TEST_F(ASceneTest, LevelEndStartsTheBalloonLayerOnlyWhenThereIsOne) {

@@ -3,6 +3,7 @@
 
 #include "ShellTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/scene/Timeline.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
 #include "core/AUtils.h"
@@ -81,6 +82,25 @@ TEST_F(BalloonLayerTest, ThirtyBalloonsWaitBelowTheScreenInTheLayersColours) {
             known = known || static_cast<axle::Sprite*>(c)->getTexture() == shown->getTexture();
         EXPECT_TRUE(known);
     }
+}
+
+// The balloons of the next level are built while this one plays, one a frame; the next level
+// takes them and builds its successor's in turn.
+TEST_F(BalloonLayerTest, TheNextLevelsBalloonsAreBuiltAheadWhileALevelPlays) {
+    stepFrames(BalloonLayer::kBuiltAhead + 1);
+    ASSERT_EQ(BalloonLayer::builtAhead(), BalloonLayer::kBuiltAhead);
+    startLevel("FireScene");
+    BalloonLayer* next = runningLevel()->getBalloonLayer();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->getBalloons().size(), 30u);
+    EXPECT_LT(BalloonLayer::builtAhead(), BalloonLayer::kBuiltAhead) << "taken by the level";
+    for (axle::Node* b : next->getBalloons()) {
+        EXPECT_EQ(b->getParent(), next);
+        EXPECT_NE(dynamic_cast<axle::Timeline*>(b->getUserObject()), nullptr) << "its own flight";
+        EXPECT_NE(picture(b), nullptr);
+    }
+    stepFrames(BalloonLayer::kBuiltAhead + 1);
+    EXPECT_EQ(BalloonLayer::builtAhead(), BalloonLayer::kBuiltAhead);
 }
 
 TEST_F(BalloonLayerTest, BalloonsLaunchEveryQuarterSecondAndFlyAcrossTheScreen) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-using vroomly::testing::ScreenShape;
+using vroomly::testing::ScreenSize;
 using vroomly::testing::TestScene;
 
 class ChristmasPlaythroughTest : public vroomly::testing::FactoryTest,
-                                 public ::testing::WithParamInterface<ScreenShape> {};
+                                 public ::testing::WithParamInterface<ScreenSize> {};
 
 // From the menu's seventh page: the box's toys into the machine, the gift made, opened and
 // carried off, the balloons, and the first level again.
@@ -54,7 +54,7 @@ TEST_P(ChristmasPlaythroughTest, FromTheMenuThroughTheGiftAndTheBalloonsToTheNex
     EXPECT_EQ(runningSceneName(), "TaxiScene");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ChristmasPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenShapes),
-                         vroomly::testing::screenShapeName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ChristmasPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

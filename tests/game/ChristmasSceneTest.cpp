@@ -174,9 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Switch, ChristmasSoundTest,
                          ::testing::Values(SoundRow{"On", false, 1}, SoundRow{"Off", true, 0}),
                          [](const ::testing::TestParamInfo<SoundRow>& row) { return row.param.name; });
 
-TEST_F(ChristmasSceneTest, PhysicsOutlinesAreDrawnOverThisLevelOnly) {
+// Outlines are the player's debugging aid (--physics-outlines), never a level's.
+TEST_F(ChristmasSceneTest, NoFactoryAsksForPhysicsOutlines) {
     startChristmas();
-    EXPECT_EQ(factory()->getPhysicsWorld()->getDebugDrawMask(), axle::PhysicsWorld::kDebugDrawAll);
+    EXPECT_EQ(factory()->getPhysicsWorld()->getDebugDrawMask(), axle::PhysicsWorld::kDebugDrawNone);
     run(JamScene::createScene());
     EXPECT_EQ(factory()->getPhysicsWorld()->getDebugDrawMask(), axle::PhysicsWorld::kDebugDrawNone);
 }

@@ -40,6 +40,7 @@ TEST_F(ConstructionContentTest, LevelFileHoldsThePanelTheSiteTheFoundationTheJee
     level.expect<axle::Button>("btn_volcano");
     for (const char* shape : {"basement/Slab", "basement/Kerb"}) level.expectCustomProperty(shape, "shape");
     level.expectFilesShipped();
+    for (const char* sound : {"knock", "engine", "rumble"}) level.expectSound("", sound);
 
     auto* jeep = level.expect<BlueJeep>("BlueJeep");
     ASSERT_NE(jeep, nullptr);

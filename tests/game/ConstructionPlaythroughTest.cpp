@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ConstructionTest.h"
+#include "ScreenSizes.h"
 #include "app/GameApplication.h"
 #include "axle/ui/PageView.h"
 #include "axle/ui/ScrollView.h"
@@ -15,10 +16,7 @@ namespace {
 using axle::Rect;
 using axle::Vec2;
 
-struct Screen {
-    const char* name;
-    float width, height;  // pixels
-};
+using Screen = vroomly::testing::ScreenSize;
 
 class ConstructionPlaythroughTest : public vroomly::testing::ConstructionTest,
                                     public ::testing::WithParamInterface<Screen> {
@@ -104,9 +102,7 @@ TEST_P(ConstructionPlaythroughTest, FromTheMenuEveryActionOfTheSandboxWorksOnScr
 }
 
 // From a 4:3 tablet (853 points wide) to a 2.2:1 phone (about 1422).
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ConstructionPlaythroughTest,
-                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
-                                           Screen{"Wide16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ConstructionPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

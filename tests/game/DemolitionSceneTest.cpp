@@ -246,6 +246,39 @@ TEST_P(DemolitionCameraTest, FollowsTheHullAndStopsAtBothEndsOfTheBackground) {
     EXPECT_NEAR(world->getPositionY(), 0, 0.01) << "the background is exactly the screen's height";
 }
 
+// The camera scrolls what is drawn: houses the digger has not reached sleep on while it follows
+// the hull, and are drawn where the scrolled world puts them.
+TEST_P(DemolitionCameraTest, FollowingTheDiggerWakesNoHouseItHasNotReached) {
+    useScreen(GetParam().width, GetParam().height);
+    DemolitionScene* demolition = startLevel();
+    axle::Node* world = demolition->getWorld();
+    stepSeconds(2);
+    std::vector<std::pair<axle::Node*, Vec2>> standing;
+    for (axle::Node* house : demolition->getHouses()) {
+        if (house->getName() == "House1") continue;
+        for (axle::Node* brick : house->getChildren()) {
+            ASSERT_TRUE(axle::PhysicsBody::of(brick)->isSleeping()) << house->getName();
+            standing.emplace_back(brick, brick->getPosition());
+        }
+    }
+    ASSERT_FALSE(standing.empty());
+    demolition->getAnchor()->runAction(axle::MoveBy::create(4, Vec2(700, 0)));
+    for (int frame = 0; frame < 270; ++frame) {
+        stepFrames(1);
+        for (auto& [brick, at] : standing)
+            ASSERT_TRUE(axle::PhysicsBody::of(brick)->isSleeping())
+                << brick->getParent()->getName() << " woken at frame " << frame;
+    }
+    EXPECT_LT(world->getPositionX(), -100) << "the camera followed the digger";
+    for (auto& [brick, at] : standing) {
+        EXPECT_EQ(brick->getPosition(), at);
+        const Vec2 drawn = brick->getParent()->convertToWorldSpace(brick->getPosition());
+        const Vec2 expected = world->convertToWorldSpace(brick->getParent()->getPosition() + at);
+        EXPECT_NEAR(drawn.x, expected.x, 1e-2);
+        EXPECT_NEAR(drawn.y, expected.y, 1e-2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DemolitionCameraTest,
                          ::testing::Values(axle::Size(1024, 768), axle::Size(2400, 1080)));
 

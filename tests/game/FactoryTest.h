@@ -13,15 +13,6 @@ class JamScene;
 
 namespace vroomly::testing {
 
-// The screen shapes a level is played through: 4:3 tablet to 2.2:1 phone.
-struct ScreenShape {
-    const char* name;
-    float width, height;
-};
-inline constexpr ScreenShape kScreenShapes[] = {
-    {"Tablet4x3", 1024, 768}, {"Phone3x2", 960, 640}, {"Phone16x9", 1136, 640}, {"Phone22x10", 2400, 1080}};
-inline std::string screenShapeName(const ::testing::TestParamInfo<ScreenShape>& row) { return row.param.name; }
-
 class FactoryTest : public ShippedContentTest {
 protected:
     // A spot clear of the machinery and the game menu: taps there only drive the stages.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FireLevelTest.h"
+#include "ScreenSizes.h"
 #include "TestScene.h"
 #include "app/GameApplication.h"
 #include "axle/audio/RecordingAudioBackend.h"
@@ -15,10 +16,7 @@ namespace {
 
 using axle::Vec2;
 
-struct Screen {
-    const char* name;
-    float width, height;  // pixels
-};
+using Screen = vroomly::testing::ScreenSize;
 
 class FirePlaythroughTest : public vroomly::testing::FireLevelTest, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -76,9 +74,7 @@ TEST_P(FirePlaythroughTest, FromTheMenuWithOneLongHoldToTheBalloonsAndTheNextLev
 }
 
 // From a 4:3 tablet (853 points wide) to a 2.2:1 phone (about 1422).
-INSTANTIATE_TEST_SUITE_P(EveryScreen, FirePlaythroughTest,
-                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
-                                           Screen{"Wide16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, FirePlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

@@ -146,7 +146,30 @@ TEST_F(GameMenuLayerTest, OnlyTheLiftedFingerActs) {
         EXPECT_EQ(runningLevel(), shown);
         EXPECT_EQ(adsShown(), 0);
         EXPECT_TRUE(serviceLines("screen").empty());
+        EXPECT_EQ(effectsPlayed("MenuScene/btn.wav"), 0) << "no click for a finger that slid off";
     }
+}
+
+// Each control answers a lifted finger with the menu's click; nothing clicks while sound is
+// off, so the switch clicks when it turns sound on and not when it turns it off.
+TEST_F(GameMenuLayerTest, EveryControlClicksLikeTheMenusButtons) {
+    struct Row {
+        const char* control;
+        bool soundOff;
+        int clicks;
+    };
+    for (Row row :
+         {Row{"BtnHome", false, 1}, Row{"BtnHome", true, 0}, Row{"BtnReload", false, 1}, Row{"BtnReload", true, 0},
+          Row{"BtnNext", false, 1}, Row{"BtnNext", true, 0}, Row{"BtnMusic", true, 1}, Row{"BtnMusic", false, 0}}) {
+        SCOPED_TRACE(std::string(row.control) + (row.soundOff ? ", sound off" : ", sound on"));
+        ComAudioEffectWrapper::_isSoundDisabled = row.soundOff;
+        startLevel();
+        clearSounds();
+        tapNode(std::string("GameMenuLayer/") + row.control);
+        stepFrames(1);
+        EXPECT_EQ(effectsPlayed("MenuScene/btn.wav"), row.clicks);
+    }
+    ComAudioEffectWrapper::_isSoundDisabled = false;
 }
 
 TEST_F(GameMenuLayerTest, MusicSwitchShowsAndFlipsTheSoundSwitch) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "IcecreamTest.h"
+#include "ScreenSizes.h"
 #include "TestScene.h"
 #include "app/GameApplication.h"
 #include "axle/ui/Button.h"
@@ -17,10 +18,7 @@ namespace {
 using vroomly::testing::IcecreamTest;
 using vroomly::testing::TestScene;
 
-struct Screen {
-    const char* name;
-    float width, height;
-};
+using Screen = vroomly::testing::ScreenSize;
 
 class IcecreamPlaythroughTest : public IcecreamTest, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -117,9 +115,7 @@ TEST_P(IcecreamPlaythroughTest, FromTheMenusFifthPageToTheNextLevel) {
     EXPECT_EQ(trail, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, IcecreamPlaythroughTest,
-                         ::testing::Values(Screen{"Tablet4x3", 1024, 768}, Screen{"Phone3x2", 960, 640},
-                                           Screen{"Phone16x9", 1136, 640}, Screen{"Phone22x10", 2400, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, IcecreamPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

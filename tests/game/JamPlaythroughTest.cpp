@@ -10,9 +10,9 @@ namespace {
 
 using vroomly::testing::TestScene;
 
-using vroomly::testing::ScreenShape;
+using vroomly::testing::ScreenSize;
 
-class JamPlaythroughTest : public vroomly::testing::FactoryTest, public ::testing::WithParamInterface<ScreenShape> {};
+class JamPlaythroughTest : public vroomly::testing::FactoryTest, public ::testing::WithParamInterface<ScreenSize> {};
 
 // From the menu's sixth page through two jars of jam to the next level: the first with
 // apples left ("Yum"), the second made when the last apple has rolled away ("End").
@@ -60,7 +60,7 @@ TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
     EXPECT_EQ(plays(kEndSound), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenShapes),
-                         vroomly::testing::screenShapeName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, JamPlaythroughTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "TestScene.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/platform/Platform.h"
+#include "axle/scene/SceneReader.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/PageView.h"
 #include "core/AUtils.h"
+#include "core/ScenePreloader.h"
 #include "menu/MenuScene.h"
+#include "shell/BalloonLayer.h"
 
 namespace {
 
@@ -64,6 +67,18 @@ protected:
         return count;
     }
 };
+
+// While the menu idles it reads every shipped scene file and builds a level's balloons,
+// one of each a frame, so that the level picked opens from them.
+TEST_F(MenuSceneTest, ReadsEveryShippedSceneFileAndBuildsBalloonsAheadWhileItIdles) {
+    openMenu();
+    ASSERT_GT(ScenePreloader::total(), 30);
+    stepFrames(ScenePreloader::total() + 1);
+    EXPECT_EQ(ScenePreloader::preloaded(), ScenePreloader::total());
+    EXPECT_EQ(BalloonLayer::builtAhead(), BalloonLayer::kBuiltAhead);
+    for (int i = 0; i < ScenePreloader::total(); ++i)
+        EXPECT_TRUE(axle::SceneReader::preloadFile(ScenePreloader::file(i))) << ScenePreloader::file(i);
+}
 
 TEST_F(MenuSceneTest, EntersOnTheFirstPageWithTheLevelsOfItsPages) {
     openMenu();

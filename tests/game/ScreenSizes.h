@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vroomly::testing {
@@ -21,6 +22,11 @@ inline constexpr ScreenSize kScreenSizes[] = {
     {"Design16x9", 1136, 640},
     {"Phone22x10", 2400, 1080},
 };
+
+// Shown in test listings and failures as "Tablet4x3 (1024x768)" rather than as raw bytes.
+inline void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.name << " (" << size.width << "x" << size.height << ")";
+}
 
 inline std::string screenSizeName(const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.name; }
 

@@ -32,6 +32,7 @@ TEST_F(ShellContentTest, GameMenuHoldsFourEdgeAnchoredControls) {
                                       menu.expect<axle::Button>("BtnNext"), menu.expect<axle::CheckBox>("BtnMusic")};
     for (axle::Node* control : controls)
         EXPECT_TRUE(control && axle::LayoutRule::find(control)) << "a control is not anchored to the screen's edges";
+    menu.expectSound("", "btn");
     menu.expectFilesShipped();
 }
 

@@ -132,8 +132,7 @@ TEST_F(SoundTest, NothingStartsWhileSoundIsOff) {
             off ? ComAudioEffectWrapper::disableSound() : ComAudioEffectWrapper::enableSound();
             audio().clearCalls();
             start(board.get());
-            std::size_t warmUp = std::string(way) == "manager PlayEffect" ? 1 : 0;
-            EXPECT_EQ(effectCalls("play"), (off ? 0u : 1u) + warmUp);
+            EXPECT_EQ(effectCalls("play"), off ? 0u : 1u);
         }
     }
 }
@@ -236,27 +235,26 @@ TEST_F(SoundTest, SwitchSurvivesARelaunchOnlyWhenTheAppWentToTheBackground) {
         app.applicationDidFinishLaunching();
         stepFrames(1);
         EXPECT_EQ(ComAudioEffectWrapper::isSoundDisabled(), c.startsOff);
-        EXPECT_EQ(audio().musicState(), c.startsOff ? State::Paused : State::Playing);
+        // Started off, the music is held back rather than started and paused.
+        EXPECT_EQ(audio().musicState(), c.startsOff ? State::Stopped : State::Playing);
     }
 }
 
-TEST_F(SoundTest, ManagerWarmsEachEffectUpAndFindsTheFirstOfAName) {
+TEST_F(SoundTest, ManagerLoadsEachEffectWithoutStartingItAndFindsTheFirstOfAName) {
     AComAudioManager manager;
     manager.LoadEffectFromNode(board.get(), "Horn");
     manager.LoadEffectFromNode(board.get(), "Horn");
     ASSERT_EQ(manager.getEffects().size(), 2u);
-    const std::vector<std::string> calls{"preload sfx/horn.mp3", "play sfx/horn.mp3", "stop"};
+    const std::vector<std::string> calls{"preload sfx/horn.mp3", "preload sfx/horn.mp3"};
     std::vector<std::string> seen;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const axle::AudioCall& call = audio().calls()[i];
+    for (const axle::AudioCall& call : audio().calls())
         seen.push_back(call.action + (call.file.empty() ? "" : " " + call.file));
-    }
     EXPECT_EQ(seen, calls);
     AudioEffectEntry* horn = manager.getEffectByName("Horn");
     EXPECT_EQ(horn, manager.getEffects()[0].get());
     EXPECT_EQ(horn->file, "sfx/horn.mp3");
-    EXPECT_EQ(horn->soundId, audio().calls()[1].id);
-    EXPECT_EQ(audio().state(horn->soundId), State::Stopped);
+    EXPECT_EQ(horn->soundId, 0u);
+    manager.StopEffect("Horn");  // before any play: stops nothing
 
     manager.PlayEffect("Horn", true);
     EXPECT_EQ(audio().state(horn->soundId), State::Playing);

@@ -146,7 +146,9 @@ TEST_F(StartupTest, StoredSoundSwitchIsLoadedAtLaunchAndTheFirstSceneStaysSilent
     app.applicationDidFinishLaunching();
     stepFrames(1);
     EXPECT_TRUE(ComAudioEffectWrapper::isSoundDisabled());
-    EXPECT_EQ(audio().musicState(), axle::RecordingAudioBackend::State::Paused);
+    // Held back, not started and paused in one frame.
+    EXPECT_EQ(audio().musicState(), axle::RecordingAudioBackend::State::Stopped);
+    for (const axle::AudioCall& call : audio().calls()) EXPECT_NE(call.action, "play");
 }
 
 TEST_F(StartupTest, BackgroundStopsTheLoopAndStoresTheSwitchForegroundRestartsAndAppliesIt) {

@@ -76,4 +76,15 @@ TEST_F(MixerAudioBackendTest, MissingFilesAreSilentWithOneLineEach) {
     EXPECT_NE(lines[1].find("gone.mp3"), std::string::npos);
 }
 
+TEST_F(MixerAudioBackendTest, ACorruptFileIsCalledCorruptNotMissing) {
+    folder.write("broken.wav", "RIFF\x10\0\0\0WAVEnot a sound");
+    folder.write("broken.mp3", std::string(64, '\x01'));
+    EXPECT_EQ(backend->playEffect("broken.wav", false, 1, 0, 1), 0u);
+    backend->playMusic("broken.mp3", true);
+    EXPECT_FALSE(backend->isMusicPlaying());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("corrupt sound file, playing silence: broken.wav (", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("corrupt sound file, playing silence: broken.mp3 (", 0), 0u) << lines[1];
+}
+
 }  // namespace

@@ -22,7 +22,17 @@ TEST(OptionsTest, ReadsValuesInBothForms) {
     EXPECT_EQ(o.script, "a.script");
     EXPECT_TRUE(parseOptions({"--fps", "30"}).error.empty());
     EXPECT_TRUE(parseOptions({"--kiosk"}).options.kiosk);
+    EXPECT_TRUE(parseOptions({"--headless", "--physics-outlines"}).options.physicsOutlines);
+    EXPECT_FALSE(parseOptions({"--headless"}).options.physicsOutlines);
     EXPECT_TRUE(parseOptions({"--headless", "--help", "--nonsense"}).options.help);
+}
+
+TEST(OptionsTest, TakesAnyClockToTheEndOfTheYear9999) {
+    for (const char* epoch : {"0", "2147483648", "4294967296", "4200000000", "253402300799"}) {
+        ParsedOptions parsed = parseOptions({"--headless", "--epoch", epoch});
+        EXPECT_EQ(parsed.error, "") << epoch;
+        EXPECT_EQ(parsed.options.epoch, std::stod(epoch));
+    }
 }
 
 TEST(OptionsTest, NamesWhatIsWrong) {
@@ -37,7 +47,9 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--seconds", "nan"}, "bad value"},
         {{"--seconds", "86401"}, "bad value"},
         {{"--headless", "--epoch", "1e19"}, "bad value '1e19' for --epoch"},
-        {{"--headless", "--epoch", "2147483648"}, "bad value"},
+        {{"--headless", "--epoch", "253402300800"}, "bad value '253402300800' for --epoch"},
+        {{"--headless", "--epoch", "nan"}, "bad value 'nan' for --epoch"},
+        {{"--headless", "--epoch", "inf"}, "bad value 'inf' for --epoch"},
         {{"--fps", "0"}, "bad value"},
         {{"--lang", "de"}, "bad value 'de' for --lang"},
         {{"--events"}, "option --events needs a value"},
@@ -47,8 +59,11 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--epoch", "5"}, "--epoch needs --headless"},
         {{"--monkey", "10"}, "--monkey needs --headless"},
         {{"--headless", "--monkey", "0"}, "bad value '0' for --monkey"},
-        {{"--headless", "--monkey", "10", "--script", "a.script"}, "--monkey and --script do not go together"},
-        {{"--headless", "--record", "a.script"}, "--record needs the window or --monkey"},
+        {{"--headless", "--in-level"}, "--in-level needs --monkey"},
+        {{"--headless", "--record", "a.script"}, "--record needs the window, --monkey or --child"},
+        {{"--child", "10"}, "--child needs --headless"},
+        {{"--headless", "--child", "0"}, "bad value '0' for --child"},
+        {{"--headless", "--child", "10", "--monkey", "10"}, "--monkey and --child do not go together"},
     };
     for (const Case& c : cases) {
         std::string error = parseOptions(c.args).error;

@@ -198,6 +198,15 @@ TEST(PlayerRunTest, KeepsTheEventLogOnStdoutClean) {
     EXPECT_NE(run.err.find("Initializing cpSpace"), std::string::npos);
 }
 
+// With the log in a file, standard output stays the caller's: the solver's banner is not on it.
+TEST(PlayerRunTest, KeepsTheSolverBannerOffStdoutWhenTheLogGoesToAFile) {
+    PlayerSandbox sandbox;
+    PlayerRun run = sandbox.runScript("tap Buttons/Button\ntap Next\nwait-scene SecondScene\nwait 0.1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("Initializing cpSpace"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Initializing cpSpace"), std::string::npos) << "no space was made";
+}
+
 TEST(PlayerRunTest, SavesScreenshotsOfTheFrame) {
     PlayerSandbox sandbox;
     writeMagentaPicture(sandbox);

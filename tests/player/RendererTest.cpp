@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "OffscreenCanvas.h"
 #include "Renderer.h"
+#include "TempDir.h"
 #include "axle/core/Scene.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/Sprite.h"
@@ -67,6 +68,37 @@ TEST_F(RendererTest, PicturesOnlyTheSceneBeforeDrewAreLetGoOnceTheNextOneHasSett
     // Coming back loads it again.
     drawAfter(1, level.get());
     EXPECT_EQ(renderer->loadedPictures(), 2u);
+}
+
+TEST_F(RendererTest, APictureThatCannotBeDrawnIsNamedOnceWithItsNode) {
+    axle::testing::TempDir dir;
+    // A whole header, then no pixels; and a header claiming more than any picture may have.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    dir.write("cut.png", png + std::string("\0\0\0\x40\0\0\0\x20\x08\x06\0\0\0", 13) + "garbage");
+    dir.write("huge.png", png + std::string("\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 13));
+    axle::FileSystem::getInstance()->setResourceRoot(dir.path().string());
+    renderer = std::make_unique<Renderer>(canvas->getRenderer(), [](const std::string& path) { return path; });
+    axle::RefPtr<axle::Scene> scene(axle::Scene::create());
+    for (const char* name : {"cut", "huge"}) {
+        axle::Sprite* sprite = axle::Sprite::create(std::string(name) + ".png");
+        sprite->setName(std::string("Shown ") + name);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+    }
+    drawAfter(1, scene.get());
+    drawAfter(1, scene.get());
+    int cut = 0, huge = 0;
+    for (const axle::LogLine& line : logLines()) {
+        if (line.text.rfind("picture corrupt: " + dir.file("cut.png") + " (", 0) == 0 &&
+            line.text.find("(wanted by node \"Shown cut\")") != std::string::npos)
+            ++cut;
+        if (line.text.find("huge.png") != std::string::npos) {
+            ++huge;
+            EXPECT_EQ(line.text, "picture too large: huge.png (60000x60000, at most 4096x4096)");
+        }
+    }
+    EXPECT_EQ(cut, 1);
+    EXPECT_EQ(huge, 1);
 }
 
 }  // namespace

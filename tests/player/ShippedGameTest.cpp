@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -115,6 +116,9 @@ TEST_P(BundledDemoTest, PlaysItsLevelFromTheMenuToTheBalloons) {
     trail.resize(expected.size());
     EXPECT_EQ(trail, expected);
     EXPECT_EQ(plays(run, "Sounds/stars.wav"), demo.stars);
+    // Every picture the level shows is in the content: a missing or unreadable one is an error line.
+    for (const auto& e : run.ofType("log"))
+        EXPECT_EQ(e["text"].get<std::string>().rfind("picture ", 0), std::string::npos) << e["text"];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,6 +129,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Demo{"Icecream", "icecream.script", "IcecreamScene", "IcecreamCarScene", 6},
                       Demo{"Christmas", "christmas.script", "ChristmasLayer", "ChristmasLayer", 0}),
     [](const ::testing::TestParamInfo<Demo>& row) { return std::string(row.param.name); });
+
+// A relative content folder finds every picture, sound and scene file the absolute one does.
+TEST(ShippedGameTest, PlaysTheTaxiDemoTheSameFromARelativeContentFolder) {
+    std::string script = readDemo("taxi.script");
+    const std::string landed = "wait 7.5\n";
+    ASSERT_NE(script.find(landed), std::string::npos);
+    script.insert(script.find(landed) + landed.size(), "screenshot landed.png\n");
+    const std::string absolute = VROOMLY_CONTENT_DIR;
+    const std::string relative = std::filesystem::relative(absolute).string();
+    ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+    std::vector<std::string> shots;
+    std::vector<std::vector<nlohmann::json>> logs;
+    for (const std::string& content : {absolute, relative}) {
+        SCOPED_TRACE(content);
+        PlayerSandbox sandbox;
+        PlayerRun run = sandbox.runScript(
+            script, {"--game", VROOMLY_GAME_LIB, "--content", content, "--seed", "7", "--epoch", "1700000000"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto screens = run.ofType("screen");
+        EXPECT_TRUE(
+            std::any_of(screens.begin(), screens.end(), [](const auto& e) { return e["name"] == "BalloonsEnd"; }));
+        logs.push_back(run.events);
+        shots.push_back(vroomly::testing::slurp(sandbox.path("shots/landed.png")));
+        ASSERT_FALSE(shots.back().empty());
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "the relative content folder draws a different frame";
+    // Sounds and every file's messages land in the log.
+    EXPECT_EQ(logs[0], logs[1]);
+}
 
 // The jam factory has no balloons: after the second jar, the last apple gone, "End" sounds and
 // the next level opens 1.5 s later.
@@ -255,5 +288,150 @@ TEST(ShippedGameTest, ABrokenLevelKeepsTheMenuAndABrokenMenuFailsTheStart) {
         auto reads = run.ofType("read");
         ASSERT_EQ(reads.size(), 1u);
         EXPECT_EQ(reads[0]["enabled"], true);
+    }
+}
+
+// Physics outlines are a debugging aid: drawn over a level (here the Christmas factory, which
+// once asked for them itself) only when the player is asked to.
+TEST(ShippedGameTest, PhysicsOutlinesShowOnlyWithTheOption) {
+    const std::string script = readDemo("christmas.script");
+    const std::string entry = script.substr(0, script.find("wait-scene ChristmasLayer"));
+    for (bool outlines : {false, true}) {
+        SCOPED_TRACE(outlines ? "--physics-outlines" : "no option");
+        PlayerSandbox sandbox;
+        std::vector<std::string> extra = {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7"};
+        if (outlines) extra.push_back("--physics-outlines");
+        PlayerRun run =
+            sandbox.runScript(entry + "wait-scene ChristmasLayer 5\nwait 1\nscreenshot factory.png\n", extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        SDL_Surface* loaded = IMG_Load(sandbox.path("shots/factory.png").c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        int outlined = 0;
+        const auto* pixels = static_cast<const Uint8*>(image->pixels);
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                const Uint8* p = pixels + y * image->pitch + x * 4;
+                outlined += p[0] == 80 && p[1] == 255 && p[2] == 120;
+            }
+        SDL_FreeSurface(image);
+        if (outlines)
+            EXPECT_GT(outlined, 200);
+        else
+            EXPECT_EQ(outlined, 0);
+    }
+}
+
+TEST(ShippedGameTest, ALevelThatCouldNotBeBuiltOrEndedBringsTheMenuBack) {
+    struct Case {
+        const char* file;     // under content/res
+        const char* replace;  // this text in the file gives way to `with`; null truncates the file
+        const char* with;
+        int page;                       // the level's page in the menu
+        float play;                     // seconds played after Play
+        std::vector<std::string> said;  // fragments of the log lines that name the fault
+    };
+    const Case cases[] = {
+        {"DemolitionScene.json", "\"name\": \"World\"", "\"name\": \"Wold\"", 2, 2, {"\"World\"", "DemolitionScene"}},
+        {"FireScene.json", "\"name\": \"World\"", "\"name\": \"Wold\"", 1, 2, {"\"World\"", "FireScene"}},
+        {"JamScene.json", "\"name\": \"Raccoon\"", "\"name\": \"Racoon\"", 5, 2, {"\"Raccoon\"", "JamScene"}},
+        {"ChristmasScene.json", "FullJarPosition", "FullJarPlace", 6, 2, {"FullJarPosition", "ChristmasScene"}},
+        {"JamScene/JamLayer.json", nullptr, nullptr, 5, 2, {"JamScene/JamLayer"}},
+        {"ChristmasScene/ChristmasLayer.json", nullptr, nullptr, 6, 2, {"ChristmasScene/ChristmasLayer"}},
+        {"ChristmasScene/PrizeBox.json", nullptr, nullptr, 6, 2, {"ChristmasScene/PrizeBox"}},
+        {"Baloons/Balloon.json", nullptr, nullptr, 0, 2, {"Baloons/Balloon"}},
+        {"DemolitionScene/brick_red.png", nullptr, nullptr, 2, 2, {"DemolitionScene/brick_red.png", "\"body\""}},
+        {"DemolitionScene/Digger.json", "\"name\": \"diggerarm2\"", "\"name\": \"arm\"", 2, 2, {"\"diggerarm2\""}},
+        {"IcecreamScene/IcecreamCar.json",
+         "\"name\": \"Rollet\"",
+         "\"name\": \"Shutter\"",
+         4,
+         2,
+         {"\"IcecreamCar/Rollet\"", "IcecreamScene"}},
+        {"IcecreamCarScene.json", nullptr, nullptr, 4, 16, {"IcecreamCarScene"}},
+        {"GameMenuLayer/arrow.json", nullptr, nullptr, 4, 16, {"GameMenuLayer/arrow", "IcecreamCarScene"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlayerSandbox sandbox;
+        std::filesystem::copy(
+            VROOMLY_CONTENT_DIR, sandbox.path("content"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        const std::string file = std::string("content/res/") + c.file;
+        std::string text = vroomly::testing::slurp(sandbox.path(file));
+        if (c.replace) {
+            const std::size_t at = text.find(c.replace);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string(c.replace).size(), c.with);
+        } else {
+            text.resize(16);
+        }
+        sandbox.writeFile(file, text);
+        std::string script = "wait-scene MenuScene 5\n";
+        for (int i = 0; i < c.page; ++i) script += "wait 1\ntap BtnRight\n";
+        script += "wait 1\ntap BtnPlay\nwait " + std::to_string(c.play) + "\nread BtnRight\n";
+        PlayerRun run = sandbox.runScript(script, {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& fragment : c.said) {
+            bool said = false;
+            for (const auto& e : run.ofType("log"))
+                said = said || e["text"].get<std::string>().find(fragment) != std::string::npos;
+            EXPECT_TRUE(said) << fragment;
+        }
+        auto scenes = run.ofType("scene");
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back()["name"], "MenuScene");
+        EXPECT_EQ(run.ofType("read").size(), 1u);
+    }
+}
+
+TEST(ShippedGameTest, WithSoundOffNothingStartsOnTheDeviceNotEvenForAFrame) {
+    // The factories load their effects on entry; every scene entry asks for the menu music.
+    for (const char* demo : {"jam.script", "demolition.script", "icecream.script"}) {
+        SCOPED_TRACE(demo);
+        PlayerSandbox sandbox;
+        sandbox.writeFile("settings.json", "{\"isSoundDisabled\": true}\n");
+        const std::string script = readDemo(demo);
+        ASSERT_FALSE(script.empty());
+        PlayerRun run = runShippedGame(sandbox, script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_GT(run.ofType("scene").size(), 1u);
+        for (const char* type : {"sound", "music"})
+            for (const auto& e : run.ofType(type)) EXPECT_NE(e["action"], "play") << e.dump();
+    }
+}
+
+TEST(ShippedGameTest, AdsKeepTheirPaceAtAnyClock) {
+    // Home and back into the taxi level about once a second for three minutes of game time.
+    std::string script = "wait-scene MenuScene 5\ntap BtnPlay\nwait-scene TaxiScene 5\n";
+    for (int i = 0; i < 180; ++i)
+        script += "wait 1\ntap BtnHome\nwait-scene MenuScene 5\ntap BtnPlay\nwait-scene TaxiScene 5\n";
+    // Past the signed and the unsigned 32-bit ends, and near the end of the year 9999.
+    for (const char* epoch : {"2147483600", "2200000000", "4200000000", "4294967290", "253402300000"}) {
+        SCOPED_TRACE(epoch);
+        PlayerSandbox sandbox;
+        PlayerRun run = sandbox.runScript(
+            script, {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7", "--epoch", epoch});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // Each ad shown stores its clock second, as 32 bits; start-up stores the head start at 0 s.
+        const auto start = static_cast<std::uint32_t>(std::stoull(epoch));
+        std::vector<std::uint32_t> ads;
+        double first = 0;
+        for (const auto& e : run.ofType("setting")) {
+            if (e["key"] != "timeFromLastAds" || e["t"].get<double>() == 0) continue;
+            if (ads.empty()) first = e["t"].get<double>();
+            ads.push_back(static_cast<std::uint32_t>(e["value"].get<std::int64_t>()));
+        }
+        ASSERT_GE(ads.size(), 2u);
+        // The first on the first trip home once the clock is 31 s past launch (trips come about a second apart).
+        EXPECT_GE(ads[0] - start, 31u);
+        EXPECT_LE(ads[0] - start, 32u);
+        EXPECT_GT(first, 30.0);
+        EXPECT_LE(first, 32.1);
+        for (std::size_t i = 1; i < ads.size(); ++i) {
+            EXPECT_GE(ads[i] - ads[i - 1], 61u) << i;
+            EXPECT_LE(ads[i] - ads[i - 1], 63u) << i;
+        }
     }
 }

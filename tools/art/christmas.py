@@ -1,6 +1,7 @@
 """Pictures of the Christmas factory (ChristmasScene/): a snowy night outside, the tipper
-with boxes of toys, Santa, the tree and its garland, the power cells and the gift wrapping.
-The machinery, the conveyor and the raccoon are the jam factory's pictures."""
+with boxes of toys, Santa, the tree and its garland, the power cells, the gift wrapping and the
+toy machine: its housing, its drum and its two lamps. The conveyor, the start button and the
+raccoon are the jam factory's pictures."""
 
 import math
 
@@ -15,16 +16,52 @@ SKIN = (255, 214, 180, 255)
 
 
 def winter_bg(c, w, h):
+    """The wall, drawn 1480 points wide and not stretched: the machinery fills a 4:3 screen, and a
+    wider one shows a fireplace with stockings and a pile of presents."""
     c.rect(0, 0, w, h, fill=WALL)
     for y in range(0, h, 40):
         c.line([(0, y), (w, y)], shade(WALL, 0.95), 2, round_caps=False)
-    for x, y in ((40, 130), (980, 100)):
+    for x, y in ((40, 130), (880, 140)):
         c.rect(x, y, x + 130, y + 100, fill=NIGHT, outline=INK, width=4, radius=8)
         for i, (sx, sy) in enumerate(((20, 20), (60, 40), (100, 16), (36, 70), (90, 76), (116, 54))):
             c.circle(x + sx, y + sy, 3 + i % 2, fill=SNOW)
         c.rect(x, y + 84, x + 130, y + 100, fill=SNOW, radius=6)
     c.rect(0, h - 260, w, h, fill=(200, 214, 236, 255))
     c.rect(0, h - 262, w, h - 254, fill=(170, 186, 214, 255))
+    floor = h - 40
+    fireplace(c, 1180, floor)
+    presents(c, 900, floor)
+
+
+def fireplace(c, x, floor):
+    """Bricks, a fire and three stockings on the mantel."""
+    w, hh = 220, 200
+    c.rect(x, floor - hh, x + w, floor, fill=(196, 92, 70, 255), outline=INK, width=4)
+    for r in range(9):
+        for i in range(6):
+            bx = x + 6 + i * 38 + (19 if r % 2 else 0)
+            if bx + 30 < x + w:
+                c.rect(bx, floor - hh + 30 + r * 18, bx + 30, floor - hh + 42 + r * 18, fill=(214, 110, 86, 255))
+    c.rect(x - 16, floor - hh - 10, x + w + 16, floor - hh + 16, fill=(150, 96, 52, 255), outline=INK, width=3)
+    c.rect(x + 50, floor - 110, x + w - 50, floor, fill=(50, 36, 40, 255), outline=INK, width=3, radius=30)
+    for fx, s in ((x + 90, 30), (x + 112, 40), (x + 132, 28)):
+        c.poly([(fx - s * 0.5, floor - 8), (fx, floor - 8 - s * 1.6), (fx + s * 0.5, floor - 8)], fill=ORANGE)
+        c.poly([(fx - s * 0.25, floor - 8), (fx, floor - 8 - s * 0.9), (fx + s * 0.25, floor - 8)], fill=YELLOW)
+    for i, col in enumerate((RED, GREEN, BLUE)):
+        sx = x + 30 + i * 66
+        top = floor - hh + 16
+        c.rect(sx, top, sx + 28, top + 50, fill=col, outline=INK, width=3)
+        c.rect(sx, top + 36, sx + 46, top + 62, fill=col, outline=INK, width=3, radius=12)
+        c.rect(sx - 2, top, sx + 30, top + 12, fill=SNOW, outline=INK, width=2)
+
+
+def presents(c, x, floor):
+    for gx, gy, gw, gh, col, ribbon in ((0, 0, 100, 80, RED, YELLOW), (106, 0, 80, 64, GREEN, RED),
+                                        (30, 80, 70, 56, BLUE, PINK), (190, 0, 60, 50, PURPLE, YELLOW)):
+        left, bottom = x + gx, floor - gy
+        c.rect(left, bottom - gh, left + gw, bottom, fill=col, outline=INK, width=3, radius=4)
+        c.rect(left + gw / 2 - 7, bottom - gh, left + gw / 2 + 7, bottom, fill=ribbon)
+        c.rect(left, bottom - gh * 0.55 - 6, left + gw, bottom - gh * 0.55 + 6, fill=ribbon)
 
 
 def garland(c):
@@ -182,9 +219,60 @@ def bow(c):
     c.circle(40, 26, 10, fill=shade(GREEN, 0.8), outline=INK, width=3)
 
 
+def machine(c):
+    """The toy machine, 230 x 340 like the jam factory's, in Christmas red with snow on top."""
+    top = 40
+    c.rect(88, 0, 142, 60, fill=GREY_LIGHT, outline=INK, width=4, radius=4)
+    c.rect(84, 0, 146, 12, fill=SNOW, radius=6)
+    for x in (45, 185):
+        c.poly([(x - 40, 8), (x + 40, 8), (x + 18, top + 10), (x - 18, top + 10)], fill=GREY_LIGHT, outline=INK,
+               width=4)
+    c.rect(2, top, 228, 340, fill=(206, 70, 64, 255), outline=INK, width=4, radius=18)
+    for x in range(14, 222, 28):
+        c.poly([(x, 340 - 6), (x + 14, 340 - 6), (x + 28, 340 - 40), (x + 14, 340 - 40)], fill=rgba(WHITE, 60))
+    c.rect(0, top - 6, 230, top + 10, fill=SNOW, outline=GREY_LIGHT, width=2, radius=8)
+    for x, r in ((24, 7), (58, 5), (172, 6), (206, 8)):
+        c.circle(x, top + 10, r, fill=SNOW)
+    c.rect(14, top + 14, 216, top + 78, fill=(176, 52, 50, 255), outline=INK, width=3, radius=10)
+    c.circle(115, 340 - 165, 62, fill=GREY_LIGHT, outline=INK, width=4)
+    c.rect(30, 340 - 112 + 10, 200, 340 - 10, fill=GREEN_DARK, radius=10)
+
+
+def machine_drum(c):
+    """The drum's round window: snow swirling round a gold star."""
+    c.circle(55, 55, 52, fill=(150, 196, 240, 230), outline=INK, width=4)
+    for i in range(10):
+        a = math.radians(i * 36)
+        c.circle(55 + 34 * math.cos(a), 55 + 34 * math.sin(a), 4 if i % 2 else 3, fill=SNOW)
+    draw_star(c, 55, 57, 24, YELLOW, ORANGE, 2)
+    c.ellipse(38, 30, 16, 8, fill=rgba(WHITE, 170))
+
+
+def panel_lamp(lit, what):
+    """The machine's lamps: a toy ball for the toys, a gift box for the box."""
+    def make():
+        c = art.Canvas(56, 56)
+        c.rect(2, 2, 54, 54, fill=YELLOW if lit else GREY_LIGHT, outline=INK, width=3, radius=12)
+        if what == "toy":
+            with c.at(10, 10, 0.6):
+                if lit:
+                    toy_ball(c)
+                else:
+                    c.circle(30, 30, 26, fill=GREY_DARK, outline=INK, width=3)
+        else:
+            body, ribbon = (BLUE, PINK) if lit else (GREY_DARK, GREY_LIGHT)
+            c.rect(14, 24, 42, 46, fill=body, outline=INK, width=2, radius=3)
+            c.rect(11, 17, 45, 26, fill=body, outline=INK, width=2, radius=3)
+            c.rect(25, 17, 31, 46, fill=ribbon)
+        return c
+
+    return make
+
+
 def pictures(add):
     x = "ChristmasScene/"
-    add(x + "bg.png", one(winter_bg, 1136, 640, 1136, 640), "winter factory wall, snowy night windows", "BG")
+    add(x + "bg.png", one(winter_bg, 1480, 640, 1480, 640),
+        "winter factory wall, snowy night windows; presents and a fireplace beyond 853", "BG")
     add(x + "garland.png", one(garland, 400, 60), "garland with unlit bulbs", "Garland")
     add(x + "garland_on.png", one(garland_on, 400, 60), "garland bulbs lit", "garland_on")
     add(x + "tipper.png", one(tipper, 300, 90), "red truck facing left with a flat bed", "Tipper/TipperBody")
@@ -202,3 +290,9 @@ def pictures(add):
     add(x + "bag.png", one(bag, 110, 116), "Santa's brown sack", "Bag")
     add(x + "wrap.png", one(wrap, 150, 128), "red wrapping paper with stars and a green ribbon", "PrizeBox/Wrap")
     add(x + "bow.png", one(bow, 80, 50), "green bow", "PrizeBox/Bow")
+    add(x + "machine.png", one(machine, 230, 340), "red toy machine with snow on top", "Autoclave/Machine")
+    add(x + "machine_drum.png", one(machine_drum, 110, 110), "round window with snow and a star", "Autoclave/Drum")
+    add(x + "panel_toy.png", panel_lamp(False, "toy"), "grey toy lamp", "AppleBtn")
+    add(x + "panel_toy_on.png", panel_lamp(True, "toy"), "lit toy lamp", "AppleBtn_active")
+    add(x + "panel_box.png", panel_lamp(False, "box"), "grey box lamp", "JarBtn")
+    add(x + "panel_box_on.png", panel_lamp(True, "box"), "lit box lamp", "JarBtn_active")

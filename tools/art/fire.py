@@ -44,6 +44,15 @@ def draw_lamp(c, x):
     c.ellipse(x + 26, KERB - 158, 12, 6, fill=(255, 244, 170), outline=INK, width=2)
 
 
+def draw_sign_flame(c, cx, cy):
+    """The station's sign: a flame in place of a word, so every child reads it."""
+    outer = [(cx, cy - 17), (cx + 9, cy - 4), (cx + 13, cy + 7), (cx + 7, cy + 16), (cx - 7, cy + 16),
+             (cx - 13, cy + 7), (cx - 10, cy - 5), (cx - 4, cy + 1)]
+    c.poly(outer, fill=(255, 120, 30), outline=RED_DARK, width=2)
+    c.poly([(cx + 1, cy - 3), (cx + 6, cy + 7), (cx + 3, cy + 14), (cx - 4, cy + 14), (cx - 6, cy + 7)],
+           fill=(255, 214, 60))
+
+
 def draw_fire_station(c, x):
     """The truck's garage at the left end of the town: red bricks, a big door, a siren."""
     w, h = 250, 230
@@ -56,7 +65,7 @@ def draw_fire_station(c, x):
                 c.rect(bx, y + 8 + r * 20, bx + 30, y + 22 + r * 20, fill=(214, 100, 74))
     c.rect(x - 8, y - 18, x + w + 8, y + 4, fill=RED_DARK, outline=INK, width=3)
     c.rect(x + 40, y + 20, x + w - 40, y + 62, fill=WHITE, outline=INK, width=3, radius=6)
-    c.text(x + w / 2, y + 41, "FIRE", 30, RED_DARK)
+    draw_sign_flame(c, x + w / 2, y + 41)
     c.rect(x + 30, y + 80, x + w - 30, KERB, fill=GREY_LIGHT, outline=INK, width=4)
     for i in range(6):
         c.line([(x + 34, y + 100 + i * 24), (x + w - 34, y + 100 + i * 24)], GREY, 3, round_caps=False)
@@ -225,6 +234,8 @@ def pictures(add):
     add(f + "park.png", one(draw_park, 360, 280), "park: two trees, fence, bench, flowers", "Park/Trees")
     add(f + "fire_truck.png", one(draw_truck_body, TRUCK_W, TRUCK_H),
         "fire truck facing right: ladder, water cannon, cab", "FireTruck/Body")
+    add(f + "truck_driver.png", one(art.draw_driver, 36, 34, "helmet"), "firefighter in a red helmet",
+        "FireTruck/Body/Driver")
     add(f + "truck_wheel.png", one(art.draw_taxi_wheel, 64, 64), "wheel with five spokes", "wheel_1, wheel_2")
     add(f + "beacon_blue.png", one(draw_beacon, 34, 26, BLUE), "lit blue roof light", "taxi_light")
     add(f + "beacon_red.png", one(draw_beacon, 34, 26, RED), "lit red roof light", "taxi_light_0")

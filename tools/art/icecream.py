@@ -262,6 +262,8 @@ def pictures(add):
     add(s + "street_bg.png", one(draw_street_bg, 1136, 640), "street with houses and a pavement", "Background")
     add(s + "van_body.png", one(draw_van_body, VAN_W, VAN_H), "pink ice-cream van, serving window, cone on the roof",
         "IcecreamCar (body)")
+    add(s + "van_driver.png", one(art.draw_driver, 36, 34, "paper"), "the ice-cream seller in a paper hat",
+        "IcecreamCar/IcecreamCar/Driver")
     add(s + "van_wheel.png", one(draw_van_wheel, 72, 72), "van wheel", "IcecreamCarWheel1, IcecreamCarWheel2")
     add(s + "van_shutter.png", one(draw_shutter, 250, 94), "roller shutter of the serving window", "Rollet")
     add(s + "van_sign_glow.png", one(art.draw_glow, 150, 150, 150, 150, (255, 240, 140)), "glow round the roof cone",

@@ -1,6 +1,8 @@
 """Pictures of the jam factory (JamScene/): the raccoon's factory with its tipper, pool,
 platform, conveyor, autoclave, cupboard of jars, apples and the raccoon."""
 
+import math
+
 import make_art as art
 from make_art import (BLUE, BLUE_DARK, BROWN, GLASS, GREEN, GREEN_DARK, GREY, GREY_DARK, GREY_LIGHT, INK, ORANGE,
                       RED, RED_DARK, SKY_LIGHT, WHITE, YELLOW, YELLOW_DARK, blob, draw_apple, one, rgba, shade)
@@ -15,10 +17,12 @@ METAL = (188, 200, 214, 255)
 
 
 def factory_bg(c, w, h):
+    """The wall the machines stand against, drawn 1480 points wide and not stretched: the
+    machinery fills a 4:3 screen, and a wider one shows a store of jars, a plant and a clock."""
     c.rect(0, 0, w, h, fill=WALL)
     for y in range(0, h, 40):
         c.line([(0, y), (w, y)], shade(WALL, 0.94), 2, round_caps=False)
-    for x, y in ((60, 120), (980, 90)):
+    for x, y in ((60, 120), (880, 130)):
         c.rect(x, y, x + 120, y + 90, fill=art.SKY, outline=INK, width=4, radius=8)
         c.line([(x + 60, y), (x + 60, y + 90)], INK, 3)
         c.line([(x, y + 45), (x + 120, y + 45)], INK, 3)
@@ -26,6 +30,52 @@ def factory_bg(c, w, h):
     for x in range(0, w, 60):
         c.line([(x, h - 260), (x, h)], shade(TILE, 0.9), 2, round_caps=False)
     c.rect(0, h - 262, w, h - 254, fill=shade(TILE, 0.8))
+    floor = h - 40
+    jar_store(c, 900, floor)
+    wall_clock(c, 1260, 200)
+    apple_basket(c, 1240, floor)
+    potted_plant(c, 1360, floor)
+
+
+def jar_store(c, x, floor):
+    """Crates of full jars stacked on the floor, three then two."""
+    for row, count in enumerate((3, 2)):
+        for i in range(count):
+            cx = x + i * 96 + row * 48
+            top = floor - 80 * (row + 1)
+            c.rect(cx, top, cx + 92, top + 80, fill=(196, 140, 86), outline=INK, width=3, radius=4)
+            for j in range(3):
+                with c.at(cx + 6 + j * 28, top + 8, 0.5):
+                    draw_jar_small(c, JAM)
+            c.rect(cx, top + 44, cx + 92, top + 80, fill=(176, 122, 72), outline=INK, width=3, radius=4)
+
+
+def wall_clock(c, cx, cy):
+    c.circle(cx, cy, 44, fill=WHITE, outline=INK, width=5)
+    for i in range(12):
+        a = math.radians(i * 30)
+        c.circle(cx + 34 * math.cos(a), cy + 34 * math.sin(a), 3, fill=INK)
+    c.line([(cx, cy), (cx, cy - 28)], INK, 5)
+    c.line([(cx, cy), (cx + 20, cy + 6)], INK, 5)
+    c.circle(cx, cy, 5, fill=RED)
+
+
+def apple_basket(c, x, floor):
+    c.rect(x - 10, floor - 20, x + 10, floor, fill=(150, 96, 52), outline=INK, width=2)
+    for ax, ay in ((-28, -76), (-2, -84), (24, -76), (-14, -62), (12, -62)):
+        draw_apple(c, x + ax, floor + ay, 14)
+    c.poly([(x - 52, floor - 66), (x + 52, floor - 66), (x + 40, floor - 20), (x - 40, floor - 20)],
+           fill=(214, 160, 90), outline=INK, width=3)
+    for i in range(4):
+        c.line([(x - 46 + i * 2, floor - 56 + i * 10), (x + 46 - i * 2, floor - 56 + i * 10)], (176, 122, 72), 2)
+
+
+def potted_plant(c, x, floor):
+    for dx, dy, r in ((-22, -130, 26), (18, -140, 28), (0, -170, 26), (-6, -110, 22), (24, -110, 20)):
+        c.circle(x + dx, floor + dy, r, fill=GREEN, outline=GREEN_DARK, width=3)
+    c.line([(x, floor - 60), (x, floor - 150)], BROWN, 6)
+    c.poly([(x - 36, floor - 64), (x + 36, floor - 64), (x + 26, floor), (x - 26, floor)], fill=ORANGE, outline=INK,
+           width=3)
 
 
 def cupboard(c):
@@ -37,12 +87,11 @@ def cupboard(c):
 
 
 def cupboard_label(c):
+    """The cupboard's sign: a row of jars, empty and full, in place of a word."""
     c.rect(2, 2, 158, 34, fill=YELLOW, outline=INK, width=3, radius=10)
-    with c.at(12, 4, 0.28):
-        draw_jar_small(c, (255, 255, 255, 0))
-    with c.at(124, 4, 0.28):
-        draw_jar_small(c, JAM)
-    c.text(80, 18, "JARS", 20, INK)
+    for i in range(5):
+        with c.at(16 + i * 27, 4, 0.47):
+            draw_jar_small(c, JAM if i % 2 else (255, 255, 255, 0))
 
 
 def draw_jar_small(c, jam):
@@ -251,9 +300,10 @@ def bubble(c):
 
 def pictures(add):
     j = "JamScene/"
-    add(j + "bg.png", one(factory_bg, 1136, 640, 1136, 640), "factory wall with windows and a tiled floor", "BG")
+    add(j + "bg.png", one(factory_bg, 1480, 640, 1480, 640),
+        "factory wall with windows and a tiled floor; jars, apples, a plant and a clock beyond 853", "BG")
     add(j + "cupboard.png", one(cupboard, 260, 200), "wooden cupboard with two shelves", "Cupboard")
-    add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign JARS", "Cupboard/Label")
+    add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign with three jars", "Cupboard/Label")
     add(j + "jar_empty.png", one(draw_jar_small, 46, 60, (0, 0, 0, 0)), "empty glass jar with a red lid",
         "Cupboard/EmptyJar")
     add(j + "jar_jam.png", one(draw_jar_small, 46, 60, JAM), "jar of red jam with an apple label", "JarWithJam")

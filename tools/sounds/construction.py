@@ -1,10 +1,11 @@
 """Sounds of the construction level: the jeep's engine fire, a loop (its ends fade, so there
-is no click where it wraps)."""
+is no click where it wraps); a piece's knock as it is placed, the jeep's engine as it races in
+and the earthquake's rumble, each played once."""
 
 import math
 import random
 
-from make_sounds import RATE, TAU, Track, fade_ends, noise
+from make_sounds import RATE, TAU, Track, fade_ends, noise, tone
 
 
 def snd_jeep_fire():
@@ -23,8 +24,57 @@ def snd_jeep_fire():
     return t
 
 
+def snd_knock():
+    """A block set down on wood: a short hollow knock and a dull tap of noise."""
+    t = Track(0.16)
+    t.add(0, tone(190, 0.14, "sine", 0.001, 0.25, glide_to=150), 0.9)
+    t.add(0, tone(420, 0.06, "tri", 0.001, 0.2), 0.35)
+    t.add(0, noise(0.03, 71, 0.3, 0.5), 0.5)
+    return t
+
+
+def snd_jeep_engine():
+    """The jeep racing in: an engine revving up hard and fading as it goes, 1.2 s."""
+    secs = 1.2
+    t = Track(secs)
+    n = int(secs * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        x = i / n
+        f = 55 + 75 * min(1.0, x * 3) - 20 * max(0.0, x - 0.5)
+        phase += TAU * f / RATE
+        beat = 0.6 + 0.4 * math.sin(phase * 0.5) ** 2
+        level = min(1.0, x * 20) * (1 - x) ** 0.7
+        out.append((math.sin(phase) + 0.5 * math.sin(2 * phase + 0.3) + 0.3 * math.sin(3 * phase)) * beat * level)
+    t.add(0, out, 0.8)
+    t.add(0, noise(secs, 73, 0.6, 0.9, 0.05), 0.3)
+    return t
+
+
+def snd_rumble():
+    """The earthquake: a low rolling rumble under rattling stones, 1.2 s."""
+    secs = 1.2
+    t = Track(secs)
+    n = int(secs * RATE)
+    rnd = random.Random(75)
+    out = []
+    for i in range(n):
+        x = i / RATE
+        wobble = 0.6 + 0.4 * math.sin(TAU * 5 * x)
+        out.append((math.sin(TAU * 38 * x) + 0.6 * math.sin(TAU * 57 * x + 1)) * wobble)
+    t.add(0, fade_ends(out, 0.15), 0.7)
+    t.add(0, fade_ends(noise(secs, 77, 1.0, 0.97, 0.05), 0.15), 0.9)
+    for _ in range(10):
+        t.add(rnd.uniform(0.05, secs - 0.1), noise(0.03, rnd.randrange(1000), 0.3, 0.3), rnd.uniform(0.1, 0.3))
+    return t
+
+
 EFFECTS = [
     ("ConstructionScene/jeep_fire.wav", snd_jeep_fire, "small engine fire crackling, loops",
      "FireSound (in \"BlueJeep\"/\"Fire\")"),
+    ("ConstructionScene/knock.wav", snd_knock, "a block knocking onto wood, a placed piece", "knock"),
+    ("ConstructionScene/jeep_engine.wav", snd_jeep_engine, "engine revving as the jeep races in",
+     "engine (in \"BlueJeep\")"),
+    ("ConstructionScene/rumble.wav", snd_rumble, "low rumble and rattling stones, the earthquake", "rumble"),
 ]
 MUSIC = []

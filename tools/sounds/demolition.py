@@ -1,5 +1,5 @@
-"""Sounds of the demolition level. All three loop, so each ends where it began: whole cycles
-of the engine's beat and a short fade at both ends of the noise."""
+"""Sounds of the demolition level. The horn's toot plays once; the other three loop, so each
+ends where it began: whole cycles of the engine's beat and a short fade at both ends of the noise."""
 
 import math
 import random
@@ -56,9 +56,20 @@ def snd_demolition():
     return t
 
 
+def snd_busy():
+    # The digger's horn, two short toots: heard, but still at work. Does not loop.
+    secs = 0.32
+    t = Track(secs)
+    for start in (0.0, 0.17):
+        t.add(start, snd.tone(466, 0.13, "square", 0.005, 0.8), 0.5)
+        t.add(start, snd.tone(587, 0.13, "square", 0.005, 0.8), 0.35)
+    return t
+
+
 EFFECTS = [
     ("DemolitionScene/excavator.wav", snd_excavator, "diesel idling, 2 s loop", "excavator (in \"Digger\")"),
     ("DemolitionScene/motor.wav", snd_motor, "hydraulic whine, 1.5 s loop", "motor (in \"Digger\")"),
     ("DemolitionScene/Demolition.wav", snd_demolition, "bricks tumbling, 2 s loop", "Demolition"),
+    ("DemolitionScene/busy.wav", snd_busy, "two short horn toots, a tap while the digger is busy", "busy"),
 ]
 MUSIC = []

@@ -76,6 +76,14 @@ def snd_yum():
     return t
 
 
+def snd_raccoon_hello():
+    """The raccoon's giggle when a child touches it: three quick rising chirps."""
+    t = Track(0.5)
+    for i in range(3):
+        t.add(i * 0.13, tone(700 + i * 160, 0.1, "sine", 0.004, 0.5, glide_to=950 + i * 160), 0.6)
+    return t
+
+
 EFFECTS = [
     ("JamScene/tipler.wav", snd_tipler, "truck engine, 2 s", "Tipler"),
     ("JamScene/bubbles.wav", snd_bubbles, "bubbling water, 2 s", "Bubbles"),
@@ -85,6 +93,7 @@ EFFECTS = [
     ("JamScene/end.wav", snd_end, "rising four-note fanfare", "End"),
     ("JamScene/wow.wav", snd_wow, "rising 'wow' voice", "Wow"),
     ("JamScene/yum.wav", snd_yum, "two-note 'yum-yum'", "Yum"),
+    ("JamScene/raccoon_hello.wav", snd_raccoon_hello, "the raccoon's giggle, three chirps", "Raccoon/hello"),
 ]
 
 MUSIC = []

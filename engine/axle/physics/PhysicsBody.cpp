@@ -314,30 +314,57 @@ void PhysicsBody::worldDestroyed() {
     _refreshQueued = false;
 }
 
+// Calls `visit` with each node whose transform places the body's parent in physics space:
+// its ancestors below the physics root; for a node outside the root, all its ancestors, then
+// the root and the root's.
+template <typename Visit>
+void PhysicsBody::forEachFrameNode(Visit visit) const {
+    const Node* node = getOwner();
+    const Node* root = _world ? _world->getPhysicsRoot() : nullptr;
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+        if (n == root) return;
+        visit(n);
+    }
+    for (const Node* n = root; n; n = n->getParent()) visit(n);
+}
+
 bool PhysicsBody::ancestorsMoved() const {
     std::size_t i = 0;
-    const Node* node = getOwner();
-    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent(), ++i) {
+    bool moved = false;
+    forEachFrameNode([&](const Node* n) {
+        if (moved) return;
         if (i >= _ancestorStamp.size() || _ancestorStamp[i].first != n ||
             _ancestorStamp[i].second != n->getTransformVersion())
-            return true;
-    }
-    return !_stamped || i != _ancestorStamp.size();
+            moved = true;
+        ++i;
+    });
+    return moved || !_stamped || i != _ancestorStamp.size();
 }
 
 bool PhysicsBody::nodeMoved() const { return getOwner()->getTransformVersion() != _ownStamp || ancestorsMoved(); }
 
 void PhysicsBody::takeNodeStamp() { _ownStamp = getOwner()->getTransformVersion(); }
 
+AffineTransform PhysicsBody::parentToPhysicsSpace() const {
+    const Node* parent = getOwner()->getParent();
+    const Node* root = _world ? _world->getPhysicsRoot() : nullptr;
+    if (!root) return parent ? parent->getNodeToWorldTransform() : AffineTransform();
+    AffineTransform t;
+    for (const Node* n = parent; n; n = n->getParent()) {
+        // Multiplied up to the root, never through the world: a scrolled root leaves no rounding behind.
+        if (n == root) return t;
+        t = n->getNodeToParentTransform() * t;
+    }
+    return root->getWorldToNodeTransform() * t;
+}
+
 const PhysicsBody::ParentFrame& PhysicsBody::parentFrame() {
     if (!ancestorsMoved()) return _frame;
-    const Node* node = getOwner();
     _ancestorStamp.clear();
-    for (const Node* n = node->getParent(); n; n = n->getParent())
-        _ancestorStamp.emplace_back(n, n->getTransformVersion());
+    forEachFrameNode([this](const Node* n) { _ancestorStamp.emplace_back(n, n->getTransformVersion()); });
     _stamped = true;
     ParentFrame& f = _frame;
-    f.toWorld = node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform();
+    f.toWorld = parentToPhysicsSpace();
     f.toLocal = f.toWorld.inverted();
     const AffineTransform& t = f.toWorld;
     double column = std::hypot(t.a, t.b);
@@ -449,6 +476,22 @@ void PhysicsBody::wakeUp() {
         return;
     }
     cpBodyActivate(_cp);
+}
+
+void PhysicsBody::sleep() {
+    if (!_inSpace || cpBodyGetType(_cp) != CP_BODY_TYPE_DYNAMIC || cpBodyIsSleeping(_cp)) return;
+    if (cpSpaceGetSleepTimeThreshold(_world->_space) == INFINITY) return;
+    if (cpSpaceIsLocked(_world->_space) || _world->isLocked()) {
+        RefPtr<PhysicsBody> self(this);
+        _world->defer([self] { self->sleep(); });
+        return;
+    }
+    // Where its node is now, at rest.
+    if (nodeMoved()) teleportToNode();
+    cpBodySetVelocity(_cp, cpvzero);
+    cpBodySetAngularVelocity(_cp, 0);
+    cpBodySleep(_cp);
+    _restWritten = true;
 }
 
 void PhysicsBody::writeBackToNode() {

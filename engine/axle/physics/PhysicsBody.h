@@ -1,7 +1,8 @@
 #pragma once
 // A rigid body: a node component (named "PhysicsBody") holding shapes.
 //
-// The body's origin is its node's anchor point; its pose is the node's, in world space.
+// The body's origin is its node's anchor point; its pose is the node's, in the world's
+// physics space (the scene's world space unless the world has a physics root).
 // A dynamic body drives its node (position and rotation, written back through the parent
 // after every physics step); a non-dynamic body follows its node, and moving the node or
 // any ancestor moves its body before the next step. The body takes part in the simulation
@@ -17,7 +18,8 @@
 //
 // Sleeping (when the world's sleep time is set): a dynamic body that has rested long enough
 // sleeps, costing the frame next to nothing, until it is touched, hit, pushed (velocity),
-// jointed, changed (type, mass, masks, gravity) or its node or an ancestor is moved.
+// jointed, changed (type, mass, masks, gravity) or its node or an ancestor below the physics
+// root is moved.
 
 #include <cstdint>
 #include <utility>
@@ -84,13 +86,13 @@ public:
     float getAngularDamping() const { return _angularDamping; }
     void setAngularDamping(float damping) { _angularDamping = damping; }
 
-    // World space, points per second; angular velocity in radians per second, counter-clockwise.
+    // Physics space, points per second; angular velocity in radians per second, counter-clockwise.
     // A non-dynamic body's velocity is its node's motion over the last frame.
     Vec2 getVelocity() const;
     void setVelocity(Vec2 velocity);
     float getAngularVelocity() const;
     void setAngularVelocity(float radiansPerSecond);
-    // Where the solver has the body's origin, in world points (its node's anchor point).
+    // Where the solver has the body's origin, in physics space (its node's anchor point).
     Vec2 getPosition() const;
 
     // Set on the body and on every shape it has now.
@@ -107,6 +109,10 @@ public:
     // Only a dynamic body in a world with sleeping on ever sleeps.
     bool isSleeping() const;
     void wakeUp();
+    // Puts a dynamic body in a world with sleeping on to sleep at once where it is, as if it
+    // had rested there (a brick the scene file stacks at rest): it costs the step nothing until
+    // something wakes it. Inside a step it falls asleep once the step is over.
+    void sleep();
 
     void onRemove() override;
     void onEnter() override;
@@ -135,7 +141,7 @@ private:
     void addShapeToSpace(PhysicsShape* shape);
     void removeShapeFromSpace(PhysicsShape* shape);
     void applyShapeMass(PhysicsShape* shape, float sign);
-    // Pose of the node in world space through the parent's frame, cached while no ancestor moves.
+    // Pose of the node in physics space through the parent's frame, cached while no ancestor below the root moves.
     struct ParentFrame {
         AffineTransform toWorld, toLocal;
         double angle = 0;  // counter-clockwise radians of the parent's x axis in the world
@@ -144,6 +150,9 @@ private:
     };
     Pose poseFromNode();
     const ParentFrame& parentFrame();
+    AffineTransform parentToPhysicsSpace() const;
+    template <typename Visit>
+    void forEachFrameNode(Visit visit) const;
     bool ancestorsMoved() const;
     bool nodeMoved() const;
     void takeNodeStamp();
@@ -175,7 +184,7 @@ private:
     float _linearDamping = 0, _angularDamping = 0;
     int _category = ~0, _collision = ~0, _contactTest = 0;
     int _tag = 0;
-    // Transform versions of the ancestors (parent first) and of the node itself when last synced.
+    // Transform versions of the ancestors that place it (parent first) and of the node itself when last synced.
     std::vector<std::pair<const Node*, std::uint64_t>> _ancestorStamp;
     std::uint64_t _ownStamp = 0;
     bool _stamped = false;

@@ -26,7 +26,9 @@ void PhysicsJoint::addPivot(Vec2 worldAnchor) {
         if (body->getNode() && body->nodeMoved()) body->teleportToNode();
     cpBody* a = solverBody(_bodyA.get());
     cpBody* b = solverBody(_bodyB.get());
-    cpVect anchor = cpv(worldAnchor.x, worldAnchor.y);
+    PhysicsWorld* world = _bodyA->getWorld() ? _bodyA->getWorld() : _bodyB->getWorld();
+    Vec2 at = world ? world->convertToPhysicsSpace(worldAnchor) : worldAnchor;
+    cpVect anchor = cpv(at.x, at.y);
     addConstraint(cpPivotJointNew2(a, b, cpBodyWorldToLocal(a, anchor), cpBodyWorldToLocal(b, anchor)));
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "axle/core/Node.h"
+#include "axle/physics/ConvexHull.h"
 #include "axle/physics/PhysicsBody.h"
 
 namespace axle {
@@ -75,9 +76,8 @@ bool PhysicsShape::initShape(Kind kind, const PhysicsMaterial& material) {
             _centroid = _offset;
             break;
         case Kind::Polygon: {
-            std::vector<cpVect> in, hull(_points.size());
-            for (Vec2 p : _points) in.push_back(toCp(p));
-            int count = cpConvexHull(static_cast<int>(in.size()), in.data(), hull.data(), nullptr, 0.0);
+            std::vector<cpVect> hull(hullScratchPoints(_points.size()));
+            int count = convexHull(_points, hull.data());
             if (count < 3) return false;
             hull.resize(static_cast<std::size_t>(count));
             for (cpVect v : hull) _hull.push_back(fromCp(v));

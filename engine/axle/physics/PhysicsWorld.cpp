@@ -69,6 +69,26 @@ void drawDot(cpFloat, cpVect pos, cpSpaceDebugColor, void* data) {
         c.out->contactPoints.push_back(fromCp(pos));
 }
 
+void toWorldSpace(PhysicsWorld::DebugDraw& out, const AffineTransform& t) {
+    float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    float turn = std::atan2(t.b, t.a);
+    for (auto& polygon : out.polygons)
+        for (Vec2& p : polygon) p = t.apply(p);
+    for (auto& circle : out.circles) {
+        circle.center = t.apply(circle.center);
+        circle.radius *= scale;
+        circle.angle += turn;
+    }
+    for (auto* list : {&out.segments, &out.jointLines})
+        for (auto& segment : *list) {
+            segment.a = t.apply(segment.a);
+            segment.b = t.apply(segment.b);
+            segment.radius *= scale;
+        }
+    for (auto* list : {&out.jointPoints, &out.contactPoints})
+        for (Vec2& p : *list) p = t.apply(p);
+}
+
 cpSpaceDebugColor colorForShape(cpShape*, void*) { return cpSpaceDebugColor{1, 1, 1, 1}; }
 
 }  // namespace
@@ -161,6 +181,22 @@ float PhysicsWorld::getIdleSpeedThreshold() const { return static_cast<float>(cp
 
 void PhysicsWorld::setIdleSpeedThreshold(float pointsPerSecond) {
     cpSpaceSetIdleSpeedThreshold(_space, pointsPerSecond > 0 ? pointsPerSecond : 0);
+}
+
+void PhysicsWorld::setPhysicsRoot(Node* root) {
+    if (root == _root.get()) return;
+    _root = root;
+    // Every body's frame changed: each is put where its node is before the next step.
+    for (PhysicsBody* body : _bodies) body->_stamped = false;
+    _settled = false;
+}
+
+Vec2 PhysicsWorld::convertToPhysicsSpace(Vec2 worldPoint) const {
+    return _root ? _root->convertToNodeSpace(worldPoint) : worldPoint;
+}
+
+Vec2 PhysicsWorld::convertFromPhysicsSpace(Vec2 physicsPoint) const {
+    return _root ? _root->convertToWorldSpace(physicsPoint) : physicsPoint;
 }
 
 void PhysicsWorld::stepSystem(float dt) {
@@ -280,7 +316,8 @@ std::vector<PhysicsShape*> PhysicsWorld::getShapesAtPoint(Vec2 worldPoint) const
         auto* s = static_cast<PhysicsShape*>(cpShapeGetUserData(shape));
         if (s->getBody() && s->getBody()->isEnabled()) static_cast<std::vector<PhysicsShape*>*>(data)->push_back(s);
     };
-    cpSpacePointQuery(_space, cpv(worldPoint.x, worldPoint.y), 0, CP_SHAPE_FILTER_ALL, collect, &found);
+    Vec2 p = convertToPhysicsSpace(worldPoint);
+    cpSpacePointQuery(_space, cpv(p.x, p.y), 0, CP_SHAPE_FILTER_ALL, collect, &found);
     return found;
 }
 
@@ -306,6 +343,7 @@ PhysicsWorld::DebugDraw PhysicsWorld::getDebugDrawData() const {
         options.flags = flag;
         cpSpaceDebugDraw(_space, &options);
     }
+    if (_root) toWorldSpace(out, _root->getNodeToWorldTransform());
     return out;
 }
 

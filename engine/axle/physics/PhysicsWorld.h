@@ -11,6 +11,12 @@
 // the frame next to nothing until something wakes it (see PhysicsBody). Leave it off where
 // something must see every body move each frame (post-solve listeners on resting pairs).
 //
+// Physics space: bodies live in the space of the physics root node, the scene itself unless
+// a level sets one (its scrolled playfield under a camera node, say). Moving the root or
+// anything above it moves what is drawn, never a body: a scrolling camera wakes nothing.
+// Body poses, velocities, gravity and the solver's outlines are in that space; the calls
+// below that take or give "world" points convert from and to the scene's world space.
+//
 // Pairing of two shapes: they collide when each one's category shares a bit with the
 // other's collision mask and no begin listener refused them; their contact is reported
 // (begin, then post-solve every step while they collide) when each one's category shares
@@ -50,7 +56,7 @@ public:
         kDebugDrawAll = 7
     };
 
-    // Outlines in world points for a renderer.
+    // Outlines in the scene's world points for a renderer.
     struct DebugDraw {
         struct Circle {
             Vec2 center;
@@ -94,6 +100,14 @@ public:
     // What the debug draw mask asks for, as the solver has it now. Walks every shape: debug only.
     DebugDraw getDebugDrawData() const;
 
+    // The node whose space the bodies live in; null (the default) is the scene's world space.
+    // Set it before bodies join, or every body is put where its node is at the next step.
+    Node* getPhysicsRoot() const { return _root.get(); }
+    void setPhysicsRoot(Node* root);
+    // Between the scene's world space and the physics root's.
+    Vec2 convertToPhysicsSpace(Vec2 worldPoint) const;
+    Vec2 convertFromPhysicsSpace(Vec2 physicsPoint) const;
+
     // The world retains added joints until they are removed (or lose a body).
     void addJoint(PhysicsJoint* joint);
     void removeJoint(PhysicsJoint* joint);
@@ -131,6 +145,7 @@ private:
 
     Scene* _scene;
     cpSpace* _space;
+    RefPtr<Node> _root;
     int _substeps = 1;
     int _debugDrawMask = kDebugDrawNone;
     bool _locked = false;

@@ -1,10 +1,11 @@
 #include "axle/platform/FileSystem.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -15,8 +16,6 @@
 
 namespace axle {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct PlistError {
     std::ptrdiff_t offset;
@@ -88,6 +87,24 @@ Value parseValue(const pugi::xml_node& node, int depth) {
     throw PlistError{node.offset_debug(), "unknown element <" + tag + ">"};
 }
 
+// What `dir / name` makes of a relative name, without building paths: look-ups run for every
+// picture and scene file a level opens.
+std::string joined(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (name.front() == '/') return name;
+    std::string out;
+    out.reserve(dir.size() + 1 + name.size());
+    out = dir;
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // A path fullPathForFilename gave: read as it is, since a relative root would be prefixed twice.
 std::string readFound(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,36 +127,37 @@ FileSystem* FileSystem::getInstance() {
 
 void FileSystem::setResourceRoot(const std::string& root) {
     _root = root;
-    _found.clear();
+    pathsChanged();
 }
 
 void FileSystem::addSearchPath(const std::string& path) {
     _searchPaths.push_back(path);
-    _found.clear();
+    pathsChanged();
 }
 
 void FileSystem::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths = paths;
-    _found.clear();
+    pathsChanged();
 }
 
-std::vector<std::string> FileSystem::getSearchPaths() const {
-    std::vector<std::string> out{_root};
-    for (const std::string& p : _searchPaths) out.push_back((fs::path(_root) / p).string());
-    return out;
+void FileSystem::pathsChanged() {
+    _found.clear();
+    _dirs.assign(1, _root);
+    for (const std::string& p : _searchPaths) _dirs.push_back(p.empty() ? _root : joined(_root, p));
 }
+
+std::vector<std::string> FileSystem::getSearchPaths() const { return _dirs; }
 
 std::string FileSystem::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
-    std::error_code ec;
-    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec) ? name : std::string();
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     if (auto it = _found.find(name); it != _found.end()) {
-        if (fs::is_regular_file(it->second, ec)) return it->second;
+        if (isRegularFile(it->second)) return it->second;
         _found.erase(it);
     }
-    for (const std::string& dir : getSearchPaths()) {
-        fs::path candidate = fs::path(dir) / name;
-        if (fs::is_regular_file(candidate, ec)) return _found.emplace(name, candidate.string()).first->second;
+    for (const std::string& dir : _dirs) {
+        std::string candidate = joined(dir, name);
+        if (isRegularFile(candidate)) return _found.emplace(name, std::move(candidate)).first->second;
     }
     return {};
 }

@@ -45,11 +45,13 @@ public:
     ValueVector readValueVectorFromFile(const std::string& name) const;
 
 private:
-    FileSystem() = default;
+    FileSystem() { pathsChanged(); }
+    void pathsChanged();
     Value readPropertyList(const std::string& name, Value::Type expected) const;
 
     std::string _root;
     std::vector<std::string> _searchPaths;
+    std::vector<std::string> _dirs;                               // the root, then each search path under it
     mutable std::unordered_map<std::string, std::string> _found;  // name -> where it was last found
 };
 

@@ -611,11 +611,21 @@ private:
         throw SceneError{errorText(_files, place, message)};
     }
 
+    // The first node to ask for a picture is the one a missing picture's message names.
+    void askForPictures(const json& r) const {
+        std::string name, path;
+        record::get(r, "name", name);
+        for (const char* key : {"texture", "normal", "pressed", "disabled", "box", "mark", "backgroundImage"})
+            if (record::get(r, key, path))
+                TextureCache::shared().addImage(path, "node " + inQuotes(name) + " in " + inQuotes(_files.back()));
+    }
+
     Node* build(const json& r, const std::string& place) {
         Resolved resolved = resolveKind(r);
         Kind kind = resolved.kind->kind;
         if (kind == Kind::Instance) return buildInstance(r, place);
 
+        askForPictures(r);
         Node* node = nullptr;
         if (resolved.custom) {
             node = buildCustom(r, place, resolved);
@@ -951,6 +961,14 @@ Timeline* SceneReader::createTimeline(const std::string& file) {
     } catch (const SceneError& e) {
         log::error("%s", e.text.c_str());
         return nullptr;
+    }
+}
+
+bool SceneReader::preloadFile(const std::string& file) {
+    try {
+        return openDocument(file, {file}) != nullptr;
+    } catch (const SceneError&) {
+        return false;
     }
 }
 

@@ -40,6 +40,10 @@ public:
     // A fresh timeline of the file (empty when the file has none), autoreleased; null on error.
     static Timeline* createTimeline(const std::string& file);
 
+    // Reads and checks the file into the kept documents without building anything, so that a
+    // later load of it starts from there. False when it is missing or broken; that is logged
+    // when a load asks for it.
+    static bool preloadFile(const std::string& file);
     static void clearCache();
 };
 

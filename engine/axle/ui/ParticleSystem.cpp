@@ -91,7 +91,8 @@ bool ParticleSystem::loadFile(const std::string& file) {
     _positionType = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
     _startColor = colour(dict, "startColor");
     _endColor = colour(dict, "finishColor");
-    _texture = TextureCache::shared().addImage(besideFile(file, text(dict, "textureFileName")));
+    _texture =
+        TextureCache::shared().addImage(besideFile(file, text(dict, "textureFileName")), "particle file " + file);
     return true;
 }
 

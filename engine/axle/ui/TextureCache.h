@@ -15,8 +15,9 @@ public:
     static TextureCache& shared();
 
     // The texture for `path`, made on first use (one header read); null for an empty path.
-    // A missing file still yields a texture, of zero size, and one warning in the log.
-    Texture* addImage(const std::string& path);
+    // A missing file still yields a texture, of zero size, and one error in the log, which names
+    // `wantedBy` (the node that first asked for it) when given.
+    Texture* addImage(const std::string& path, const std::string& wantedBy = {});
     Texture* getTexture(const std::string& path) const;
     // Drops every texture no sprite holds any more.
     void removeUnusedTextures();

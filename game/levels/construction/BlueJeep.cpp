@@ -9,9 +9,30 @@ BlueJeep* BlueJeep::create() { return axle::makeAutoreleased<BlueJeep>(); }
 void BlueJeep::onEnter() {
     Node::onEnter();
     _hull = getChildByName("Hull");
+    _nose = getChildByName(kClassName);
+    _fire = getChildByName("Fire");
+    scheduleUpdate();
     // Free smoke stays where it puffed out while the jeep races on.
     if (auto* smoke = _hull ? _hull->getChildByName<axle::ParticleSystem*>("Smoke") : nullptr)
         smoke->setPositionType(axle::ParticleSystem::PositionType::Free);
+}
+
+void BlueJeep::update(float) {
+    if (_fire && _fire->isVisible()) placeFire();
+}
+
+void BlueJeep::showFire() {
+    if (!_fire || !isVisible()) return;
+    _fire->setVisible(true);
+    placeFire();
+}
+
+void BlueJeep::placeFire() {
+    if (!_nose) return;
+    // The fire's origin is its touch area's corner: the flame's base goes on the bonnet.
+    const axle::Node* flame = _fire->getChildByName("FireEmitter");
+    const axle::Vec2 base = flame ? flame->getPosition() * _fire->getScale() : axle::Vec2();
+    _fire->setPosition(convertToNodeSpace(_nose->convertToWorldSpace(kFireOnNose)) - base);
 }
 
 bool BlueJeep::isVisible() const { return _hull && _hull->isVisible(); }
@@ -38,4 +59,5 @@ void BlueJeep::hideJeep() {
         body->setEnabled(false);
         part->setVisible(false);
     }
+    if (_fire) _fire->setVisible(false);
 }

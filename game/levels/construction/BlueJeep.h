@@ -6,7 +6,8 @@
 // Built from scene files by ACustomObjectReader<BlueJeep>, registered as "BlueJeepReader".
 //
 // Scene-file parts: "Hull" with a particle emitter "Smoke" (its exhaust), the other body
-// parts, and for the level a hidden `Fire` child "Fire".
+// parts (the nose among them, named "BlueJeep"), and for the level a hidden `Fire` child
+// "Fire", which showFire lights on the nose's bonnet; it rides there and hides with the jeep.
 
 #include "axle/core/Node.h"
 
@@ -15,9 +16,13 @@ public:
     static constexpr const char* kClassName = "BlueJeep";
     // Points per second given to every part at the start of a run.
     static constexpr float kStartSpeed = 1600;
+    // Where the fire's flame stands, in the nose's space: on its bonnet, behind the push bar.
+    static constexpr axle::Vec2 kFireOnNose{60, 58};
 
     static BlueJeep* create();
     void onEnter() override;
+    // Keeps a lit fire on the nose.
+    void update(float dt) override;
 
     // Whether the hull shows: the jeep is driving. (The jeep node itself stays visible.)
     bool isVisible() const;
@@ -25,8 +30,10 @@ public:
     // the others keeping their offset from it), unrotated, enabled, moving right at
     // kStartSpeed, and shows. Restarts a run that is under way.
     void startJeep();
-    // Every part with a body leaves the simulation and hides.
+    // Every part with a body leaves the simulation and hides; so does the fire.
     void hideJeep();
+    // Lights the fire on the nose, while the jeep shows.
+    void showFire();
 
     axle::Node* getHull() const { return _hull; }
 
@@ -34,5 +41,9 @@ public:
     BlueJeep() = default;
 
 private:
+    void placeFire();
+
     axle::Node* _hull = nullptr;
+    axle::Node* _nose = nullptr;
+    axle::Node* _fire = nullptr;
 };

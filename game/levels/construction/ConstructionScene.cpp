@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveBy.h"
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/RemoveSelf.h"
 #include "axle/actions/RotateBy.h"
+#include "axle/actions/ScaleTo.h"
 #include "axle/actions/Sequence.h"
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
@@ -111,11 +113,24 @@ bool ConstructionScene::init() {
 void ConstructionScene::onEnter() {
     AScene::onEnter();
     if (axle::Node* basement = _sceneNode->getChildByName("basement"))
-        APhysics::enablePhysics(_physicsWorld, basement, kBasementMaterial, false, false, true, kDamping, kDamping,
-                                kMask, kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, basement,
+                                {.material = kBasementMaterial,
+                                 .gravityEnabled = false,
+                                 .dynamic = false,
+                                 .shapeSpritesVisible = true,
+                                 .linearDamping = kDamping,
+                                 .angularDamping = kDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
     if (_jeep) {
-        APhysics::enablePhysics(_physicsWorld, _jeep, kJeepMaterial, true, true, false, kJeepDamping, kJeepDamping,
-                                kMask, kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, _jeep,
+                                {.material = kJeepMaterial,
+                                 .linearDamping = kJeepDamping,
+                                 .angularDamping = kJeepDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
         // Its parts wait unseen; with bodies in the world a piece pushed off the left edge
         // would bump into nothing visible and light the jeep's fire.
         _jeep->hideJeep();
@@ -152,7 +167,9 @@ void ConstructionScene::onExcavatorPressed(axle::Widget* button) {
 }
 
 void ConstructionScene::runExcavatorAnimation() {
-    if (_jeep) _jeep->startJeep();
+    if (!_jeep) return;
+    _jeep->startJeep();
+    startNamedSound(_sceneNode, "engine");
 }
 
 void ConstructionScene::excavatorTimer(float) {
@@ -172,6 +189,7 @@ void ConstructionScene::onVolcanoPressed(axle::Widget* button) {
 }
 
 void ConstructionScene::runVolcanoAnimation() {
+    startNamedSound(_sceneNode, "rumble");
     shake(_sceneNode->getChildByName("ConstructionSceneBg"));
     shake(_sceneNode->getChildByName("SunCloudLayer"));
     if (axle::Node* basement = _sceneNode->getChildByName("basement"))
@@ -208,6 +226,8 @@ bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch
     if (!area || !area->getBoundingBox().containsPoint(inPicture)) {
         // Never shown: its nested timelines must not keep it alive.
         piece->cleanup();
+        // Between the pictures, the panel answers as the empty site does.
+        if (!onAPanelPicture(touch->getLocation())) hintAtThePanel();
         return false;
     }
     piece->setPosition(inSceneNode(touch));
@@ -233,8 +253,15 @@ void ConstructionScene::onPanelTouchEnded() {
         if (!piece || !background) return;
         piece->setPosition(background->convertToNodeSpace(at));
         background->addChild(piece, kPlacedPieceZOrder);
-        APhysics::enablePhysics(_physicsWorld, piece, kPieceMaterial, true, true, true, kDamping, kDamping, kMask,
-                                kMask, kMask);
+        APhysics::enablePhysics(_physicsWorld, piece,
+                                {.material = kPieceMaterial,
+                                 .shapeSpritesVisible = true,
+                                 .linearDamping = kDamping,
+                                 .angularDamping = kDamping,
+                                 .contactTest = kMask,
+                                 .collision = kMask,
+                                 .category = kMask});
+        startNamedSound(_sceneNode, "knock");
         return;
     }
     dragged->runAction(
@@ -266,7 +293,11 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
             break;
         }
     }
-    if (!piece) return false;
+    if (!piece) {
+        // Nothing here to take: show where the pieces are.
+        hintAtThePanel();
+        return false;
+    }
     piece->setDynamic(true);
 
     axle::Node* grab = APhysics::grabWithFinger(world, this, piece, location, kGrabForcePerMass);
@@ -284,6 +315,34 @@ void ConstructionScene::onGrabEnded(axle::Touch* touch) {
     if (found == _grabs.end()) return;
     found->second->removeFromParent();
     _grabs.erase(found);
+    startNamedSound(_sceneNode, "knock");
+}
+
+bool ConstructionScene::onAPanelPicture(axle::Vec2 point) const {
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    if (!scroll) return false;
+    for (axle::Node* picture : scroll->getContentChildren())
+        if (AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) return true;
+    return false;
+}
+
+void ConstructionScene::hintAtThePanel() {
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    if (!scroll) return;
+    axle::RefVector<axle::Node> pictures = scroll->getContentChildren();
+    for (axle::Node* picture : pictures)
+        if (picture->getActionByTag(kHintActionTag)) return;  // still hopping from the last touch
+    float delay = 0;
+    for (axle::Node* picture : pictures) {
+        const float scaleX = picture->getScaleX(), scaleY = picture->getScaleY();
+        axle::Action* hop =
+            axle::Sequence::create(axle::DelayTime::create(delay),
+                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX * kHintGrowth, scaleY * kHintGrowth),
+                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX, scaleY));
+        hop->setTag(kHintActionTag);
+        picture->runAction(hop);
+        delay += kHintStagger;
+    }
 }
 
 void ConstructionScene::enableCollisions() {
@@ -299,8 +358,7 @@ bool ConstructionScene::onContactBegin(axle::PhysicsContact& contact) {
     const bool jeep = (a && a->getName() == BlueJeep::kClassName) || (b && b->getName() == BlueJeep::kClassName);
     if (!jeep) return true;
     runAction(axle::Sequence::create(axle::DelayTime::create(kFireDelaySeconds), axle::CallFunc::create([this] {
-                                         if (axle::Node* fire = _jeep ? _jeep->getChildByName("Fire") : nullptr)
-                                             fire->setVisible(true);
+                                         if (_jeep) _jeep->showFire();
                                      })));
     return true;
 }

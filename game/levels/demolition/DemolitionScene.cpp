@@ -1,7 +1,9 @@
 #include "levels/demolition/DemolitionScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
 #include "axle/actions/MoveBy.h"
@@ -17,6 +19,7 @@
 #include "axle/platform/Log.h"
 #include "axle/scene/LayoutPass.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/Sprite.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
 #include "levels/demolition/Brick.h"
@@ -45,6 +48,9 @@ constexpr float kBrickDamping = 5;
 constexpr int kBrickCategory = 1, kBrickCollision = 3, kBrickContactTest = 1;
 constexpr int kBoundaryCategory = 2, kBoundaryCollision = 3, kBoundaryContactTest = 2;
 
+// The custom property of a house built standing on the floor.
+constexpr const char* kRestingMark = "resting";
+
 bool isHouse(const axle::Node* node) { return node && node->getName().find("House") != std::string::npos; }
 
 }  // namespace
@@ -60,6 +66,8 @@ axle::Scene* DemolitionScene::createScene() {
     // Standing houses and fallen bricks rest most of the level: asleep they cost next to nothing.
     world->setSleepTimeThreshold(kSleepSeconds);
     if (layer) adopt(scene, layer);
+    // Bodies live in the playfield's own space: the camera scrolling it wakes none of them.
+    if (layer && layer->getWorld()) world->setPhysicsRoot(layer->getWorld());
     return scene;
 }
 
@@ -71,12 +79,27 @@ bool DemolitionScene::init() {
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
 
-    _world = _sceneNode->getChildByName("World");
-    _digger = _world ? _world->getChildByName<Digger*>("Digger") : nullptr;
+    _world = requireNode(_sceneNode, "World", kSceneFile);
+    _digger = _world ? dynamic_cast<Digger*>(requireNode(_world, "Digger", kSceneFile)) : nullptr;
+    if (!_digger || !bricksHavePictures()) return false;
+    // The digger's bodies and motors: without them it cannot swing, and no house comes down.
+    for (const char* part : {"Hull", "diggerarm1", "diggerarm2", "diggerarm3"})
+        if (!requireNode(_digger, part, kSceneFile)) return false;
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
     if (_starsPanel) _starsPanel->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
     axle::LayoutPass::apply(_sceneNode);
+    return true;
+}
+
+bool DemolitionScene::bricksHavePictures() const {
+    // A brick's body is its picture's outline: without the picture it cannot fall, nor its house.
+    for (axle::Node* house : _world->getChildren()) {
+        if (!isHouse(house)) continue;
+        for (axle::Node* brick : house->getChildren())
+            for (axle::Node* part : brick->getChildren())
+                if (dynamic_cast<axle::Sprite*>(part) && !requirePicture(part, kSceneFile)) return false;
+    }
     return true;
 }
 
@@ -114,10 +137,13 @@ void DemolitionScene::initPhysics() {
     boundary->setContactTestBitmask(kBoundaryContactTest);
     boundary->setCollisionBitmask(kBoundaryCollision);
     boundary->setCategoryBitmask(kBoundaryCategory);
+    // Placed where the layer has it before the camera's first step, but in the playfield, so
+    // that the ground stays under the bricks however the camera scrolls.
     axle::Node* boundaryNode = axle::Node::create();
-    boundaryNode->setPosition(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    const axle::Vec2 onLayer(bounds.getMidX() + kBoundaryShiftX, bounds.getMidY() + kBoundaryShiftY);
+    boundaryNode->setPosition(_world->convertToNodeSpace(convertToWorldSpace(onLayer)));
     boundaryNode->addComponent(boundary);
-    addChild(boundaryNode);
+    _world->addChild(boundaryNode);
 
     axle::PhysicsBody* anchorBody = axle::PhysicsBody::create();
     anchorBody->setMass(axle::kPhysicsInfinity);
@@ -137,10 +163,20 @@ void DemolitionScene::initPhysics() {
 
     for (axle::Node* house : _world->getChildren()) {
         if (!isHouse(house)) continue;
-        for (axle::Node* brick : house->getChildren())
-            APhysics::enablePhysics(_physicsWorld, brick, kBrickMaterial, /*gravityEnabled=*/true, /*dynamic=*/true,
-                                    /*shapeSpritesVisible=*/true, kBrickDamping, kBrickDamping, kBrickContactTest,
-                                    kBrickCollision, kBrickCategory);
+        // A house the scene file marks as built standing at rest sleeps from the start: the
+        // level's first frame does not settle dozens of bricks that would sleep half a second later.
+        const bool resting = AUtils::readUserData(house).find(kRestingMark) != std::string::npos;
+        for (axle::Node* brick : house->getChildren()) {
+            APhysics::enablePhysics(_physicsWorld, brick,
+                                    {.material = kBrickMaterial,
+                                     .shapeSpritesVisible = true,
+                                     .linearDamping = kBrickDamping,
+                                     .angularDamping = kBrickDamping,
+                                     .contactTest = kBrickContactTest,
+                                     .collision = kBrickCollision,
+                                     .category = kBrickCategory});
+            if (axle::PhysicsBody* body = axle::PhysicsBody::of(brick); body && resting) body->sleep();
+        }
     }
 }
 
@@ -157,9 +193,36 @@ void DemolitionScene::initEvents() {
     dispatcher->addEventListenerWithSceneGraphPriority(contact, this);
 }
 
+float DemolitionScene::driveDistance() const {
+    axle::Node* hull = _digger ? _digger->getHull() : nullptr;
+    if (!hull || !_world) return kDriveDistance;
+    const float hullX = _world->convertToNodeSpace(hull->getParent()->convertToWorldSpace(hull->getPosition())).x;
+    for (axle::Node* house : _houses) {
+        if (BrickCount::of(house) <= kBricksLeftWhenDown) continue;
+        float nearest = 0;
+        bool any = false;
+        for (axle::Node* brick : house->getChildren()) {
+            if (_brokenBricks.contains(brick)) continue;
+            const float left = _world->convertToNodeSpace(AUtils::convertNodeToWorldSpaceRect(brick).origin).x;
+            nearest = any ? std::min(nearest, left) : left;
+            any = true;
+        }
+        if (!any) continue;
+        const float ahead = nearest - hullX;
+        if (ahead <= kDriveDistance + kArmSweepEnd) return kDriveDistance;
+        return std::min(ahead - kArmReach, kLongestDrive);
+    }
+    return kDriveDistance;
+}
+
 bool DemolitionScene::onTap(axle::Touch*) {
-    if (_busy || !_anchor) return false;
-    _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(kDriveDistance, 0)),
+    if (!_anchor) return false;
+    if (_busy) {
+        // Refused, but not ignored: the digger is still at work.
+        startNamedSound(_sceneNode, "busy");
+        return false;
+    }
+    _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(driveDistance(), 0)),
                                               axle::DelayTime::create(kBusySeconds - kDriveSeconds),
                                               axle::CallFunc::create([this] { _busy = 0; }),
                                               axle::DelayTime::create(kCrashSoundSeconds - kBusySeconds),

@@ -34,6 +34,13 @@ public:
     // How far one tap drives the digger, and over how long; taps are refused until
     // kBusySeconds after an accepted one.
     static constexpr float kDriveDistance = 100;
+    // With open ground ahead (the next standing house's nearest brick beyond the arm's reach
+    // after an ordinary drive) a tap drives on, up to kLongestDrive in the same time, to put
+    // that brick kArmReach ahead of the hull's centre, well inside the arm's sweep (which ends
+    // kArmSweepEnd ahead): no child taps past nothing for long.
+    static constexpr float kLongestDrive = 300;
+    static constexpr float kArmReach = 300;
+    static constexpr float kArmSweepEnd = 380;
     static constexpr float kDriveSeconds = 2;
     static constexpr float kBusySeconds = 3;
     // The digger swings its arm this long after the tap.
@@ -46,8 +53,8 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The boundary (on the layer, so it does not scroll), the anchor, its weld to the hull
-    // and the bricks' bodies.
+    // The boundary, the anchor, its weld to the hull and the bricks' bodies, all in the world
+    // node, the physics root: the camera scrolling it moves none of them in the solver.
     void initPhysics();
     // The tap handler and the brick-hit handler.
     void initEvents();
@@ -69,9 +76,12 @@ public:
 
 private:
     bool onTap(axle::Touch* touch);
+    // How far the next accepted tap drives.
+    float driveDistance() const;
     bool onBrickHit(axle::PhysicsContact& contact);
     void breakBrick(axle::Node* brick, axle::PhysicsBody* body);
     void collectHouses();
+    bool bricksHavePictures() const;
     int countDemolishedHouses() const;
 
     axle::PhysicsWorld* _physicsWorld = nullptr;

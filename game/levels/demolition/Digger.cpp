@@ -30,9 +30,14 @@ axle::PhysicsJointMotor* addMotor(axle::PhysicsWorld* world, axle::Node* a, axle
 void Digger::onEnter() {
     Node::onEnter();
     _hull = getChildByName("Hull");
-    APhysics::enablePhysics(_physicsWorld, this, kDiggerMaterial, /*gravityEnabled=*/false, /*dynamic=*/true,
-                            /*shapeSpritesVisible=*/false, kDiggerDamping, kDiggerDamping, kDiggerMask, kDiggerMask,
-                            kDiggerMask);
+    APhysics::enablePhysics(_physicsWorld, this,
+                            {.material = kDiggerMaterial,
+                             .gravityEnabled = false,
+                             .linearDamping = kDiggerDamping,
+                             .angularDamping = kDiggerDamping,
+                             .contactTest = kDiggerMask,
+                             .collision = kDiggerMask,
+                             .category = kDiggerMask});
     axle::Node* upper = getChildByName("diggerarm1");
     axle::Node* lower = getChildByName("diggerarm2");
     axle::Node* bucket = getChildByName("diggerarm3");

@@ -31,7 +31,11 @@ void Fire::onEnter() {
 }
 
 void Fire::update(float dt) {
-    if (!isVisible()) return;
+    if (!isVisible()) {
+        // A fire hidden by its owner goes quiet with it.
+        _fireSound.stop();
+        return;
+    }
     soundWhileOnScreen();
     if (!_beingSprayed) return;
     _sprayedTime += dt;

@@ -54,7 +54,8 @@ bool FireScene::init() {
     axle::LayoutPass::apply(_sceneNode);
 
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
-    _world = _sceneNode->getChildByName("World");
+    _world = requireNode(_sceneNode, "World", kSceneFile);
+    if (!_world) return false;
     _truck = std::make_unique<FireTruckAnimationHandler>(_world);
     if (_world && _truck->getNode()) {
         axle::Node* background = _world->getChildByName("FireSceneBg");

@@ -10,6 +10,7 @@
 #include "core/AUtils.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "levels/icecream/LevelSupport.h"
+#include "menu/MenuScene.h"
 #include "shell/SunCloudLayer.h"
 
 namespace {
@@ -25,6 +26,9 @@ bool IcecreamScene::init() {
     if (!AScene::init()) return false;
     _arriving = 1;
     if (!loadSceneFile(kSceneFile)) return false;
+    // The van drives in and opens its shutter, which hands over to the counter: without them the
+    // level never moves on.
+    if (!requireNode(_sceneNode, "IcecreamCar/Rollet", kSceneFile) || !requireTimeline(kCarFile)) return false;
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
@@ -80,9 +84,18 @@ void IcecreamScene::rolletOpen() {
 
 void IcecreamScene::onRolletUp() {
     startNamedSound(getCar(), "wow3");
-    runAction(axle::Sequence::create(axle::DelayTime::create(kHandOverSeconds), axle::CallFunc::create([] {
-                                         axle::Engine::getInstance()->replaceScene(IcecreamCarScene::createScene());
-                                     })));
+    runAction(axle::Sequence::create(axle::DelayTime::create(kHandOverSeconds),
+                                     axle::CallFunc::create([this] { handOver(); })));
+}
+
+void IcecreamScene::handOver() {
+    // The check the menu makes before it opens a level: an empty scene would leave nothing to touch.
+    axle::Scene* next = IcecreamCarScene::createScene();
+    if (!AScene::loadedIn(next)) {
+        MenuScene::leaveForTheMenu("IcecreamCarScene");
+        return;
+    }
+    axle::Engine::getInstance()->replaceScene(next);
 }
 
 void IcecreamScene::carTouchEvent(const axle::Vec2& location) {

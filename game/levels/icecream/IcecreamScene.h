@@ -36,6 +36,7 @@ private:
     bool onTouchBegan(axle::Touch* touch);
     void onCarArrived();
     void onRolletUp();
+    void handOver();
 
     int _arriving = 0;
 };

@@ -45,11 +45,15 @@ void playUnlessSilent(axle::Node* node, const std::string& name) {
 }  // namespace
 
 axle::Scene* ChristmasScene::createScene() {
-    return createFactoryScene<ChristmasScene>("ChristmasSceneLayer", axle::PhysicsWorld::kDebugDrawAll);
+    return createFactoryScene<ChristmasScene>("ChristmasSceneLayer", axle::PhysicsWorld::kDebugDrawNone);
 }
 
 bool ChristmasScene::init() {
-    return initFactory(kSceneFile, {"ChristmasLayer"}, {"Tipler", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"});
+    if (!initFactory(kSceneFile, {"ChristmasLayer"}, {"Tipler", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"}))
+        return false;
+    // The gift's prize comes out of its box at the end: without it the level never finishes.
+    return requireNode(getLayerNode(), "Raccoon/Hand_R/FullJarPosition", kSceneFile) && requireSceneFile(kPrizeFile) &&
+           requireTimeline(kPrizeFile);
 }
 
 void ChristmasScene::setupZOrdersAndVisibility() {
@@ -81,6 +85,7 @@ void ChristmasScene::chooseBox() { _currentBox = randomChild(partsNode()); }
 void ChristmasScene::onEnter() {
     FactoryScene::onEnter();
     runSantaBreathAnimation();
+    listenForSantaTouches();
     if (ComAudioEffectWrapper::isSoundDisabled()) return;
     auto* audio = axle::AudioEngine::getInstance();
     audio->preloadBackgroundMusic(kMusicFile);
@@ -122,13 +127,31 @@ void ChristmasScene::runSantaBreathAnimation() {
     }
 }
 
+// A child who touches Santa hears him laugh; touches while he laughs change nothing.
+void ChristmasScene::listenForSantaTouches() {
+    axle::Node* santa = child("Santa");
+    if (!santa) return;
+    AUtils::listenForTouches(
+        santa,
+        [this, santa](axle::Touch* touch) {
+            if (!_santaLaughing && AUtils::convertNodeToWorldSpaceRect(santa).containsPoint(touch->getLocation()))
+                runSantaHoHo();
+            return false;
+        },
+        nullptr, nullptr);
+}
+
 void ChristmasScene::runSantaHoHo() {
     axle::Node* santa = child("Santa");
     if (!santa) return;
     playUnlessSilent(santa, "ohoho");
     santa->stopAllActions();
     if (axle::Timeline* laugh = axle::SceneReader::createTimeline(kSantaFile)) {
-        laugh->setLastFrameCallback([this] { runSantaBreathAnimation(); });
+        _santaLaughing = true;
+        laugh->setLastFrameCallback([this] {
+            _santaLaughing = false;
+            runSantaBreathAnimation();
+        });
         laugh->play("santa", false);
         santa->runAction(laugh);
     }

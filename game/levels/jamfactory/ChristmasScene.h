@@ -36,6 +36,7 @@ public:
     void setupGurlandAnimation();
     void runSantaBreathAnimation();
     void runSantaHoHo();
+    void listenForSantaTouches();
     void runArrowAnimation();
     void stopArrowAnimation();
     void resertPowerBar();
@@ -70,5 +71,6 @@ private:
     axle::RefVector<axle::Node> _boxes;
     axle::Node* _currentBox = nullptr;
     axle::Node* _gift = nullptr;
+    bool _santaLaughing = false;
     axle::Vec2 _giftHome;
 };

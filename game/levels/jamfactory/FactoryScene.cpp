@@ -55,8 +55,9 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     for (const char* name : sized)
         if (axle::Node* node = root->getChildByName(name)) node->setContentSize(visible);
     axle::LayoutPass::apply(root);
-    _layerNode = root->getChildByName(_layerName);
-    if (!_layerNode) return false;
+    _layerNode = requireNode(root, _layerName, file);
+    if (!_layerNode || !requireNode(_layerNode, "Raccoon", file) || !requireTimeline(sharedTimelineFile()))
+        return false;
 
     setupZOrdersAndVisibility();
     setupEmptyJarVector();
@@ -66,6 +67,7 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     root->setName(_layerName);
     root->setLocalZOrder(1);
     setSceneNode(root);
+    if (!requireBalloons()) return false;
 
     _audioManager = std::make_unique<AComAudioManager>();
     for (const char* effect : effects) _audioManager->LoadEffectFromNode(_layerNode, effect);

@@ -48,6 +48,7 @@ bool JamScene::init() {
     if (!initFactory(kSceneFile, {"JamLayer", "Menu"},
                      {"Tipler", "Bubbles", "AutoClave", "Roll", "Suck", "End", "Wow", "Yum"}))
         return false;
+    if (!requireNode(getLayerNode(), "Raccoon/FullJarPosition", kSceneFile)) return false;
     schedule([this](float dt) { checkAppleCountOnScreen(dt); }, kCheckInterval, kAppleCheckKey);
     schedule([this](float dt) { checkFullJarCountOnScreen(dt); }, kCheckInterval, kJarCheckKey);
     return true;

@@ -1,0 +1,184 @@
+// The construction level answers the child: the jeep's fire burns on the jeep and goes with
+// it; a placed piece, the jeep and the earthquake each sound (silent with sound off). On
+// every screen shape.
+
+#include <string>
+
+#include "ConstructionTest.h"
+#include "audio/ComAudioEffectWrapper.h"
+#include "axle/ui/ParticleSystem.h"
+#include "axle/ui/ScrollView.h"
+#include "core/AUtils.h"
+#include "levels/construction/BlueJeep.h"
+#include "levels/construction/ConstructionScene.h"
+#include "levels/fire/Fire.h"
+
+namespace {
+
+using axle::Vec2;
+using vroomly::testing::kScreenSizes;
+using vroomly::testing::ScreenSize;
+using vroomly::testing::screenSizeName;
+
+class ConstructionAnswersTest : public vroomly::testing::ConstructionTest,
+                                public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        ConstructionTest::SetUp();
+        useScreen(GetParam());
+        ASSERT_NE(startLevel(), nullptr);
+    }
+    axle::Node* panelPicture(const std::string& name) const {
+        for (axle::Node* picture : find<axle::ScrollView>("Scroll")->getContentChildren())
+            if (picture->getName() == name) return picture;
+        ADD_FAILURE() << "no panel picture " << name;
+        return nullptr;
+    }
+    Fire* fire() const { return find<Fire>("BlueJeep/Fire"); }
+    // Where the flame stands on the screen.
+    Vec2 flame() const {
+        const axle::Node* emitter = fire()->getChildByName("FireEmitter");
+        return fire()->convertToWorldSpace(emitter->getPosition());
+    }
+    void expectFlameOnTheBonnet(const std::string& when) const {
+        const axle::Rect nose = AUtils::convertNodeToWorldSpaceRect(find("BlueJeep/BlueJeep"));
+        const Vec2 at = flame();
+        EXPECT_GE(at.x, nose.getMinX()) << when;
+        EXPECT_LE(at.x, nose.getMaxX()) << when;
+        EXPECT_NEAR(at.y, nose.getMaxY(), 12) << when;
+    }
+    enum class Act { PlacePiece, DropOffSite, SendJeep, Earthquake, WaitJeepOut, MovePlacedPiece };
+    void act(Act what) {
+        switch (what) {
+            case Act::PlacePiece:
+                dropFromPanel("BrickRed", kOnSite);
+                break;
+            case Act::DropOffSite:
+                dropFromPanel("BrickRed", Vec2(kOnSite.x, 10));
+                break;
+            case Act::SendJeep:
+                press("btn_excavator");
+                break;
+            case Act::Earthquake:
+                press("btn_volcano");
+                break;
+            case Act::WaitJeepOut:
+                stepSeconds(ConstructionScene::kJeepSeconds + 2);
+                break;
+            case Act::MovePlacedPiece: {
+                dropFromPanel("BrickRed", kOnSite);
+                stepSeconds(2);
+                const Vec2 at = centreOf(placedPieces().back());
+                const int before = plays("ConstructionScene/knock.wav");
+                drag(at, {at + Vec2(-60, 40)});
+                // Only the let-go counts here: the drop before it knocked too.
+                EXPECT_EQ(plays("ConstructionScene/knock.wav") - before,
+                          ComAudioEffectWrapper::isSoundDisabled() ? 0 : 1);
+                break;
+            }
+        }
+    }
+    bool waitForTheFire(float seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            if (fire()->isVisible()) return true;
+            stepFrames(1);
+        }
+        return fire()->isVisible();
+    }
+};
+
+TEST_P(ConstructionAnswersTest, TheJeepsFireBurnsOnItsBonnetMovesWithItAndHidesWithIt) {
+    struct Row {
+        const char* name;
+        bool obstacle;  // a window block mid-site stops the jeep; else the kerb does
+        Act hide;
+    };
+    const Row rows[] = {
+        {"stopped by a piece, hidden by the earthquake", true, Act::Earthquake},
+        {"stopped by the kerb, hidden when its time is up", false, Act::WaitJeepOut},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(startLevel(), nullptr);
+        if (row.obstacle) dropFromPanel("Window", Vec2(kOnSite.x, 140));
+        press("btn_excavator");
+        ASSERT_TRUE(waitForTheFire(4)) << "the crash lights the fire";
+        expectFlameOnTheBonnet("lit");
+        stepSeconds(1);
+        expectFlameOnTheBonnet("a second later");
+
+        press("btn_excavator");
+        stepFrames(3);
+        EXPECT_TRUE(fire()->isVisible());
+        expectFlameOnTheBonnet("racing in again");
+
+        act(row.hide);
+        stepFrames(2);
+        EXPECT_FALSE(jeep()->isVisible());
+        EXPECT_FALSE(fire()->isVisible()) << "the fire goes with the jeep";
+        EXPECT_EQ(fire()->getFireSound().getSoundId(), 0u) << "and its crackle with it";
+        stepSeconds(3);
+        EXPECT_FALSE(fire()->isVisible()) << "a contact waiting out its 2 s lights no fire on a hidden jeep";
+    }
+}
+
+TEST_P(ConstructionAnswersTest, APlacedPieceTheJeepAndTheEarthquakeSoundSilentlyWithSoundOff) {
+    struct Row {
+        const char* name;
+        const char* file;
+        int times;
+        Act act;
+    };
+    const Row rows[] = {
+        {"a piece placed", "ConstructionScene/knock.wav", 1, Act::PlacePiece},
+        {"a piece let go off the site", "ConstructionScene/knock.wav", 0, Act::DropOffSite},
+        {"the jeep sent in", "ConstructionScene/jeep_engine.wav", 1, Act::SendJeep},
+        {"the earthquake", "ConstructionScene/rumble.wav", 1, Act::Earthquake},
+        {"a placed piece moved and let go", "ConstructionScene/knock.wav", 2, Act::MovePlacedPiece},
+    };
+    for (bool soundOff : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (soundOff ? ", sound off" : ""));
+            if (soundOff) ComAudioEffectWrapper::disableSound();
+            const int before = plays(row.file);
+            act(row.act);
+            stepFrames(2);
+            EXPECT_EQ(plays(row.file) - before, soundOff ? 0 : row.times);
+            ComAudioEffectWrapper::enableSound();
+            stepSeconds(2.5f);  // the buttons take touches again
+        }
+    }
+}
+
+// A touch on nothing that takes it (the sky, the ground, the panel between its pictures)
+// makes the panel's pictures hop, once at a time; a touch that takes a piece does not.
+TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
+    const axle::Rect window = AUtils::convertNodeToWorldSpaceRect(panelPicture("Window"));
+    const axle::Rect door = AUtils::convertNodeToWorldSpaceRect(panelPicture("DoorPurple"));
+    struct Row {
+        const char* name;
+        Vec2 at;
+        bool hops;
+    };
+    const Row rows[] = {
+        {"the sky over the site", Vec2(kOnSite.x, 450), true},
+        {"the ground under the foundation", Vec2(kOnSite.x, 12), true},
+        {"the panel between two pictures", Vec2(window.getMidX(), (window.getMaxY() + door.getMinY()) / 2), true},
+        {"a panel picture", Vec2(door.getMidX(), door.getMidY()), false},
+    };
+    axle::Node* top = panelPicture("RoofWide");
+    const float resting = top->getScaleX();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        touchDown(row.at);
+        stepFrames(4);
+        EXPECT_EQ(top->getScaleX() > resting * 1.02f, row.hops);
+        touchUp(row.at);
+        stepSeconds(1);
+        EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ConstructionAnswersTest, ::testing::ValuesIn(kScreenSizes), screenSizeName);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <string>
+#include <vector>
+
+#include "ShippedContentTest.h"
+#include "core/AUtils.h"
+#include "levels/construction/ConstructionScene.h"
+#include "levels/demolition/DemolitionScene.h"
+#include "levels/fire/FireScene.h"
+#include "levels/icecream/IcecreamScene.h"
+#include "levels/jamfactory/ChristmasScene.h"
+#include "levels/jamfactory/JamScene.h"
+#include "levels/taxi/TaxiScene.h"
+
+namespace {
+
+using vroomly::testing::ScreenSize;
+
+// What a child looks at or touches in each level, none of which may sit under the corner
+// buttons of the game menu, on the narrowest and the widest screen.
+struct Level {
+    const char* name;
+    axle::Scene* (*create)();
+    std::string menu;  // the path of the level's game menu
+    std::vector<std::string> clear;
+};
+
+const Level kLevels[] = {
+    {"Taxi", TaxiScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun", "Plane"}},
+    {"Fire", FireScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},
+    {"Demolition", DemolitionScene::createScene, "GameMenuLayer", {"World/House1"}},
+    {"Construction", ConstructionScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},
+    {"Icecream", IcecreamScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},
+    {"Jam", JamScene::createScene, "Menu/GameMenuLayer", {"JamLayer/Cupboard", "JamLayer/Autoclave"}},
+    {"Christmas",
+     ChristmasScene::createScene,
+     "GameMenuLayer",
+     {"ChristmasLayer/Garland", "ChristmasLayer/Santa", "ChristmasLayer/Tree", "ChristmasLayer/Autoclave"}},
+};
+
+// Shown in listings by the level's name rather than as raw bytes.
+void PrintTo(const Level& level, std::ostream* out) { *out << level.name; }
+
+const ScreenSize kNarrowAndWide[] = {{"Tablet4x3", 1024, 768}, {"Phone22x10", 2400, 1080}};
+
+class OverlayClearanceTest : public vroomly::testing::ShippedContentTest,
+                             public ::testing::WithParamInterface<std::tuple<Level, ScreenSize>> {};
+
+TEST_P(OverlayClearanceTest, NothingTheChildNeedsSitsUnderTheCornerButtons) {
+    const auto& [level, screen] = GetParam();
+    useScreen(screen);
+    registerShellReaders();
+    run(level.create());
+    stepFrames(120);
+    for (const char* button : {"BtnHome", "BtnReload", "BtnMusic", "BtnNext"}) {
+        axle::Node* overlay = find(level.menu + "/" + button);
+        if (!overlay || !overlay->isVisible()) continue;
+        const axle::Rect buttonBox = AUtils::convertNodeToWorldSpaceRect(overlay);
+        for (const std::string& path : level.clear) {
+            axle::Node* node = find(path);
+            ASSERT_NE(node, nullptr) << path;
+            EXPECT_FALSE(AUtils::convertNodeToWorldSpaceRect(node).intersectsRect(buttonBox))
+                << path << " lies under " << button;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NarrowAndWide, OverlayClearanceTest,
+                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kNarrowAndWide)),
+                         [](const ::testing::TestParamInfo<std::tuple<Level, ScreenSize>>& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         });
+
+}  // namespace
