@@ -1,6 +1,8 @@
 #include "Host.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +47,15 @@ void Host::configure(const Options& options) {
     axle::Platform::setDesktopOpenerEnabled(!options.headless);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build links the game in: there is no library to load.
+extern "C" void axle_app_main();
+#endif
+
 bool Host::load(const std::string& library, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    axle_app_main();
+#else
     _library = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!_library) {
         const char* why = dlerror();
@@ -59,6 +69,7 @@ bool Host::load(const std::string& library, std::string& error) {
         return false;
     }
     entry();
+#endif
     _application = axle::Application::getInstance();
     if (!_application) {
         error = "the entry of " + library + " created no application";

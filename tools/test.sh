@@ -23,8 +23,8 @@ ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ]; then
   # Reads inside the uninstrumented physics library show only under valgrind, on the plain build.
   ctest --preset release -L memcheck
-fi
-if [ "${CI:-}" = "true" ]; then
+  # The page in a real browser, against the release player's headless runner.
+  bash tools/web-test.sh
   # Every reader of outside input takes a minute of fuzzing on the shipped files as seeds.
   bash tools/fuzz.sh
 fi

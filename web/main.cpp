@@ -1,0 +1,387 @@
+// The browser's host. The page (shell/vroomly.js) hands it the animation frames, the pointer
+// events, the page's size and visibility; it runs the game in fixed 1/60 s steps, draws with the
+// desktop player's renderer on SDL's WebGL renderer and writes the desktop player's event log to
+// the console. Stored settings live in the browser's storage: the page puts them in the
+// settings file before the game starts, and each change is copied back.
+//
+// A test page (?test=1) steps only when told (vroomly_advance), on the simulated clock with
+// the seed and start time it names, as the headless runner does.
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <spawn.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EventLog.h"
+#include "FontCache.h"
+#include "Host.h"
+#include "MixerAudioBackend.h"
+#include "Options.h"
+#include "Renderer.h"
+#include "Target.h"
+#include "axle/audio/AudioEngine.h"
+#include "axle/core/Engine.h"
+#include "axle/core/Scene.h"
+#include "axle/input/EventDispatcher.h"
+#include "axle/platform/Clock.h"
+#include "axle/platform/FileSystem.h"
+#include "axle/platform/Log.h"
+#include "axle/platform/Platform.h"
+#include "axle/platform/Settings.h"
+#include "axle/ui/CheckBox.h"
+#include "axle/ui/Text.h"
+
+namespace {
+
+using vroomly::player::EventLog;
+using vroomly::player::FontCache;
+using vroomly::player::Host;
+using vroomly::player::Renderer;
+
+constexpr double kStep = 1.0 / 60;
+// A slow frame runs at most this many steps; the rest of the time is let go.
+constexpr int kMaxStepsPerFrame = 4;
+constexpr const char* kSettingsFile = "/settings/settings.json";
+
+axle::Engine* engine() { return axle::Engine::getInstance(); }
+
+enum Phase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
+
+struct Touch {
+    Phase phase;
+    int id;
+    axle::Vec2 point;
+};
+
+struct Page {
+    Host host;
+    std::unique_ptr<EventLog> log;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<FontCache> measureFonts;
+    std::vector<Touch> pending;
+    std::map<int, int> fingers;  // the browser's pointer id -> the game's finger id
+    bool test = false;
+    bool dirty = true;  // the engine stepped since the last drawing
+    double last = -1;   // the previous animation frame, seconds
+    double owed = 0;    // time the steps have not caught up with
+    long frames = 0;
+    double cssWidth = 0, cssHeight = 0;
+    double frameCost = 0;  // milliseconds the last step took
+};
+
+Page* page = nullptr;
+
+double gameSeconds() { return static_cast<double>(page->frames) * kStep; }
+
+void draw() {
+    if (!page->dirty) return;
+    page->dirty = false;
+    page->renderer->draw(engine()->getRunningScene());
+    SDL_RenderPresent(page->sdl);
+}
+
+// One step, as the headless runner's frame: the touches queued since the last one go in first.
+void step() {
+    if (page->log) page->log->setTime(gameSeconds());
+    if (!page->host.isInBackground() && engine()->isAnimating()) {
+        double start = emscripten_get_now();
+        engine()->step(static_cast<float>(kStep));
+        page->frameCost = emscripten_get_now() - start;
+        page->dirty = true;
+    } else {
+        page->pending.clear();
+        axle::Clock::advance(kStep);
+    }
+    ++page->frames;
+    if (page->log) {
+        page->log->setTime(gameSeconds());
+        page->log->flush();
+    }
+}
+
+void animationFrame() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // Touches come from the page's pointer events; SDL's own copies are not used.
+    }
+    double now = emscripten_get_now() / 1000.0;
+    if (!page->test && !page->host.isInBackground()) {
+        if (page->last < 0) page->last = now - kStep;
+        page->owed += now - page->last;
+        int steps = 0;
+        while (page->owed >= kStep && steps < kMaxStepsPerFrame) {
+            step();
+            page->owed -= kStep;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) page->owed = std::min(page->owed, kStep);
+    }
+    page->last = now;
+    draw();
+}
+
+void resize(double cssWidth, double cssHeight) {
+    page->cssWidth = cssWidth;
+    page->cssHeight = cssHeight;
+    SDL_SetWindowSize(page->window, static_cast<int>(std::lround(cssWidth)), static_cast<int>(std::lround(cssHeight)));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(page->sdl, &w, &h);
+    if (axle::View* view = engine()->getView())
+        view->setFrameSize(axle::Size(static_cast<float>(w), static_cast<float>(h)));
+    page->dirty = true;
+}
+
+float density() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(page->sdl, &w, &h);
+    return page->cssWidth > 0 ? static_cast<float>(w / page->cssWidth) : 1.0f;
+}
+
+int fingerFor(int pointer, bool mouse, bool claim) {
+    if (auto it = page->fingers.find(pointer); it != page->fingers.end()) return it->second;
+    if (!claim) return -1;
+    // The mouse is finger 0, as in the desktop window; each finger takes the lowest free id from 1.
+    int id = mouse ? 0 : 1;
+    if (!mouse)
+        while (std::any_of(page->fingers.begin(), page->fingers.end(), [id](const auto& e) { return e.second == id; }))
+            ++id;
+    page->fingers[pointer] = id;
+    return id;
+}
+
+void goAway() {
+    page->fingers.clear();
+    page->pending.clear();
+    page->host.enterBackground();
+}
+
+}  // namespace
+
+extern "C" {
+
+// A page starts no programs (a font lookup, an address opener): the C library has only the declaration.
+int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*, char* const[],
+                 char* const[]) {
+    return ENOSYS;
+}
+
+// A pointer event, in CSS pixels from the canvas's top left corner.
+EMSCRIPTEN_KEEPALIVE void vroomly_touch(int phase, int pointer, int mouse, double x, double y) {
+    if (!page || page->host.isInBackground() || phase < kBegan || phase > kCancelled) return;
+    int id = fingerFor(pointer, mouse != 0, phase == kBegan);
+    if (id < 0) return;
+    float d = density();
+    axle::Vec2 point =
+        page->renderer->viewport().toDesign(axle::Vec2(static_cast<float>(x) * d, static_cast<float>(y) * d));
+    page->pending.push_back({static_cast<Phase>(phase), id, point});
+    if (phase == kEnded || phase == kCancelled) page->fingers.erase(pointer);
+}
+
+EMSCRIPTEN_KEEPALIVE void vroomly_resize(double cssWidth, double cssHeight) {
+    if (page) resize(cssWidth, cssHeight);
+}
+
+EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
+    if (!page) return;
+    if (hidden) {
+        goAway();
+    } else {
+        page->host.enterForeground();
+        page->last = -1;  // the time away is not caught up
+        page->owed = 0;
+        page->dirty = true;
+    }
+}
+
+// Test pages: runs `count` steps, then draws when `show` is set.
+EMSCRIPTEN_KEEPALIVE void vroomly_advance(int count, int show) {
+    if (!page) return;
+    for (int i = 0; i < count; ++i) step();
+    if (show) draw();
+}
+
+// Where a script target lies on the page, as "x,y" in CSS pixels; "" when it names nothing.
+EMSCRIPTEN_KEEPALIVE const char* vroomly_locate(const char* text) {
+    static std::string answer;
+    answer.clear();
+    auto target = vroomly::player::Target::parse(text ? text : "");
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!page || !target || !scene) return answer.c_str();
+    auto point = target->resolve(scene);
+    if (!point) return answer.c_str();
+    axle::Vec2 pixel = page->renderer->viewport().toPixels.apply(*point);
+    float d = density();
+    answer = std::to_string(pixel.x / d) + "," + std::to_string(pixel.y / d);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vroomly_scene() {
+    static std::string name;
+    axle::Scene* scene = engine()->getRunningScene();
+    name = scene ? scene->getName() : "";
+    return name.c_str();
+}
+
+// Whether the check box a script target names is ticked: 1, 0, or -1 when it names no check box.
+EMSCRIPTEN_KEEPALIVE int vroomly_selected(const char* text) {
+    auto target = vroomly::player::Target::parse(text ? text : "");
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!target || !scene) return -1;
+    auto* box = dynamic_cast<axle::CheckBox*>(target->findNode(scene));
+    return box ? (box->isSelected() ? 1 : 0) : -1;
+}
+
+// The game's ids of the fingers down, in the order the page's pointers went down ("1,2").
+EMSCRIPTEN_KEEPALIVE const char* vroomly_fingers() {
+    static std::string ids;
+    ids.clear();
+    if (!page) return ids.c_str();
+    std::vector<int> down;
+    for (const auto& [pointer, id] : page->fingers) down.push_back(id);
+    std::sort(down.begin(), down.end());
+    for (int id : down) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    return ids.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double vroomly_frames() { return page ? static_cast<double>(page->frames) : 0; }
+EMSCRIPTEN_KEEPALIVE double vroomly_frame_cost() { return page ? page->frameCost : 0; }
+
+}  // extern "C"
+
+namespace {
+
+// The page's own functions (shell/page.js) do the JavaScript side.
+double pageNumber(const char* key, double otherwise) {
+    double value = EM_ASM_DOUBLE({ return Module.vroomlyOption(UTF8ToString($0)); }, key);
+    return std::isnan(value) ? otherwise : value;
+}
+
+void copySettingsToStorage() {
+    EM_ASM({ Module.vroomlyKeepSettings(UTF8ToString($0)); }, kSettingsFile);
+}
+
+}  // namespace
+
+int main() {
+    page = new Page();
+    page->test = pageNumber("test", 0) != 0;
+
+    vroomly::player::Options options;
+    options.content = "/content";
+    options.settings = kSettingsFile;
+    options.headless = page->test;  // the simulated clock
+    if (page->test) {
+        options.seed = static_cast<unsigned>(pageNumber("seed", 1));
+        options.epoch = pageNumber("epoch", 1700000000);
+    }
+    Host::configure(options);
+    // The browser opens no addresses: they reach the log only.
+    axle::Platform::setDesktopOpenerEnabled(false);
+
+    std::string error;
+    page->log = EventLog::open("/dev/stdout", error);
+    if (page->log) {
+        // Log lines are in the event log; echoing them as well would double every console line.
+        axle::log::setEchoToStderr(false);
+        page->log->attach();
+    }
+    axle::Settings::getInstance()->addObserver([](const std::string&, const std::string&) { copySettingsToStorage(); });
+
+    if (!page->host.load("", error)) {
+        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    axle::GLContextAttrs attrs = page->host.requestContextAttributes();
+
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth || window.innerWidth; });
+    double cssHeight = EM_ASM_DOUBLE({ return Module.canvas.clientHeight || window.innerHeight; });
+    page->window = SDL_CreateWindow("Vroomly", 0, 0, static_cast<int>(cssWidth), static_cast<int>(cssHeight),
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    if (page->window) page->sdl = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!page->sdl) {
+        EM_ASM({ console.error("vroomly: cannot draw: " + UTF8ToString($0)); }, SDL_GetError());
+        return 1;
+    }
+    // The page turns pointer events into fingers; SDL's touch handlers would only cancel the
+    // browser's events a second time.
+    emscripten_set_touchstart_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchend_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchmove_callback("#canvas", nullptr, 0, nullptr);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
+    Renderer::Resolver resolve = [](const std::string& path) {
+        return axle::FileSystem::getInstance()->fullPathForFilename(path);
+    };
+    page->renderer = std::make_unique<Renderer>(page->sdl, resolve);
+    if (!FontCache::systemFontFile().empty()) {
+        page->measureFonts = std::make_unique<FontCache>();
+        FontCache* fonts = page->measureFonts.get();
+        axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
+            SDL_Point measured = fonts->measure(text, static_cast<int>(std::lround(size)), resolve(fontName));
+            return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
+        });
+    }
+    // Sound starts suspended; the page resumes the browser's audio on the first touch.
+    if (auto mixer = vroomly::player::MixerAudioBackend::open(resolve))
+        axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
+
+    engine()->setInputPump([] {
+        auto pending = std::move(page->pending);
+        page->pending.clear();
+        auto* dispatcher = engine()->getEventDispatcher();
+        for (const Touch& t : pending) {
+            switch (t.phase) {
+                case kBegan:
+                    dispatcher->touchBegan(t.id, t.point);
+                    break;
+                case kMoved:
+                    dispatcher->touchMoved(t.id, t.point);
+                    break;
+                case kEnded:
+                    dispatcher->touchEnded(t.id, t.point);
+                    break;
+                case kCancelled:
+                    dispatcher->touchCancelled(t.id, t.point);
+                    break;
+            }
+        }
+    });
+    // Drawn once per animation frame, after however many steps it ran.
+    engine()->setRenderer([](axle::Scene*) { page->dirty = true; });
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(page->sdl, &w, &h);
+    if (!page->host.launch(w, h)) {
+        EM_ASM({ console.error("vroomly: the game failed to launch"); });
+        return 1;
+    }
+    resize(cssWidth, cssHeight);
+    EM_ASM({
+        if (Module.vroomlyStarted) Module.vroomlyStarted();
+    });
+    emscripten_set_main_loop(animationFrame, 0, 0);
+    return 0;
+}
