@@ -129,8 +129,8 @@ int runPlayer(const Options& given) {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width,       options.height, options.fps,  options.seconds,
-                            options.screenshots, resolve,        options.kiosk};
+        Window::Setup setup{options.width,       options.height, options.fps,   options.seconds,
+                            options.screenshots, resolve,        options.kiosk, {}};
         std::unique_ptr<Window> window = Window::open(setup, attrs, error);
         if (!window) return complain(error, kExitFailed);
         std::unique_ptr<SessionRecorder> recorder;

@@ -54,15 +54,13 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
-        SDL_RendererInfo info;
-        window->_vsync = window->_sdl && SDL_GetRendererInfo(window->_sdl, &info) == 0 &&
-                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     if (!window->_sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
+    window->_lastPass = window->now();
     // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
     if (!FontCache::systemFontFile().empty()) {
         window->_measureFonts = std::make_unique<FontCache>();
@@ -78,7 +76,6 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
 }
 
 Window::~Window() {
-    if (axle::Engine* e = axle::Engine::current()) e->setRenderer(nullptr);
     if (_measureFonts) axle::Text::setMeasurer(nullptr);
     _measureFonts.reset();
     _renderer.reset();
@@ -100,44 +97,50 @@ int Window::getPixelHeight() const {
 }
 
 int Window::run(Host& host, EventLog* log) {
-    engine()->setRenderer([this](axle::Scene* scene) {
-        _renderer->draw(scene);
-        SDL_RenderPresent(_sdl);
-    });
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 next = start;
-    auto elapsed = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
-    };
-    while (!_setup.seconds || elapsed() < *_setup.seconds) {
-        if (log) log->setTime(_recorder ? _recorder->gameSeconds() : elapsed());
+    _log = log;
+    const double start = now();
+    while (!_setup.seconds || now() - start < *_setup.seconds) {
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;
+        if (log) log->flush();
         if (pass == Pass::Idle) {
             // A stopped app draws nothing; sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
-            next = SDL_GetPerformanceCounter();
             continue;
         }
-        if (log) log->flush();
-        if (presentKeepsTime()) {
-            next = SDL_GetPerformanceCounter();
-            continue;
-        }
-        next += static_cast<Uint64>(interval() * static_cast<double>(frequency));
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (next > now) {
-            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-        } else if (now - next > frequency / 4) {
-            next = now;  // fell far behind (a debugger, a slow machine): do not race to catch up
-        }
+        const double wait = secondsToNextPass();
+        _quiet = wait > interval();
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
     }
     goAway(host);
+    _log = nullptr;
     return kExitOk;
 }
 
+double Window::secondsToNextPass() const {
+    const double step = std::max(0.0, interval() - _owed);
+    // Input wakes the wait early; a scene that may change only later sleeps longer, up to a
+    // quarter second so a slow clock or a missed source of change never stalls it for long.
+    const double change = engine()->getSecondsToNextChange();
+    return change > interval() ? std::min(change - _owed, 0.25) : step;
+}
+
 Window::Pass Window::pumpOnce(Host& host) {
+    const double time = now();
+    const double real = std::max(0.0, time - _lastPass);
+    double elapsed = real;
+    _lastPass = time;
+    const bool live = !_away && !host.isInBackground() && engine()->isAnimating();
+    if (_quiet && live) {
+        // Nothing could change during the wait: the game catches up on it before the input
+        // that ended it, in steps that change nothing.
+        _quiet = false;
+        _owed += elapsed;
+        elapsed = 0;
+        while (_owed + 1e-9 >= interval() && engine()->getSecondsToNextChange() > interval()) step(host);
+    }
+    _quiet = false;
+    if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     SDL_Event event;
     while (!_quit && SDL_PollEvent(&event)) handle(event, host);
     // Followed once the queue is empty: a renderer that re-creates the window at start-up
@@ -152,11 +155,47 @@ Window::Pass Window::pumpOnce(Host& host) {
         }
     }
     if (_quit) return Pass::Closed;
-    if (host.isInBackground() || !engine()->isAnimating()) return Pass::Idle;
+    if (host.isInBackground() || !engine()->isAnimating()) {
+        _owed = 0;
+        return Pass::Idle;
+    }
+    // The grown-up's hold is measured in real seconds, whatever the frame rate.
+    if (_lock && _lock->advance(real)) askToLeave(host);
+    if (_quit) return Pass::Closed;
+    _owed += elapsed;
+    int steps = 0;
+    while (_owed + 1e-9 >= interval() && steps < kMaxStepsPerPass) {
+        step(host);
+        ++steps;
+    }
+    // Behind by more than the steps allowed: that time is let go.
+    if (steps == kMaxStepsPerPass && _owed >= interval()) _owed = 0;
+    drawIfChanged();
+    return steps > 0 ? Pass::Frame : Pass::Idle;
+}
+
+void Window::step(Host& host) {
+    (void)host;
+    _owed = std::max(0.0, _owed - interval());
+    if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     engine()->step(static_cast<float>(interval()));
-    if (_lock && _lock->advance(interval())) askToLeave(host);
+    _gameSeconds += interval();
     if (_recorder) _recorder->frameRan(interval());
-    return Pass::Frame;
+}
+
+void Window::drawIfChanged() {
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!scene || (!_exposed && axle::Node::getDrawEpoch() == _drawnEpoch)) return;
+    _exposed = false;
+    _drawnEpoch = axle::Node::getDrawEpoch();
+    _renderer->draw(scene);
+    SDL_RenderPresent(_sdl);
+    ++_drawn;
+}
+
+double Window::now() const {
+    if (_setup.clock) return _setup.clock();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Window::askToLeave(Host& host) {
@@ -173,15 +212,6 @@ void Window::goAway(Host& host) {
     _fingers.clear();
     if (_lock) _lock->forgetContacts();
     host.enterBackground();
-}
-
-bool Window::presentKeepsTime() const {
-    if (!_vsync) return false;
-    // A frame steps the game by one interval, so vsync may pace only a display at the game's rate.
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode) != 0 || mode.refresh_rate <= 0)
-        return false;
-    return std::abs(mode.refresh_rate - 1.0 / interval()) < 1.0;
 }
 
 double Window::interval() const { return _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval(); }
@@ -259,15 +289,21 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             _minimised = false;
+            _exposed = true;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             _hidden = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             _hidden = false;
+            _exposed = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _exposed = true;
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _exposed = true;
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
