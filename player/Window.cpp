@@ -29,6 +29,8 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // The lock ignores SDL's quit event; a signal from a grown-up's terminal still ends the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Otherwise SDL minimises a window that holds the keyboard when Alt+Tab is pressed.
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -42,7 +44,10 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+    // The lock asks the window manager to keep it above every other window and out of the task bar.
+    Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                     SDL_WINDOW_SKIP_TASKBAR
+                               : SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
                                        setup.height, shape | SDL_WINDOW_ALLOW_HIGHDPI);
     if (setup.kiosk && window->_window) {
@@ -281,6 +286,13 @@ void Window::handle(const SDL_Event& event, Host& host) {
     }
 }
 
+void Window::reclaim() {
+    SDL_RestoreWindow(_window);
+    SDL_ShowWindow(_window);
+    SDL_RaiseWindow(_window);
+    SDL_SetWindowInputFocus(_window);
+}
+
 void Window::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -313,6 +325,15 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         default:
             break;
+    }
+    // The lock's window comes straight back when anything hides it or takes its keyboard.
+    if (_lock && (event.event == SDL_WINDOWEVENT_MINIMIZED || event.event == SDL_WINDOWEVENT_HIDDEN ||
+                  event.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        reclaim();
+        // Whether it is back is what SDL now holds, whatever events are still to come.
+        const Uint32 flags = SDL_GetWindowFlags(_window);
+        _hidden = (flags & SDL_WINDOW_SHOWN) == 0;
+        _minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
     }
 }
 

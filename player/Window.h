@@ -8,8 +8,10 @@
 // that passed asks (a slow display drops drawn frames, not game time), and a frame is
 // drawn only when something shown has changed; a scene that cannot change by itself
 // lets the window sleep until input or its next timer. The child lock (Setup::kiosk) fills the screen without
-// decorations, ignores closing and quitting, and leaves only through ChildLock's
-// gesture followed by the game's own gate.
+// decorations, above every other window and out of the task bar, holds the keyboard
+// (window-manager keys come to the game, which ignores them), shows itself again at
+// once when hidden, minimised or left without the keyboard, ignores closing and
+// quitting, and leaves only through ChildLock's gesture followed by the game's own gate.
 
 #include <SDL.h>
 
@@ -90,6 +92,8 @@ private:
     // Real seconds until the next pass has work: a step due, or the scene's next change.
     double secondsToNextPass() const;
     void goAway(Host& host);
+    // Shows, raises and focuses the window again (the lock).
+    void reclaim();
     void askToLeave(Host& host);
 
     Setup _setup;

@@ -536,6 +536,9 @@ TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
     EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
     EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_SKIP_TASKBAR, 0u);
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED), std::string("0"));
 
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     SDL_Event quit{};
@@ -615,6 +618,16 @@ TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
     finger(SDL_FINGERMOTION, 2, kFar, kFar);
     EXPECT_FALSE(runFor(2));
     EXPECT_TRUE(runFor(1.1));
+}
+
+// Whatever hides the lock's window (a window manager's key, a minimise), it shows itself again.
+TEST_F(ChildLockTest, AHiddenWindowShowsItselfAgain) {
+    open(VROOMLY_TEST_GAME, kioskSetup());
+    SDL_HideWindow(_window->getSdlWindow());
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_NE(SDL_GetWindowFlags(_window->getSdlWindow()) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_FALSE(_host.isInBackground());
+    EXPECT_EQ(pump(), Window::Pass::Frame);
 }
 
 // The hold counts real seconds: on a slow machine that draws few frames it still takes 3 s.
