@@ -75,7 +75,9 @@ bool PhysicsShape::initShape(Kind kind, const PhysicsMaterial& material) {
             _centroid = _offset;
             break;
         case Kind::Polygon: {
-            std::vector<cpVect> in, hull(_points.size());
+            // One slot more than the points: the solver's hull reads one element past the last point
+            // when all but the two extreme points lie on one side of the line between them.
+            std::vector<cpVect> in, hull(_points.size() + 1);
             for (Vec2 p : _points) in.push_back(toCp(p));
             int count = cpConvexHull(static_cast<int>(in.size()), in.data(), hull.data(), nullptr, 0.0);
             if (count < 3) return false;
