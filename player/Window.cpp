@@ -104,6 +104,8 @@ int Window::getPixelHeight() const {
 int Window::run(Host& host, EventLog* log) {
     _log = log;
     const double start = now();
+    // Game time starts with the loop: opening the window and launching were not play.
+    _lastPass = start;
     while (!_setup.seconds || now() - start < *_setup.seconds) {
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;

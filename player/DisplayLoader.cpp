@@ -1,0 +1,28 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "Display.h"
+
+namespace vroomly::player {
+
+const Display* loadDisplay(std::string& error) {
+    static const Display* loaded = nullptr;
+    if (loaded) return loaded;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string path = ec ? "libvroomly-display.so" : (exe.parent_path() / "libvroomly-display.so").string();
+    // Kept for the life of the process: the engine holds objects whose code lives in it.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        error = "cannot load the display library: " + std::string(why ? why : path);
+        return nullptr;
+    }
+    using Entry = const Display* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(library, kDisplayEntry));
+    if (!entry || !(loaded = entry())) error = path + " has no entry '" + kDisplayEntry + "'";
+    return loaded;
+}
+
+}  // namespace vroomly::player
