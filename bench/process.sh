@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process figures of the release player, on one pinned core: start to the first menu
-# frame next to the bare --help, and the peak RSS of each bundled playthrough (content/demo,
+# frame next to /bin/true and the bare --help (taken in turn), and the peak RSS of each bundled playthrough (content/demo,
 # one process each: from the menu through the level into the next one), as the runner plays
 # it (nothing drawn) and drawn (a frame drawn after every wait, as a window would: the
 # pictures decoded).
@@ -15,25 +15,31 @@ drawn=$(mktemp -d)
 trap 'rm -rf "$menu_script" "$drawn"' EXIT
 printf "wait-scene MenuScene 5\nwait 0.017\n" >"$menu_script"
 
-# The median wall time of a command over $runs runs, in milliseconds.
-median_ms() {
-    local times=()
-    for _ in $(seq "$runs"); do
+# Wall times in milliseconds, taken in turn in one loop so load on the machine hits each alike:
+# the bare /bin/true, the bare --help and start to the first menu frame; prints the medians.
+startup_ms() {
+    local t=() h=() m=()
+    ms() {
         local start end
         start=$(date +%s%N)
         taskset -c "$core" "$@" >/dev/null 2>&1
         end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
+        echo $(((end - start) / 1000))
+    }
+    for _ in $(seq "$runs"); do
+        t+=("$(ms /bin/true)")
+        h+=("$(ms "$player" --help)")
+        m+=("$(ms "$player" --headless --seed 1 --settings /dev/null --script "$menu_script")")
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+    for list in "${t[*]}" "${h[*]}" "${m[*]}"; do
+        printf '%s\n' $list | sort -n | awk '{a[NR]=$1} END {printf "%.1f ", a[int((NR+1)/2)]/1000}'
+    done
 }
 
-help_ms=$(median_ms "$player" --help)
-menu_ms=$(median_ms "$player" --headless --seed 1 --settings /dev/null --script "$menu_script")
+read -r true_ms help_ms menu_ms <<<"$(startup_ms)"
 echo "| what | figure |"
 echo "|---|---|"
-echo "| bare --help, wall (median of $runs) | $help_ms ms |"
-echo "| start to first menu frame, wall (median of $runs) | $menu_ms ms ($(awk -v a="$menu_ms" -v b="$help_ms" 'BEGIN {printf "%.2f", a/b}')x --help) |"
+echo "| /bin/true, bare --help, start to first menu frame, wall (medians of $runs, interleaved) | $true_ms / $help_ms / $menu_ms ms ($(awk -v a="$menu_ms" -v b="$true_ms" 'BEGIN {printf "%.1f", a-b}') ms after /bin/true) |"
 # Peak RSS in MiB of the player on a script; extra arguments go to the player.
 peak_mib() {
     local script=$1
