@@ -110,7 +110,7 @@ int Window::run(Host& host, EventLog* log) {
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;
         if (log) log->flush();
-        if (pass == Pass::Idle) {
+        if (host.isInBackground() || !engine()->isAnimating()) {
             // A stopped app draws nothing; sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
             continue;

@@ -65,7 +65,7 @@ public:
     // One pass of run()'s loop without its waiting (tests drive the window with it): handles
     // every pending event, then, unless the app is away or its loop stopped, runs the game
     // steps the clock asks for since the last pass and draws when anything shown changed.
-    // Frame when at least one step ran.
+    // Frame when at least one step ran; Idle when none was due or the app is away or stopped.
     enum class Pass { Frame, Idle, Closed };
     Pass pumpOnce(Host& host);
     SDL_Window* getSdlWindow() const { return _window; }
