@@ -144,7 +144,7 @@ Window::Pass Window::pumpOnce(Host& host) {
         _quiet = false;
         _owed += elapsed;
         elapsed = 0;
-        while (_owed + 1e-9 >= interval() && engine()->getSecondsToNextChange() > interval()) step(host);
+        while (_owed + 1e-9 >= interval() && engine()->getSecondsToNextChange() > interval()) step();
     }
     _quiet = false;
     if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
@@ -172,7 +172,7 @@ Window::Pass Window::pumpOnce(Host& host) {
     _owed += elapsed;
     int steps = 0;
     while (_owed + 1e-9 >= interval() && steps < kMaxStepsPerPass) {
-        step(host);
+        step();
         ++steps;
     }
     // Behind by more than the steps allowed: that time is let go.
@@ -181,8 +181,7 @@ Window::Pass Window::pumpOnce(Host& host) {
     return steps > 0 ? Pass::Frame : Pass::Idle;
 }
 
-void Window::step(Host& host) {
-    (void)host;
+void Window::step() {
     _owed = std::max(0.0, _owed - interval());
     if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     engine()->step(static_cast<float>(interval()));

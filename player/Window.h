@@ -87,7 +87,7 @@ private:
     static int lastScreenshotIn(const std::filesystem::path& dir);
     double interval() const;
     double now() const;
-    void step(Host& host);
+    void step();
     void drawIfChanged();
     // Real seconds until the next pass has work: a step due, or the scene's next change.
     double secondsToNextPass() const;

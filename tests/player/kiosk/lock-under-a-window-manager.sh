@@ -29,6 +29,8 @@ fail() {
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# The check is set before openbox has finished starting; a window mapped meanwhile may be missed.
+sleep 1
 
 # The player's window now (the renderer may make it again while starting).
 player_window() { xdotool search --pid "$player_pid" --name Vroomly 2>/dev/null | tail -n 1; }
@@ -53,7 +55,7 @@ start_lock() {
         sleep 0.1
     done
     echo "the locked window on $1 never settled (window '$wid', program $(kill -0 "$player_pid" 2>/dev/null && echo running || echo gone))"
-    xdotool search --pid "$player_pid" 2>/dev/null | while read -r w; do xwininfo -id "$w" | grep -E "id:|Map State"; done
+    xdotool search --pid "$player_pid" 2>/dev/null | while read -r w; do xwininfo -id "$w" | grep -E "id:|Map State"; xprop -id "$w" WM_STATE _NET_WM_STATE; done
     tail -n 20 "$work/player.err"
     exit 1
 }
