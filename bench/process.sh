@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process figures of the release player, on one pinned core: start to the first menu
-# frame next to the bare --help (the two run in turn), and the peak RSS of each bundled playthrough (content/demo,
+# frame next to /bin/true and the bare --help (taken in turn), and the peak RSS of each bundled playthrough (content/demo,
 # one process each: from the menu through the level into the next one), as the runner plays
 # it (nothing drawn) and drawn (a frame drawn after every wait, as a window would: the
 # pictures decoded).
@@ -15,34 +15,31 @@ drawn=$(mktemp -d)
 trap 'rm -rf "$menu_script" "$drawn"' EXIT
 printf "wait-scene MenuScene 5\nwait 0.017\n" >"$menu_script"
 
-# Wall time of one run of a command, in microseconds.
-wall_us() {
-    local start end
-    start=$(date +%s%N)
-    taskset -c "$core" "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+# Wall times in milliseconds, taken in turn in one loop so load on the machine hits each alike:
+# the bare /bin/true, the bare --help and start to the first menu frame; prints the medians.
+startup_ms() {
+    local t=() h=() m=()
+    ms() {
+        local start end
+        start=$(date +%s%N)
+        taskset -c "$core" "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000))
+    }
+    for _ in $(seq "$runs"); do
+        t+=("$(ms /bin/true)")
+        h+=("$(ms "$player" --help)")
+        m+=("$(ms "$player" --headless --seed 1 --settings /dev/null --script "$menu_script")")
+    done
+    for list in "${t[*]}" "${h[*]}" "${m[*]}"; do
+        printf '%s\n' $list | sort -n | awk '{a[NR]=$1} END {printf "%.1f ", a[int((NR+1)/2)]/1000}'
+    done
 }
 
-# The median of microsecond figures, in milliseconds.
-median_ms() {
-    printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
-
-# The bare --help and the start to the first menu frame in turn, so that load drifting over
-# the runs weighs on both alike.
-help_runs=()
-menu_runs=()
-for _ in $(seq "$runs"); do
-    help_runs+=("$(wall_us "$player" --help)")
-    menu_runs+=("$(wall_us "$player" --headless --seed 1 --settings /dev/null --script "$menu_script")")
-done
-help_ms=$(median_ms "${help_runs[@]}")
-menu_ms=$(median_ms "${menu_runs[@]}")
+read -r true_ms help_ms menu_ms <<<"$(startup_ms)"
 echo "| what | figure |"
 echo "|---|---|"
-echo "| bare --help, wall (median of $runs, interleaved) | $help_ms ms |"
-echo "| start to first menu frame, wall (median of $runs, interleaved) | $menu_ms ms ($(awk -v a="$menu_ms" -v b="$help_ms" 'BEGIN {printf "%.2f", a/b}')x --help) |"
+echo "| /bin/true, bare --help, start to first menu frame, wall (medians of $runs, interleaved) | $true_ms / $help_ms / $menu_ms ms ($(awk -v a="$menu_ms" -v b="$true_ms" 'BEGIN {printf "%.1f", a-b}') ms after /bin/true) |"
 # Peak RSS in MiB of the player on a script; extra arguments go to the player.
 peak_mib() {
     local script=$1

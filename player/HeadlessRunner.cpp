@@ -8,7 +8,6 @@
 #include "EventLog.h"
 #include "ExitCode.h"
 #include "Host.h"
-#include "OffscreenCanvas.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Node.h"
 #include "axle/core/Scene.h"
@@ -66,9 +65,7 @@ HeadlessRunner::HeadlessRunner(Host& host, EventLog* log, Setup setup)
 
 HeadlessRunner::~HeadlessRunner() {
     if (axle::Engine* e = axle::Engine::current()) e->setInputPump(nullptr);
-    // The renderer's textures belong to the canvas's renderer: drop them first.
-    _renderer.reset();
-    _canvas.reset();
+    _screenshots.reset();
 }
 
 int HeadlessRunner::run(const Script& script) {
@@ -231,17 +228,17 @@ void HeadlessRunner::read(const Target& target, axle::Vec2 point) {
 }
 
 bool HeadlessRunner::screenshot(const std::string& file, std::string& error) {
-    if (!_canvas) {
-        _canvas = OffscreenCanvas::create(_setup.width, _setup.height, error);
-        if (!_canvas) return false;
-        _renderer = std::make_unique<Renderer>(_canvas->getRenderer(), _setup.resolve);
-        _renderer->setPhysicsOutlines(_setup.physicsOutlines);
+    if (!_screenshots) {
+        const Display* display = loadDisplay(error);
+        if (display)
+            _screenshots =
+                display->openScreenshots(_setup.width, _setup.height, _setup.resolve, _setup.physicsOutlines, error);
+        if (!_screenshots) return false;
     }
     std::filesystem::path path = std::filesystem::path(_setup.screenshotsDir) / file;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    _renderer->draw(engine()->getRunningScene());
-    return _renderer->savePng(path.string(), error);
+    return _screenshots->save(engine()->getRunningScene(), path.string(), error);
 }
 
 }  // namespace vroomly::player

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Renderer.h"
+#include "Display.h"
 #include "Script.h"
 #include "axle/base/Geometry.h"
 
@@ -16,7 +16,6 @@ namespace vroomly::player {
 
 class EventLog;
 class Host;
-class OffscreenCanvas;
 
 class HeadlessRunner {
 public:
@@ -24,7 +23,7 @@ public:
         std::string scriptName;      // for messages
         std::string screenshotsDir;  // where "screenshot FILE" writes
         int width = 1136, height = 640;
-        Renderer::Resolver resolve;
+        Resolver resolve;
         bool physicsOutlines = false;
     };
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -68,8 +67,7 @@ private:
     std::uint64_t _standardFrames = 0;
     double _otherFrameSeconds = 0;  // the sum of frames of another length
     std::vector<PendingTouch> _pending;
-    std::unique_ptr<OffscreenCanvas> _canvas;
-    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Screenshots> _screenshots;
     std::function<void()> _frameObserver;
 };
 

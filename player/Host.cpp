@@ -45,6 +45,8 @@ void Host::configure(const Options& options) {
     }
     // Only a player with a desktop in front of it opens addresses for real.
     axle::Platform::setDesktopOpenerEnabled(!options.headless);
+    // The lock offers no way out to a browser: the rating and more-games buttons are not shown.
+    axle::Platform::setLinksOutOffered(!options.kiosk);
 }
 
 #ifdef __EMSCRIPTEN__

@@ -18,8 +18,9 @@ public:
 
     // Gives the engine what the command line says, before the game is loaded: the
     // clock (simulated headless, from --epoch), the seed of every random source, the
-    // content as resource root, the settings file, the language, and whether opened
-    // addresses reach the desktop (window only).
+    // content as resource root, the settings file, the language, whether opened
+    // addresses reach the desktop (window only) and whether links out are offered (not
+    // in the lock).
     static void configure(const Options& options);
 
     // Loads the library and calls its entry; false with `error` set when the library,

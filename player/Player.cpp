@@ -9,15 +9,13 @@
 #include <sstream>
 
 #include "Child.h"
+#include "Display.h"
 #include "EventLog.h"
 #include "ExitCode.h"
 #include "HeadlessRunner.h"
 #include "Host.h"
-#include "MixerAudioBackend.h"
 #include "Monkey.h"
 #include "Script.h"
-#include "SessionRecorder.h"
-#include "Window.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
@@ -103,7 +101,7 @@ int runPlayer(const Options& given) {
     }
 
     Host::configure(options);
-    Renderer::Resolver resolve = [](const std::string& path) {
+    Resolver resolve = [](const std::string& path) {
         return axle::FileSystem::getInstance()->fullPathForFilename(path);
     };
     if (log) log->attach();
@@ -111,10 +109,9 @@ int runPlayer(const Options& given) {
     std::string error;
     Host host;
     if (!host.load(options.game, error)) return complain(error, kExitFailed);
-    axle::GLContextAttrs attrs = host.requestContextAttributes();
-
     int code = kExitOk;
     if (options.headless) {
+        host.requestContextAttributes();
         if (!host.launch(options.width, options.height)) return complain("the game failed to launch", kExitFailed);
         HeadlessRunner runner(
             host, log.get(),
@@ -142,24 +139,10 @@ int runPlayer(const Options& given) {
             code = runner.run(script);
         }
     } else {
-        Window::Setup setup{options.width,       options.height, options.fps,   options.seconds,
-                            options.screenshots, resolve,        options.kiosk, options.physicsOutlines};
-        std::unique_ptr<Window> window = Window::open(setup, attrs, error);
-        if (!window) return complain(error, kExitFailed);
-        std::unique_ptr<SessionRecorder> recorder;
-        if (!options.record.empty()) {
-            recorder = SessionRecorder::open(
-                {options.record, *options.seed, *options.epoch, window->getPixelWidth(), window->getPixelHeight()},
-                error);
-            if (!recorder) return complain(error, kExitUsage);
-            recorder->attach(host, log.get());
-            window->setRecorder(recorder.get());
-        }
-        if (auto mixer = MixerAudioBackend::open(resolve))
-            axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
-        if (!host.launch(window->getPixelWidth(), window->getPixelHeight()))
-            return complain("the game failed to launch", kExitFailed);
-        code = window->run(host, log.get());
+        const Display* display = loadDisplay(error);
+        if (!display) return complain(error, kExitFailed);
+        code = display->playInWindow(options, host, log.get(), resolve, error);
+        if (!error.empty()) return complain(error, code);
     }
     // The trail ends with the run: the scene leaving at shutdown is not part of it.
     if (log) log->detach();

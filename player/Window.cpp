@@ -29,6 +29,8 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // The lock ignores SDL's quit event; a signal from a grown-up's terminal still ends the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Otherwise SDL minimises a window that holds the keyboard when Alt+Tab is pressed.
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -42,7 +44,10 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+    // The lock asks the window manager to keep it above every other window and out of the task bar.
+    Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                     SDL_WINDOW_SKIP_TASKBAR
+                               : SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
                                        setup.height, shape | SDL_WINDOW_ALLOW_HIGHDPI);
     if (setup.kiosk && window->_window) {
@@ -54,9 +59,6 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED);
         if (!window->_sdl) window->_sdl = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
-        SDL_RendererInfo info;
-        window->_vsync = window->_sdl && SDL_GetRendererInfo(window->_sdl, &info) == 0 &&
-                         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     if (!window->_sdl) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -64,6 +66,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     }
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
     window->_renderer->setPhysicsOutlines(setup.physicsOutlines);
+    window->_lastPass = window->now();
     // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
     if (!FontCache::systemFontFile().empty()) {
         window->_measureFonts = std::make_unique<FontCache>();
@@ -79,7 +82,6 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
 }
 
 Window::~Window() {
-    if (axle::Engine* e = axle::Engine::current()) e->setRenderer(nullptr);
     if (_measureFonts) axle::Text::setMeasurer(nullptr);
     _measureFonts.reset();
     _renderer.reset();
@@ -101,44 +103,52 @@ int Window::getPixelHeight() const {
 }
 
 int Window::run(Host& host, EventLog* log) {
-    engine()->setRenderer([this](axle::Scene* scene) {
-        _renderer->draw(scene);
-        SDL_RenderPresent(_sdl);
-    });
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 next = start;
-    auto elapsed = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
-    };
-    while (!_setup.seconds || elapsed() < *_setup.seconds) {
-        if (log) log->setTime(_recorder ? _recorder->gameSeconds() : elapsed());
+    _log = log;
+    const double start = now();
+    // Game time starts with the loop: opening the window and launching were not play.
+    _lastPass = start;
+    while (!_setup.seconds || now() - start < *_setup.seconds) {
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;
-        if (pass == Pass::Idle) {
+        if (log) log->flush();
+        if (host.isInBackground() || !engine()->isAnimating()) {
             // A stopped app draws nothing; sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
-            next = SDL_GetPerformanceCounter();
             continue;
         }
-        if (log) log->flush();
-        if (presentKeepsTime()) {
-            next = SDL_GetPerformanceCounter();
-            continue;
-        }
-        next += static_cast<Uint64>(interval() * static_cast<double>(frequency));
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (next > now) {
-            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
-        } else if (now - next > frequency / 4) {
-            next = now;  // fell far behind (a debugger, a slow machine): do not race to catch up
-        }
+        const double wait = secondsToNextPass();
+        _quiet = wait > interval();
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
     }
     goAway(host);
+    _log = nullptr;
     return kExitOk;
 }
 
+double Window::secondsToNextPass() const {
+    const double step = std::max(0.0, interval() - _owed);
+    // Input wakes the wait early; a scene that may change only later sleeps longer, up to a
+    // quarter second so a slow clock or a missed source of change never stalls it for long.
+    const double change = engine()->getSecondsToNextChange();
+    return change > interval() ? std::min(change - _owed, 0.25) : step;
+}
+
 Window::Pass Window::pumpOnce(Host& host) {
+    const double time = now();
+    const double real = std::max(0.0, time - _lastPass);
+    double elapsed = real;
+    _lastPass = time;
+    const bool live = !_away && !host.isInBackground() && engine()->isAnimating();
+    if (_quiet && live) {
+        // Nothing could change during the wait: the game catches up on it before the input
+        // that ended it, in steps that change nothing.
+        _quiet = false;
+        _owed += elapsed;
+        elapsed = 0;
+        while (_owed + 1e-9 >= interval() && engine()->getSecondsToNextChange() > interval()) step();
+    }
+    _quiet = false;
+    if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     SDL_Event event;
     while (!_quit && SDL_PollEvent(&event)) handle(event, host);
     // Followed once the queue is empty: a renderer that re-creates the window at start-up
@@ -153,11 +163,46 @@ Window::Pass Window::pumpOnce(Host& host) {
         }
     }
     if (_quit) return Pass::Closed;
-    if (host.isInBackground() || !engine()->isAnimating()) return Pass::Idle;
+    if (host.isInBackground() || !engine()->isAnimating()) {
+        _owed = 0;
+        return Pass::Idle;
+    }
+    // The grown-up's hold is measured in real seconds, whatever the frame rate.
+    if (_lock && _lock->advance(real)) askToLeave(host);
+    if (_quit) return Pass::Closed;
+    _owed += elapsed;
+    int steps = 0;
+    while (_owed + 1e-9 >= interval() && steps < kMaxStepsPerPass) {
+        step();
+        ++steps;
+    }
+    // Behind by more than the steps allowed: that time is let go.
+    if (steps == kMaxStepsPerPass && _owed >= interval()) _owed = 0;
+    drawIfChanged();
+    return steps > 0 ? Pass::Frame : Pass::Idle;
+}
+
+void Window::step() {
+    _owed = std::max(0.0, _owed - interval());
+    if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     engine()->step(static_cast<float>(interval()));
-    if (_lock && _lock->advance(interval())) askToLeave(host);
+    _gameSeconds += interval();
     if (_recorder) _recorder->frameRan(interval());
-    return Pass::Frame;
+}
+
+void Window::drawIfChanged() {
+    axle::Scene* scene = engine()->getRunningScene();
+    if (!scene || (!_exposed && axle::Node::getDrawEpoch() == _drawnEpoch)) return;
+    _exposed = false;
+    _drawnEpoch = axle::Node::getDrawEpoch();
+    _renderer->draw(scene);
+    SDL_RenderPresent(_sdl);
+    ++_drawn;
+}
+
+double Window::now() const {
+    if (_setup.clock) return _setup.clock();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Window::askToLeave(Host& host) {
@@ -174,15 +219,6 @@ void Window::goAway(Host& host) {
     _fingers.clear();
     if (_lock) _lock->forgetContacts();
     host.enterBackground();
-}
-
-bool Window::presentKeepsTime() const {
-    if (!_vsync) return false;
-    // A frame steps the game by one interval, so vsync may pace only a display at the game's rate.
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(_window), &mode) != 0 || mode.refresh_rate <= 0)
-        return false;
-    return std::abs(mode.refresh_rate - 1.0 / interval()) < 1.0;
 }
 
 double Window::interval() const { return _setup.fps ? 1.0 / *_setup.fps : engine()->getAnimationInterval(); }
@@ -252,6 +288,13 @@ void Window::handle(const SDL_Event& event, Host& host) {
     }
 }
 
+void Window::reclaim() {
+    SDL_RestoreWindow(_window);
+    SDL_ShowWindow(_window);
+    SDL_RaiseWindow(_window);
+    SDL_SetWindowInputFocus(_window);
+}
+
 void Window::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -260,15 +303,21 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             _minimised = false;
+            _exposed = true;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             _hidden = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             _hidden = false;
+            _exposed = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _exposed = true;
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _exposed = true;
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
@@ -278,6 +327,15 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         default:
             break;
+    }
+    // The lock's window comes straight back when anything hides it or takes its keyboard.
+    if (_lock && (event.event == SDL_WINDOWEVENT_MINIMIZED || event.event == SDL_WINDOWEVENT_HIDDEN ||
+                  event.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        reclaim();
+        // Whether it is back is what SDL now holds, whatever events are still to come.
+        const Uint32 flags = SDL_GetWindowFlags(_window);
+        _hidden = (flags & SDL_WINDOW_SHOWN) == 0;
+        _minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
     }
 }
 

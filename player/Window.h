@@ -4,13 +4,20 @@
 // the app to the background and restoring brings it back; closing sends it to
 // the background (the game stores its state there) and quits. Resizing hands
 // the new frame size to the view, which keeps the game's resolution policy.
-// F12 saves a screenshot. The child lock (Setup::kiosk) fills the screen without
-// decorations, ignores closing and quitting, and leaves only through ChildLock's
-// gesture followed by the game's own gate.
+// F12 saves a screenshot. The game steps by fixed intervals, as many as the real time
+// that passed asks (a slow display drops drawn frames, not game time), and a frame is
+// drawn only when something shown has changed; a scene that cannot change by itself
+// lets the window sleep until input or its next timer. The child lock (Setup::kiosk) fills the screen without
+// decorations, above every other window and out of the task bar, holds the keyboard
+// (window-manager keys come to the game, which ignores them), shows itself again at
+// once when hidden, minimised or left without the keyboard, ignores closing and
+// quitting, and leaves only through ChildLock's gesture followed by the game's own gate.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,7 +43,12 @@ public:
         Renderer::Resolver resolve;
         bool kiosk = false;
         bool physicsOutlines = false;
+        // Seconds of real time, from any start; default: the system's monotonic counter.
+        std::function<double()> clock;
     };
+    // At most this many game steps per pass: a stall (a debugger, a swapped-out process)
+    // costs game time instead of a burst of steps.
+    static constexpr int kMaxStepsPerPass = 4;
 
     // Opens the window with the game's context attributes; null with `error` set on failure.
     static std::unique_ptr<Window> open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error);
@@ -51,13 +63,19 @@ public:
     // Runs frames until the window closes; returns the exit code.
     int run(Host& host, EventLog* log);
 
-    // One pass of run()'s loop without its pacing (tests drive the window with it): handles
-    // every pending event, then runs one frame unless the app is away or its loop stopped.
+    // One pass of run()'s loop without its waiting (tests drive the window with it): handles
+    // every pending event, then, unless the app is away or its loop stopped, runs the game
+    // steps the clock asks for since the last pass and draws when anything shown changed.
+    // Frame when at least one step ran; Idle when none was due or the app is away or stopped.
     enum class Pass { Frame, Idle, Closed };
     Pass pumpOnce(Host& host);
     SDL_Window* getSdlWindow() const { return _window; }
     // Tells the recorder of every frame and takes the event log's time from it; null for none.
     void setRecorder(SessionRecorder* recorder) { _recorder = recorder; }
+    // Frames drawn and presented so far.
+    std::uint64_t framesDrawn() const { return _drawn; }
+    // Game seconds stepped so far.
+    double gameSeconds() const { return _gameSeconds; }
 
 private:
     Window() = default;
@@ -68,10 +86,15 @@ private:
     void saveScreenshot();
     // The highest N of the files "vroomly-N.png" in `dir` (0 when none).
     static int lastScreenshotIn(const std::filesystem::path& dir);
-    // Vsync is on and the display's rate is the game's: presenting paces the frames.
-    bool presentKeepsTime() const;
     double interval() const;
+    double now() const;
+    void step();
+    void drawIfChanged();
+    // Real seconds until the next pass has work: a step due, or the scene's next change.
+    double secondsToNextPass() const;
     void goAway(Host& host);
+    // Shows, raises and focuses the window again (the lock).
+    void reclaim();
     void askToLeave(Host& host);
 
     Setup _setup;
@@ -86,8 +109,14 @@ private:
     bool _minimised = false, _hidden = false;  // as the window's events say
     bool _away = false;                        // what the app was last told
     int _shots = 0;
-    bool _vsync = false;
+    double _lastPass = 0;  // the clock at the last pass
+    double _owed = 0;      // real time not yet stepped
+    bool _quiet = false;   // the last wait was for a scene that could not change meanwhile
+    double _gameSeconds = 0;
+    std::uint64_t _drawnEpoch = 0, _drawn = 0;
+    bool _exposed = true;  // the window's contents were lost (shown, resized, uncovered)
     SessionRecorder* _recorder = nullptr;
+    EventLog* _log = nullptr;  // while run() runs
 };
 
 }  // namespace vroomly::player

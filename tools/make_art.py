@@ -809,11 +809,6 @@ def icon_rating(c):
     draw_star(c, 45, 47, 28, WHITE, WHITE, 1, shine=False)
 
 
-def icon_exit(c):
-    c.rect(40, 20, 66, 70, fill=None, outline=WHITE, width=5, radius=3)
-    c.poly([(18, 45), (34, 31), (34, 40), (52, 40), (52, 50), (34, 50), (34, 59)], fill=WHITE)
-
-
 def icon_speaker(c):
     c.rect(20, 36, 32, 54, fill=WHITE, radius=2)
     c.poly([(30, 36), (46, 22), (46, 68), (30, 54)], fill=WHITE)
@@ -857,16 +852,26 @@ def text_button(label, w, h, colour, size):
     return make
 
 
-def key(label, size=80):
+def key(label, size=80, icon=None):
     def make():
         c = Canvas(size, size)
         c.rect(2, 6, size - 2, size - 2, fill=(90, 130, 190), radius=16)
         c.rect(2, 2, size - 2, size - 6, fill=(236, 244, 255), outline=(90, 130, 190), width=3, radius=16)
         if label:
             c.text(size / 2, size / 2 - 2, label, size * 0.5, BLUE_DARK)
+        if icon:
+            with c.at(0, 0, size / 80.0):
+                icon(c)
         return c
 
     return make
+
+
+def key_icon_erase(c):
+    # The usual "take back" key: an arrow-shaped tag pointing left with a cross in it.
+    c.poly([(14, 38), (30, 20), (66, 20), (66, 56), (30, 56)], fill=BLUE_DARK)
+    c.line([(38, 29), (56, 47)], (236, 244, 255), 6)
+    c.line([(56, 29), (38, 47)], (236, 244, 255), 6)
 
 
 # ---------------------------------------------------------------- panels and small pictures
@@ -1037,13 +1042,14 @@ def catalogue():
     add(m + "btn_right_disabled.png", round_button(icon_arrow_right, GREY), "right arrow, disabled", "BtnRight")
     add(m + "btn_play.png", round_button(icon_play, GREEN, 150), "big play button", "BtnPlay")
     add(m + "btn_settings.png", round_button(icon_gear, GREY_DARK), "settings gear", "SettingsBtn")
-    add(m + "btn_close.png", round_button(icon_close, RED, 80), "close cross", "BtnClose")
+    # One close sign for every panel.
+    add(m + "btn_close.png", round_button(icon_close, RED, 80), "close cross", "BtnClose, Exit")
     add(m + "btn_ok.png", text_button("OK", 140, 80, GREEN, 40), "OK button", "BtnOK")
     add(m + "key_bg.png", key(""), "digit key, blank (for a button with a title)", "0 .. 9")
     for d in range(10):
         add(m + "key_%d.png" % d, key(str(d)), "digit key %d" % d, str(d))
+    add(m + "key_erase.png", key("", icon=key_icon_erase), "erase key: an arrow back with a cross", "BtnErase")
     add(m + "btn_rating.png", round_button(icon_rating, ORANGE), "rate-us star", "RatingBtn")
-    add(m + "btn_exit.png", round_button(icon_exit, RED), "exit: arrow out of a door", "Exit")
     add(m + "sound_on.png", round_button(icon_sound_on, GREEN), "speaker with waves (check box background)",
         "Sound")
     add(m + "sound_off.png", round_button(icon_sound_off, GREY), "speaker crossed (check box selected mark)",

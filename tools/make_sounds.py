@@ -140,6 +140,14 @@ def snd_btn_play():
     return t
 
 
+def snd_wrong():
+    # A soft falling "uh-oh": it says "not that one" without scolding.
+    t = Track(0.5)
+    t.add(0, tone(note("E4"), 0.2, "tri", 0.01, 0.5))
+    t.add(0.18, tone(note("C4"), 0.3, "tri", 0.01, 0.6, glide_to=note("B3")))
+    return t
+
+
 def snd_stars():
     t = Track(0.8)
     for i, f in enumerate((1568, 2093, 2637, 3136)):
@@ -354,6 +362,7 @@ def music_summer():
 EFFECTS = [
     ("MenuScene/btn.wav", snd_btn, "button click", "btn"),
     ("MenuScene/btnPlay.wav", snd_btn_play, "rising four-note arpeggio", "btnPlay"),
+    ("MenuScene/wrong.wav", snd_wrong, "soft falling two-note uh-oh (a wrong sum)", "wrong"),
     ("Sounds/stars.wav", snd_stars, "sparkling chime", "stars"),
     ("Sounds/win.wav", snd_win, "ta-ta-ta-taaa fanfare", "win"),
     ("Sounds/BalloonSound.wav", snd_balloon, "balloon pop", "BalloonSound"),

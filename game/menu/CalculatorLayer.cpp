@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/MoveBy.h"
 #include "axle/actions/Sequence.h"
@@ -76,6 +77,7 @@ void CalculatorLayer::setupButtons() {
     };
     attach("BtnClose");
     attach("BtnOK");
+    attach("BtnErase");
     for (const char* digit : kDigits) attach(digit);
 }
 
@@ -113,6 +115,15 @@ void CalculatorLayer::showInput(const std::string& digit) {
     answer->setString(text);
 }
 
+void CalculatorLayer::eraseLastDigit() {
+    axle::Text* answer = answerLabel();
+    if (!answer || answer->getString().empty()) return;
+    std::string text = answer->getString();
+    text.pop_back();
+    _enteredNumber = std::atoi(text.c_str());
+    answer->setString(text);
+}
+
 bool CalculatorLayer::isNumber(const std::string& name) {
     for (const char* digit : kDigits)
         if (name == digit) return true;
@@ -133,8 +144,11 @@ void CalculatorLayer::btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEven
             if (_confirmCallback) _confirmCallback();
             HideCalculatorLayer();
         } else {
+            startNamedSound(this, "wrong");
             shakeThenNewSum();
         }
+    } else if (name == "BtnErase") {
+        eraseLastDigit();
     } else if (isNumber(name)) {
         showInput(name);
     }

@@ -2,11 +2,13 @@
 // The parental gate: a sum of two numbers from 2 to 9 and a digit pad. Its confirm
 // action runs only when the number typed equals the sum. While shown it swallows
 // every touch that its own buttons do not take; every hide prepares a new sum. A wrong
-// answer shakes the panel for kShakeSeconds before the new sum shows.
+// answer sounds "wrong" and shakes the panel for kShakeSeconds before the new sum shows;
+// "BtnErase" takes back the last digit typed.
 //
 // Expects a child "BG" holding the buttons "BtnClose", "BtnOK" and "0" to "9", the
 // text "SampleLb", and "Answer" holding the text "AnswerLb"; the caption "Caption"
-// followed by "RU" or "EN" in "BG", if there, is shown in the device's language.
+// followed by "RU" or "EN" in "BG", if there, is shown in the device's language. The
+// button "BtnErase" in "BG" and the sound "wrong" are optional.
 
 #include <functional>
 #include <string>
@@ -42,6 +44,8 @@ public:
     void generateSample();
     // Appends a digit; a third one is ignored.
     void showInput(const std::string& digit);
+    // Takes back the last digit typed (nothing when none is).
+    void eraseLastDigit();
     static bool isNumber(const std::string& name);
     bool isRightAnswer() const;
     void btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEventType type);

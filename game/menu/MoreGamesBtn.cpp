@@ -1,6 +1,7 @@
 #include "menu/MoreGamesBtn.h"
 
 #include "app/ChartBoostHelper.h"
+#include "axle/platform/Platform.h"
 #include "axle/platform/Random.h"
 #include "axle/ui/Button.h"
 #include "core/AUtils.h"
@@ -8,6 +9,10 @@
 
 void MoreGamesBtn::onEnter() {
     Layer::onEnter();
+    if (!axle::Platform::areLinksOutOffered()) {
+        setVisible(false);
+        return;
+    }
     showNextBtn(0);
     if (auto* button = getChildByName<axle::Button*>(AUtils::getLocalisationString("btnAds"))) {
         button->setVisible(true);

@@ -2,7 +2,8 @@
 // The more-games button of the menu: the button for the device language opens the
 // ad service's more-games page, beside a picture that changes every 7 s. Store
 // builds for the children's category (VROOMLY_CHILDREN_CATEGORY) put the sum gate
-// before the page, as the rating button has it.
+// before the page, as the rating button has it. Where links out are not offered (the
+// desktop player's lock) it stays hidden.
 //
 // Expects a child "images" holding the pictures to cycle, and the buttons
 // "btnAdsRU" and "btnAdsEN".

@@ -54,7 +54,13 @@ void SettingsLayer::onEnter() {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] { HideLayer(); }), nothing());
         });
     }
-    if (auto* rating = bottom ? bottom->getChildByName<axle::Button*>("RatingBtn") : nullptr) {
+    auto* rating = bottom ? bottom->getChildByName<axle::Button*>("RatingBtn") : nullptr;
+    if (rating && !axle::Platform::areLinksOutOffered()) {
+        // No way out to the store: the sound box alone, in the middle of its row.
+        rating->setVisible(false);
+        if (axle::Node* sound = bottom->getChildByName("Sound"))
+            sound->setPositionX((sound->getPositionX() + rating->getPositionX()) / 2);
+    } else if (rating) {
         rating->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] {
                                      if (_calculator) _calculator->ShowCalculatorLayer();

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's settings panel: the sound check box bound to the game-wide sound
 // switch, the rating button that leads through the parental gate to the store
-// page, and the exit button. The scene file holds it hidden; the menu shows it.
+// page, and the exit button. The scene file holds it hidden; the menu shows it. Where
+// links out are not offered (the desktop player's lock) the rating button is not shown.
 //
 // Expects the rows "Level1" (button "RatingBtn", check box "Sound") and "Level4"
 // (button "Exit"), and the gate "CalculatorLayer".

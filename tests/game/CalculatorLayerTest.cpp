@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ShippedContentTest.h"
+#include "audio/ComAudioEffectWrapper.h"
 #include "axle/platform/Platform.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/PageView.h"
@@ -144,6 +145,47 @@ TEST_F(CalculatorLayerTest, WrongAnswerShakesThePanelBeforeTheNewSum) {
         EXPECT_EQ(answer(), "");
         EXPECT_EQ(gateShown(), !closeWhileShaking);
     }
+}
+
+// The erase key takes back the last digit; what is left counts as typed.
+TEST_F(CalculatorLayerTest, EraseTakesBackTheLastDigit) {
+    struct Case {
+        const char* keys;  // digits, and 'x' for the erase key
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"x", ""}, {"1x", ""}, {"12x", "1"}, {"12xx", ""}, {"12xxx", ""}, {"1x5", "5"}, {"123x4", "14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        press("BtnClose");
+        openGate();
+        for (const char* k = c.keys; *k; ++k) press(*k == 'x' ? "BtnErase" : std::string(1, *k));
+        EXPECT_EQ(answer(), c.shown);
+    }
+    // What is left is the answer: the sum typed after a slip opens the page.
+    waitForSum(12);
+    type("13");
+    press("BtnErase");
+    type("2");
+    press("BtnOK");
+    EXPECT_EQ(axle::Platform::getOpenedURLs(), std::vector<std::string>{kStorePage});
+}
+
+// A wrong answer is heard as well as seen, and sound off stays silent.
+TEST_F(CalculatorLayerTest, WrongAnswerSoundsWithItsShakeWhileSoundIsOn) {
+    for (bool soundOff : {false, true}) {
+        SCOPED_TRACE(soundOff ? "sound off" : "sound on");
+        if (soundOff) ComAudioEffectWrapper::disableSound();
+        const int before = plays("MenuScene/wrong.wav");
+        pressOKAndWaitForTheNewSum();
+        EXPECT_EQ(plays("MenuScene/wrong.wav") - before, soundOff ? 0 : 1);
+    }
+    const int before = plays("MenuScene/wrong.wav");
+    type("1");
+    press("BtnErase");
+    press("BtnClose");
+    EXPECT_EQ(plays("MenuScene/wrong.wav"), before);
 }
 
 TEST_F(CalculatorLayerTest, CloseHidesTheGateAndLetsTouchesThroughAgain) {

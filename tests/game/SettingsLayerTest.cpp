@@ -25,6 +25,37 @@ protected:
     axle::CheckBox* soundBox() const { return find<axle::CheckBox>("settingsLayer/Level1/Sound"); }
 };
 
+// Where links out are not offered (the desktop player's lock), the menu shows no rating or
+// more-games button, and a tap where they would be opens nothing.
+TEST_F(SettingsLayerTest, NoLinksOutWhereTheyAreNotOffered) {
+    float soundAt = 0;  // beside the rating button, as the scene file places it
+    for (bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        axle::Platform::setLinksOutOffered(offered);
+        axle::Platform::clearOpenedURLs();
+        openSettings();
+        axle::Node* rating = find("settingsLayer/Level1/RatingBtn");
+        EXPECT_EQ(rating->isVisibleInTree(), offered);
+        EXPECT_EQ(find("MoreGamesBtn")->isVisibleInTree(), offered);
+        if (offered) {
+            soundAt = soundBox()->getPositionX();
+        } else {
+            // The sound box alone takes the middle of the row.
+            EXPECT_FLOAT_EQ(soundBox()->getPositionX(), (soundAt + rating->getPositionX()) / 2);
+            tap(centreOf(rating));
+            stepSeconds(1);
+            EXPECT_FALSE(find("settingsLayer/CalculatorLayer")->isVisible());
+            tapNode("settingsLayer/Level4/Exit");
+            stepSeconds(1);
+            tap(centreOf(find("MoreGamesBtn/btnAdsEN")));
+            stepSeconds(1);
+            EXPECT_TRUE(serviceLines("chartboost").empty());
+            EXPECT_TRUE(axle::Platform::getOpenedURLs().empty());
+        }
+    }
+    axle::Platform::setLinksOutOffered(true);
+}
+
 TEST_F(SettingsLayerTest, RowsSitAtAFifthAndNineTenthsOfTheHeight) {
     openSettings();
     EXPECT_FLOAT_EQ(find("settingsLayer/Level1")->getPositionY(), 128);

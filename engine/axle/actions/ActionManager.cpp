@@ -91,6 +91,11 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
                                                   [target](const Entry& e) { return !e.dead && e.target == target; }));
 }
 
+bool ActionManager::hasActiveActions() const {
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [](const Entry& e) { return !e.dead && e.target->isActive(); });
+}
+
 void ActionManager::update(float dt) {
     ++_walking;
     // Actions started during this walk are appended and first step next frame.

@@ -33,6 +33,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
+    // Whether an action of a node on the stage would step next frame.
+    bool hasActiveActions() const;
     void update(float dt);
     void clear();
 

@@ -23,6 +23,7 @@ View* View::create(const std::string& name, const Rect& frame, float zoom) {
 }
 
 void View::setFrameSize(const Size& size) {
+    Node::markDrawDirty();
     _frameSize = size;
     applyPolicy();
 }
@@ -120,6 +121,7 @@ void Engine::runWithScene(Scene* scene) {
         return;
     }
     _running = scene;
+    Node::markDrawDirty();
     if (scene) {
         if (_sceneEnterHook) _sceneEnterHook(scene);
         scene->onEnter();
@@ -143,6 +145,7 @@ void Engine::swapScenes() {
         AutoreleasePool::shared().drain();
     }
     _running = next;
+    Node::markDrawDirty();
     if (_running) {
         if (_sceneEnterHook) _sceneEnterHook(_running.get());
         _running->onEnter();
@@ -164,6 +167,12 @@ void Engine::step(float dt) {
     ++_frames;
     Clock::advance(dt);
     AutoreleasePool::shared().drain();
+}
+
+double Engine::getSecondsToNextChange() const {
+    if (_pending || _actions->hasActiveActions() || _scheduler->hasActiveUpdates()) return 0;
+    if (_running && _running->hasSystems()) return 0;
+    return _scheduler->secondsToNextTimer();
 }
 
 void Engine::stepFrame() { step(static_cast<float>(_interval)); }

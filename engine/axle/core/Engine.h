@@ -76,6 +76,10 @@ public:
     std::uint64_t getTotalFrames() const { return _frames; }
     double getAnimationInterval() const { return _interval; }
     void setAnimationInterval(double seconds) { _interval = seconds; }
+    // Game seconds until the running scene may change with no input: 0 while a scene waits to
+    // enter, actions run, or per-frame updates or scene systems (physics) are scheduled; the
+    // next timer's time otherwise; infinity when nothing is scheduled. A host may sleep that long.
+    double getSecondsToNextChange() const;
     // A stopped loop makes the host stop calling step().
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }

@@ -35,6 +35,7 @@ Node::~Node() {
 void Node::markTransformDirty() {
     ++_transformVersion;
     ++_transformEpoch;
+    markDrawDirty();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -125,6 +126,7 @@ void Node::setOpacity(std::uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    markDrawDirty();
     _displayedOpacity = static_cast<std::uint8_t>(_opacity * parentOpacity / 255);
     if (!_cascadeOpacity) return;
     for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
@@ -138,6 +140,7 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
+    markDrawDirty();
     _displayedColor = Color3B{static_cast<std::uint8_t>(_color.r * parentColor.r / 255),
                               static_cast<std::uint8_t>(_color.g * parentColor.g / 255),
                               static_cast<std::uint8_t>(_color.b * parentColor.b / 255)};
@@ -167,6 +170,7 @@ bool Node::isVisibleInTree() const {
 void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = ++gArrivalCounter;
+    markDrawDirty();
     if (_parent) _parent->resortChild(this);
 }
 
@@ -178,6 +182,7 @@ void Node::insertChild(Node* child, int z) {
     auto pos =
         std::upper_bound(raw.begin(), raw.end(), z, [](int value, const Node* n) { return value < n->_localZOrder; });
     _children.insert(static_cast<std::size_t>(pos - raw.begin()), child);
+    markDrawDirty();
 }
 
 void Node::resortChild(Node* child) {
@@ -257,6 +262,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->_parent = nullptr;
     onChildRemoved(child);
     _children.eraseObject(child);
+    markDrawDirty();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

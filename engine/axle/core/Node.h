@@ -87,6 +87,10 @@ public:
     std::uint64_t getTransformVersion() const { return _transformVersion; }
     // Bumps on every change of any node's transform: a frame in which it stays put moved nothing.
     static std::uint64_t getTransformEpoch() { return _transformEpoch; }
+    // Bumps on every change to anything drawn (transforms, appearance, pictures, texts, the
+    // tree): a frame that leaves it where it was needs no drawing.
+    static std::uint64_t getDrawEpoch() { return _drawEpoch; }
+    static void markDrawDirty() { ++_drawEpoch; }
 
     // Appearance. Opacity and colour cascade to children only when enabled on this node.
     std::uint8_t getOpacity() const { return _opacity; }
@@ -100,7 +104,10 @@ public:
     bool isCascadeColorEnabled() const { return _cascadeColor; }
     void setCascadeColorEnabled(bool enabled);
     bool isVisible() const { return _visible; }
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible != _visible) markDrawDirty();
+        _visible = visible;
+    }
     // Visible together with every ancestor.
     bool isVisibleInTree() const;
 
@@ -108,7 +115,10 @@ public:
     int getLocalZOrder() const { return _localZOrder; }
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return _globalZOrder; }
-    void setGlobalZOrder(float z) { _globalZOrder = z; }
+    void setGlobalZOrder(float z) {
+        _globalZOrder = z;
+        markDrawDirty();
+    }
     // Monotonic stamp of when the node last took its place among its siblings.
     std::uint64_t getOrderOfArrival() const { return _orderOfArrival; }
 
@@ -227,6 +237,7 @@ private:
     float _skewX = 0, _skewY = 0;
     std::uint64_t _transformVersion = 0;
     inline static std::uint64_t _transformEpoch = 0;
+    inline static std::uint64_t _drawEpoch = 0;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;

@@ -32,6 +32,7 @@ public:
         return nullptr;
     }
     void stepSystems(float dt);
+    bool hasSystems() const { return !_systems.empty(); }
     std::string describe() const override;
 
 public:
@@ -57,7 +58,10 @@ public:
     bool init() override;
     bool initWithColor(const Color4B& color);
     const Color4B& getFillColor() const { return _fill; }
-    void setFillColor(const Color4B& fill) { _fill = fill; }
+    void setFillColor(const Color4B& fill) {
+        markDrawDirty();
+        _fill = fill;
+    }
 
 public:
     ColorLayer() = default;

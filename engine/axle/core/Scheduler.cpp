@@ -1,6 +1,7 @@
 #include "axle/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "axle/core/Node.h"
 
@@ -60,6 +61,21 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 bool Scheduler::isUpdateScheduled(const Node* target) const {
     return std::any_of(_updates.begin(), _updates.end(),
                        [target](const Update& u) { return u.target == target && !u.dead; });
+}
+
+bool Scheduler::hasActiveUpdates() const {
+    return std::any_of(_updates.begin(), _updates.end(),
+                       [](const Update& u) { return !u.dead && u.target->isActive(); });
+}
+
+double Scheduler::secondsToNextTimer() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Timer* t : _timers) {
+        if (t->dead || !t->target->isActive()) continue;
+        double due = t->interval + (t->fired == 0 ? t->firstDelay : 0.0);
+        next = std::min(next, std::max(0.0, due - t->elapsed));
+    }
+    return next;
 }
 
 void Scheduler::update(float dt) {

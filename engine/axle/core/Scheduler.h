@@ -28,6 +28,11 @@ public:
     bool isScheduled(const std::string& key, const Node* target) const;
     bool isUpdateScheduled(const Node* target) const;
 
+    // Whether a per-frame update of a node on the stage would run next frame.
+    bool hasActiveUpdates() const;
+    // Seconds until the first timer of a node on the stage is due; infinity when none is.
+    double secondsToNextTimer() const;
+
     // One frame: per-frame updates in scheduling order, then timers in scheduling order.
     void update(float dt);
     // Drops everything (engine reset between tests).

@@ -24,6 +24,7 @@ struct PlatformState {
     std::map<int, Platform::URLObserver> observers;
     int nextObserver = 1;
     bool desktopOpener = false;
+    bool linksOut = true;
     std::vector<pid_t> openers;
 };
 
@@ -136,6 +137,10 @@ int Platform::addURLObserver(URLObserver observer) {
 void Platform::removeURLObserver(int id) { state().observers.erase(id); }
 
 void Platform::setDesktopOpenerEnabled(bool enabled) { state().desktopOpener = enabled; }
+
+void Platform::setLinksOutOffered(bool offered) { state().linksOut = offered; }
+
+bool Platform::areLinksOutOffered() { return state().linksOut; }
 
 void Platform::waitForOpeners() { reapFinishedOpeners(state(), true); }
 

@@ -45,6 +45,11 @@ public:
     static void setDesktopOpenerEnabled(bool enabled);
     // Blocks until every opener started so far has exited (tests, shutdown).
     static void waitForOpeners();
+
+    // Whether the game offers its ways out to other pages (rating, more games). On by default;
+    // a host that keeps a child in the game (the desktop player's lock) turns it off.
+    static void setLinksOutOffered(bool offered);
+    static bool areLinksOutOffered();
 };
 
 }  // namespace axle

@@ -19,6 +19,7 @@ bool CheckBox::init() {
 }
 
 void CheckBox::loadTextures(const std::string& box, const std::string& mark) {
+    markDrawDirty();
     _box = TextureCache::shared().addImage(box);
     _mark = TextureCache::shared().addImage(mark);
     if (_box) setContentSize(_box->getSize());

@@ -26,7 +26,10 @@ public:
     Texture* getMarkTexture() const { return _mark.get(); }
 
     bool isSelected() const { return _selected; }
-    void setSelected(bool selected) { _selected = selected; }
+    void setSelected(bool selected) {
+        markDrawDirty();
+        _selected = selected;
+    }
     // One handler per check box; a new one replaces the old.
     void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
 

@@ -13,6 +13,7 @@ ImageView* ImageView::create(const std::string& path) {
 }
 
 void ImageView::loadTexture(const std::string& path) {
+    markDrawDirty();
     _texture = TextureCache::shared().addImage(path);
     if (_texture) setContentSize(_texture->getSize());
 }

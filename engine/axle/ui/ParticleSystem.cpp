@@ -149,6 +149,7 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::update(float dt) {
+    if (_active || !_particles.empty()) markDrawDirty();
     for (Particle& p : _particles) {
         p.life -= dt;
         p.velocity += _gravity * dt;

@@ -68,7 +68,10 @@ public:
     PositionType getPositionType() const { return _positionType; }
     void setPositionType(PositionType type) { _positionType = type; }
     Texture* getTexture() const { return _texture.get(); }
-    void setTexture(Texture* texture) { _texture = texture; }
+    void setTexture(Texture* texture) {
+        markDrawDirty();
+        _texture = texture;
+    }
     const Color4B& getStartColor() const { return _startColor; }
     const Color4B& getEndColor() const { return _endColor; }
 

@@ -19,6 +19,7 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(Texture* texture) {
+    markDrawDirty();
     _texture = texture;
     if (texture) setContentSize(texture->getSize());
 }

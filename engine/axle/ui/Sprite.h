@@ -24,8 +24,14 @@ public:
 
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    void setFlippedX(bool flipped) {
+        markDrawDirty();
+        _flippedX = flipped;
+    }
+    void setFlippedY(bool flipped) {
+        markDrawDirty();
+        _flippedY = flipped;
+    }
 
     std::string describe() const override;
 

@@ -33,16 +33,19 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 }
 
 void Text::setString(const std::string& text) {
+    markDrawDirty();
     _text = text;
     remeasure();
 }
 
 void Text::setFontSize(float size) {
+    markDrawDirty();
     _fontSize = size;
     remeasure();
 }
 
 void Text::setFontName(const std::string& name) {
+    markDrawDirty();
     _fontName = name;
     remeasure();
 }

@@ -97,6 +97,8 @@ protected:
         std::string error;
         ASSERT_TRUE(_host.load(library, error)) << error;
         axle::GLContextAttrs attrs = _host.requestContextAttributes();
+        // Real time passes only as the test says: a pass a frame of the game, unless it says otherwise.
+        setup.clock = [this] { return clock; };
         _window = Window::open(setup, attrs, error);
         ASSERT_TRUE(_window) << error;
         if (beforeLaunch) beforeLaunch();
@@ -117,7 +119,11 @@ protected:
         lines.clear();
     }
 
-    Window::Pass pump() { return _window->pumpOnce(_host); }
+    // One pass after `seconds` of real time.
+    Window::Pass pump(double seconds = 1.0 / 60) {
+        clock += seconds;
+        return _window->pumpOnce(_host);
+    }
 
     void push(SDL_Event event) {
         event.common.timestamp = SDL_GetTicks();
@@ -179,6 +185,7 @@ protected:
     const std::filesystem::path& dir() const { return _dir; }
     std::string file(const std::string& name) const { return (_dir / name).string(); }
 
+    double clock = 0;  // the window's real time
     std::vector<Seen> seen;
     std::vector<std::string> lines;   // the test game's log lines
     std::vector<std::string> stored;  // settings written, "key=value"
@@ -415,6 +422,74 @@ TEST_F(WindowTest, TheGameStoresItsSoundSwitchWhenMinimised) {
     EXPECT_EQ(pump(), Window::Pass::Frame);
 }
 
+// The game steps by its fixed interval as often as real time asks, at most a few steps a pass.
+TEST_F(WindowTest, TheGameKeepsToTheClock) {
+    struct Case {
+        const char* name;
+        double seconds;  // real time before the pass
+        int steps;
+    };
+    const std::vector<Case> cases{
+        {"a frame of a 60 Hz display", 1.0 / 60, 1},
+        {"a frame of a 30 Hz display", 1.0 / 30, 2},
+        {"a frame of a 20 Hz display", 1.0 / 20, 3},
+        {"half a frame", 0.5 / 60, 0},
+        {"the other half", 0.5 / 60, 1},
+        {"a stall", 10, Window::kMaxStepsPerPass},
+        {"the frame after a stall", 1.0 / 60, 1},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = frames();
+        pump(c.seconds);
+        EXPECT_EQ(frames() - before, static_cast<std::uint64_t>(c.steps));
+    }
+    // 40 s at 24 frames a second: game time keeps to real time.
+    const double start = _window->gameSeconds();
+    for (int i = 0; i < 40 * 24; ++i) pump(1.0 / 24);
+    EXPECT_NEAR(_window->gameSeconds() - start, 40, 1.0 / 60);
+}
+
+// A frame is drawn when something shown changed, and not otherwise.
+TEST_F(WindowTest, DrawsOnlyWhatChanged) {
+    open();
+    for (int i = 0; i < 5; ++i) pump();
+    const std::uint64_t settled = _window->framesDrawn();
+    for (int i = 0; i < 30; ++i) pump();
+    EXPECT_EQ(_window->framesDrawn(), settled);
+    struct Change {
+        const char* name;
+        std::function<void(axle::Node*)> apply;
+    };
+    const std::vector<Change> changes{
+        {"moved", [](axle::Node* n) { n->setPosition(n->getPosition() + axle::Vec2(1, 0)); }},
+        {"hidden", [](axle::Node* n) { n->setVisible(false); }},
+        {"shown", [](axle::Node* n) { n->setVisible(true); }},
+        {"faded", [](axle::Node* n) { n->setOpacity(100); }},
+        {"tinted",
+         [](axle::Node* n) {
+             n->setColor(axle::Color3B{10, 20, 30});
+         }},
+        {"a child added", [](axle::Node* n) { n->addChild(axle::Node::create(), 0, "added"); }},
+        {"a child removed", [](axle::Node* n) { n->removeChildByName("added"); }},
+    };
+    axle::Node* node = axle::Engine::getInstance()->getRunningScene()->getChildren().raw().front();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = _window->framesDrawn();
+        c.apply(node);
+        pump();
+        pump();
+        EXPECT_EQ(_window->framesDrawn(), before + 1);
+    }
+    // Lost contents are drawn again.
+    const std::uint64_t before = _window->framesDrawn();
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    pump();
+    EXPECT_EQ(_window->framesDrawn(), before + 1);
+}
+
 class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WindowCloseTest, QuitsAfterTheBackground) {
@@ -461,6 +536,9 @@ TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
     EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
     EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_ALWAYS_ON_TOP, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_SKIP_TASKBAR, 0u);
+    EXPECT_EQ(SDL_GetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED), std::string("0"));
 
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     SDL_Event quit{};
@@ -540,6 +618,26 @@ TEST_F(ChildLockTest, APalmOrASlideStartsItOver) {
     finger(SDL_FINGERMOTION, 2, kFar, kFar);
     EXPECT_FALSE(runFor(2));
     EXPECT_TRUE(runFor(1.1));
+}
+
+// Whatever hides the lock's window (a window manager's key, a minimise), it shows itself again.
+TEST_F(ChildLockTest, AHiddenWindowShowsItselfAgain) {
+    open(VROOMLY_TEST_GAME, kioskSetup());
+    SDL_HideWindow(_window->getSdlWindow());
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+    EXPECT_NE(SDL_GetWindowFlags(_window->getSdlWindow()) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_FALSE(_host.isInBackground());
+    EXPECT_EQ(pump(), Window::Pass::Frame);
+}
+
+// The hold counts real seconds: on a slow machine that draws few frames it still takes 3 s.
+TEST_F(ChildLockTest, TheHoldCountsRealSeconds) {
+    open(VROOMLY_TEST_GAME, kioskSetup());
+    down(1, kNear, kNear);
+    down(2, kFar, kFar);
+    for (int pass = 0; pass < 5; ++pass) EXPECT_NE(pump(0.5), Window::Pass::Closed) << pass;
+    EXPECT_LT(_window->gameSeconds(), 1.0);
+    EXPECT_EQ(pump(0.5), Window::Pass::Closed);
 }
 
 // Without a touch screen: both Ctrl keys and no other key. A key held when the window loses
