@@ -37,17 +37,6 @@ constexpr float kTurnedDegrees = 1;
 constexpr float kScaled = 0.02f;
 constexpr int kFaded = 8;
 
-std::string pointText(axle::Vec2 p) {
-    return pointArgument(axle::Vec2(std::round(p.x * 10) / 10, std::round(p.y * 10) / 10));
-}
-
-std::string secondsText(double s) { return secondsArgument(std::round(s * 100) / 100); }
-
-axle::Rect worldBox(const axle::Node* node) {
-    const axle::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(axle::Rect(0, 0, size.width, size.height));
-}
-
 axle::Rect screen() {
     axle::Engine* engine = axle::Engine::getInstance();
     axle::Vec2 origin = engine->getVisibleOrigin();
@@ -320,34 +309,34 @@ void Child::gesture(std::vector<std::string>& lines, bool& touches) {
     std::vector<Spot> touchables, things;
     look(touchables, things);
     axle::Vec2 at = startPoint(touchables, things);
-    std::string a = pointText(at);
+    std::string a = recordPoint(at);
     touches = true;
     int roll = chance(100);
     if (roll < 38) {
         lines = {"down 0 " + a, "up 0 " + a};
     } else if (roll < 72) {
-        lines = {"drag " + a + " " + pointText(endPoint(at, touchables, things)) + " " +
-                 secondsText(uniform(0.3, 1.5))};
+        lines = {"drag " + a + " " + recordPoint(endPoint(at, touchables, things)) + " " +
+                 recordSeconds(uniform(0.3, 1.5))};
     } else if (roll < 84) {
-        lines = {"down 0 " + a, "wait " + secondsText(uniform(0.5, 3)), "up 0 " + a};
+        lines = {"down 0 " + a, "wait " + recordSeconds(uniform(0.5, 3)), "up 0 " + a};
     } else if (roll < 92) {  // two fingers: one drags while the other taps or rests somewhere
         axle::Vec2 to = endPoint(at, touchables, things);
-        std::string other = pointText(startPoint(touchables, things));
+        std::string other = recordPoint(startPoint(touchables, things));
         lines = {"down 1 " + a, "down 2 " + other};
         const int steps = 12 + chance(30);
         const int lift = 1 + chance(steps);  // the resting finger always lifts before the dragging one
         for (int i = 1; i <= steps; ++i) {
             lines.push_back("move 1 " +
-                            pointText(at + (to - at) * (static_cast<float>(i) / static_cast<float>(steps))));
+                            recordPoint(at + (to - at) * (static_cast<float>(i) / static_cast<float>(steps))));
             if (i == lift) lines.push_back("up 2 " + other);
         }
-        lines.push_back("up 1 " + pointText(to));
+        lines.push_back("up 1 " + recordPoint(to));
     } else {
         touches = false;
-        lines = {"wait " + secondsText(uniform(1, 4))};
+        lines = {"wait " + recordSeconds(uniform(1, 4))};
         return;
     }
-    lines.push_back("wait " + secondsText(uniform(0.1, 1)));
+    lines.push_back("wait " + recordSeconds(uniform(0.1, 1)));
 }
 
 void Child::finish() {

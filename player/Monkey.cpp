@@ -109,18 +109,6 @@ void armLastWords() {
     }
 }
 
-// Tenths of a point and hundredths of a second keep the record readable.
-std::string pointText(axle::Vec2 p) {
-    return pointArgument(axle::Vec2(std::round(p.x * 10) / 10, std::round(p.y * 10) / 10));
-}
-
-std::string secondsText(double s) { return secondsArgument(std::round(s * 100) / 100); }
-
-axle::Rect worldBox(const axle::Node* node) {
-    const axle::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(axle::Rect(0, 0, size.width, size.height));
-}
-
 }  // namespace
 
 Monkey::Monkey(HeadlessRunner& runner, Host& host, Setup setup)
@@ -251,17 +239,17 @@ axle::Vec2 Monkey::pick(const std::vector<Spot>& spots) {
 
 void Monkey::gesture(std::vector<std::string>& lines) {
     std::vector<Spot> spots = touchableSpots(true);
-    auto target = [&] { return pointText(chance(10) == 0 ? anywhere() : pick(spots)); };
+    auto target = [&] { return recordPoint(chance(10) == 0 ? anywhere() : pick(spots)); };
     int roll = chance(100);
     if (roll < 34) {  // a tap on something that takes it
         std::string at = target();
         lines = {"down 0 " + at, "up 0 " + at};
     } else if (roll < 48) {  // a drag, mostly from something to anywhere or to something
-        std::string to = pointText(chance(2) ? anywhere() : pick(spots));
-        lines = {"drag " + target() + " " + to + " " + secondsText(seconds(0.05, 1.2))};
+        std::string to = recordPoint(chance(2) ? anywhere() : pick(spots));
+        lines = {"drag " + target() + " " + to + " " + recordSeconds(seconds(0.05, 1.2))};
     } else if (roll < 56) {  // a hold
         std::string at = target();
-        lines = {"down 0 " + at, "wait " + secondsText(seconds(0.1, 2.5)), "up 0 " + at};
+        lines = {"down 0 " + at, "wait " + recordSeconds(seconds(0.1, 2.5)), "up 0 " + at};
     } else if (roll < 64) {  // several fingers at once, lifted in any order, one maybe left down
         int fingers = 2 + chance(4);
         std::vector<int> ids;
@@ -271,7 +259,7 @@ void Monkey::gesture(std::vector<std::string>& lines) {
         }
         for (int i = 0; i < fingers; ++i)
             lines.push_back("move " + std::to_string(ids[static_cast<std::size_t>(chance(fingers))]) + " " +
-                            pointText(chance(2) ? anywhere() : pick(spots)));
+                            recordPoint(chance(2) ? anywhere() : pick(spots)));
         std::shuffle(ids.begin(), ids.end(), _random);
         if (chance(4) == 0) ids.pop_back();
         for (int id : ids) lines.push_back("up " + std::to_string(id) + " " + target());
@@ -289,16 +277,16 @@ void Monkey::gesture(std::vector<std::string>& lines) {
                 break;
         }
     } else if (roll < 71) {  // far off the screen
-        std::string off = pointText(farOff());
-        lines = {"down 0 " + off, "move 0 " + pointText(farOff()), "up 0 " + off};
+        std::string off = recordPoint(farOff());
+        lines = {"down 0 " + off, "move 0 " + recordPoint(farOff()), "up 0 " + off};
     } else if (roll < 73) {  // away and back, sometimes with a finger down, sometimes twice
         if (chance(3) == 0) lines.push_back("down 0 " + target());
         lines.push_back("background");
         if (chance(4) == 0) lines.push_back("background");
-        lines.push_back("wait " + secondsText(seconds(0, 3)));
+        lines.push_back("wait " + recordSeconds(seconds(0, 3)));
         lines.push_back("foreground");
     } else {  // let the story go on
-        lines = {"wait " + secondsText(chance(5) == 0 ? seconds(1, 6) : seconds(0.02, 1))};
+        lines = {"wait " + recordSeconds(chance(5) == 0 ? seconds(1, 6) : seconds(0.02, 1))};
     }
 }
 

@@ -2,7 +2,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+
+#include "Script.h"
+#include "axle/core/Node.h"
+
+namespace vroomly::player {
 
 std::FILE* openPlayRecord(const std::string& path, const std::string& player, unsigned seed, double epoch, int width,
                           int height, const std::string& followed, std::string& error) {
@@ -25,3 +31,16 @@ std::FILE* openPlayRecord(const std::string& path, const std::string& player, un
     std::fflush(record);
     return record;
 }
+
+std::string recordPoint(axle::Vec2 point) {
+    return pointArgument(axle::Vec2(std::round(point.x * 10) / 10, std::round(point.y * 10) / 10));
+}
+
+std::string recordSeconds(double seconds) { return secondsArgument(std::round(seconds * 100) / 100); }
+
+axle::Rect worldBox(const axle::Node* node) {
+    const axle::Size& size = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(axle::Rect(0, 0, size.width, size.height));
+}
+
+}  // namespace vroomly::player

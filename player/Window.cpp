@@ -6,6 +6,7 @@
 
 #include "EventLog.h"
 #include "ExitCode.h"
+#include "GLAttributes.h"
 #include "Host.h"
 #include "SessionRecorder.h"
 #include "axle/core/Engine.h"
@@ -38,12 +39,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     }
     std::unique_ptr<Window> window(new Window());
     window->_setup = setup;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    requestGLAttributes(attrs);
     // The lock asks the window manager to keep it above every other window and out of the task bar.
     Uint32 shape = setup.kiosk ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                      SDL_WINDOW_SKIP_TASKBAR

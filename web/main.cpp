@@ -23,6 +23,7 @@
 
 #include "EventLog.h"
 #include "FontCache.h"
+#include "GLAttributes.h"
 #include "Host.h"
 #include "MixerAudioBackend.h"
 #include "Options.h"
@@ -311,12 +312,7 @@ int main() {
         EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    vroomly::player::requestGLAttributes(attrs);
     double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth || window.innerWidth; });
     double cssHeight = EM_ASM_DOUBLE({ return Module.canvas.clientHeight || window.innerHeight; });
     page->window = SDL_CreateWindow("Vroomly", 0, 0, static_cast<int>(cssWidth), static_cast<int>(cssHeight),
