@@ -107,9 +107,13 @@ axle::Node* IcecreamCarScene::rightPinChild(const std::string& name) const {
     return rightPin ? rightPin->getChildByName(name) : nullptr;
 }
 
-void IcecreamCarScene::initEvents() {
+axle::ScrollView* IcecreamCarScene::panel() const {
     axle::Node* scrollNode = child("ScrollNode");
-    auto* scroll = scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    return scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+}
+
+void IcecreamCarScene::initEvents() {
+    axle::ScrollView* scroll = panel();
     if (!scroll) return;
     for (axle::Node* topping : scroll->getContentChildren())
         if (auto* sprite = dynamic_cast<axle::Sprite*>(topping)) registerTouchesForSprite(sprite);
@@ -232,15 +236,10 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     const axle::Vec2 location = touch->getLocation();
     // The spoon belongs to the finger that took it.
     if (_phase == kSpoonReady && target->getName() == "spoon" && _spoonTouch < 0) {
-        for (const Scoop& scoop : _scoops) {
-            if (!containsInOwnBox(scoop.second, location)) continue;
-            spoonTouchEventHandler(target, location);
-            _spoonTouch = touch->getId();
-            answered();
-            updateHint();
-            return true;
-        }
-        if (AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
+        const bool onAScoop = std::any_of(_scoops.begin(), _scoops.end(), [&location](const Scoop& scoop) {
+            return containsInOwnBox(scoop.second, location);
+        });
+        if (onAScoop || AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
             spoonTouchEventHandler(target, location);
             _spoonTouch = touch->getId();
             answered();
@@ -298,11 +297,7 @@ void IcecreamCarScene::onSpriteTouchEnded(axle::Sprite* target, axle::Touch* tou
         updateHint();
         return;
     }
-    auto found = _dragged.find(touch->getId());
-    if (found == _dragged.end()) return;
-    axle::Sprite* dragged = found->second;
-    _dragged.erase(found);
-    dropTopping(dragged, touch->getLocation());
+    if (axle::Sprite* dragged = takeDragged(touch)) dropTopping(dragged, touch->getLocation());
 }
 
 void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target, axle::Touch* touch) {
@@ -312,11 +307,15 @@ void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target, axle::Touch*
         updateHint();
         return;
     }
+    if (axle::Sprite* dragged = takeDragged(touch)) leaveLying(dragged);
+}
+
+axle::Sprite* IcecreamCarScene::takeDragged(const axle::Touch* touch) {
     auto found = _dragged.find(touch->getId());
-    if (found == _dragged.end()) return;
+    if (found == _dragged.end()) return nullptr;
     axle::Sprite* dragged = found->second;
     _dragged.erase(found);
-    leaveLying(dragged);
+    return dragged;
 }
 
 const IcecreamCarScene::Scoop* IcecreamCarScene::scoopFor(const axle::Vec2& location) const {
@@ -342,14 +341,17 @@ void IcecreamCarScene::dropTopping(axle::Sprite* dragged, const axle::Vec2& loca
         leaveLying(dragged);
         return;
     }
-    // Let go near the scoop, it lands on the ice's edge nearest the finger.
-    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(scoop->second);
-    const float inset = std::min(box.size.width, box.size.height) / 4;
     const axle::Vec2 place = convertToWorldSpace(dragged->getPosition());
-    putOn(*scoop, dragged,
-          box.containsPoint(location) ? place
-                                      : axle::Vec2(std::clamp(place.x, box.getMinX() + inset, box.getMaxX() - inset),
-                                                   std::clamp(place.y, box.getMinY() + inset, box.getMaxY() - inset)));
+    putOn(*scoop, dragged, onTheIce(*scoop, location, place));
+}
+
+axle::Vec2 IcecreamCarScene::onTheIce(const Scoop& scoop, const axle::Vec2& location, const axle::Vec2& place) {
+    // Let go near the scoop, what the finger holds lands on the ice's edge nearest the finger.
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(scoop.second);
+    if (box.containsPoint(location)) return place;
+    const float inset = std::min(box.size.width, box.size.height) / 4;
+    return axle::Vec2(std::clamp(place.x, box.getMinX() + inset, box.getMaxX() - inset),
+                      std::clamp(place.y, box.getMinY() + inset, box.getMaxY() - inset));
 }
 
 void IcecreamCarScene::putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace) {
@@ -389,7 +391,7 @@ void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
     at.x = std::clamp(at.x, size.width / 2, std::max(size.width / 2, visible.width - size.width / 2));
     at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
     topping->setPosition(convertToNodeSpace(at));
-    _lying[topping] = topping;
+    _lying.insert(topping);
     topping->runAction(axle::Sequence::create(axle::DelayTime::create(kFindWaySeconds),
                                               axle::CallFunc::create([this, topping] { findWay(topping); })));
 }
@@ -414,14 +416,13 @@ void IcecreamCarScene::findWay(axle::Sprite* topping) {
 
 void IcecreamCarScene::backToPanel(axle::Sprite* topping) {
     auto source = _sources.find(topping);
-    axle::Node* scrollNode = child("ScrollNode");
-    axle::Node* panel = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
-    if (source == _sources.end() || !panel) {
+    axle::ScrollView* scroll = panel();
+    if (source == _sources.end() || !scroll) {
         letFall(topping);
         return;
     }
     // Where its kind sits in the panel, or the panel's nearest edge when scrolled out of view.
-    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(panel);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(scroll);
     axle::Vec2 home =
         AUtils::convertNodeToWorldSpaceRect(source->second).origin +
         axle::Vec2(source->second->getContentSize().width / 2, source->second->getContentSize().height / 2);
@@ -581,8 +582,7 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     answered();
     enablePanel(false);
     _phase = kSpoonReady;
-    std::vector<axle::Sprite*> lying;
-    for (const auto& entry : _lying) lying.push_back(entry.first);
+    std::vector<axle::Sprite*> lying(_lying.begin(), _lying.end());
     for (axle::Sprite* topping : lying) letFall(topping);
     updateHint();
     if (auto* eat = dynamic_cast<axle::Button*>(sender)) {
@@ -603,13 +603,11 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
 }
 
 void IcecreamCarScene::enablePanel(bool enabled) {
-    if (axle::Node* scrollNode = child("ScrollNode"))
-        if (auto* scroll = scrollNode->getChildByName<axle::ScrollView*>("Scroll")) scroll->setEnabled(enabled);
+    if (axle::ScrollView* scroll = panel()) scroll->setEnabled(enabled);
 }
 
 void IcecreamCarScene::onPanelTouch(axle::Widget::TouchEventType type) {
-    axle::Node* scrollNode = child("ScrollNode");
-    auto* scroll = scrollNode ? scrollNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    axle::ScrollView* scroll = panel();
     if (!scroll) return;
     if (type == axle::Widget::TouchEventType::Began) {
         _panelAtTouch = scroll->getInnerContainerPosition();
@@ -629,14 +627,8 @@ void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
 
 void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
     // Let go near a scoop, the spoon bites the nearest one at its edge.
-    axle::Vec2 location = where;
-    if (const Scoop* near = scoopFor(where)) {
-        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(near->second);
-        const float inset = std::min(box.size.width, box.size.height) / 4;
-        location = axle::Vec2(std::clamp(where.x, box.getMinX() + inset, box.getMaxX() - inset),
-                              std::clamp(where.y, box.getMinY() + inset, box.getMaxY() - inset));
-        if (box.containsPoint(where)) location = where;
-    }
+    const Scoop* near = scoopFor(where);
+    const axle::Vec2 location = near ? onTheIce(*near, where, where) : where;
     for (const auto& [scoop, ice] : _scoops) {
         const axle::Vec2 point = ice->convertToNodeSpace(location);
         if (!ice->getBoundingBox().containsPoint(point)) continue;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "core/AScene.h"
 
 namespace axle {
+class ScrollView;
 class Sprite;
 class Touch;
 }  // namespace axle
@@ -94,6 +96,7 @@ private:
     void onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type);
     void onScoopFilled(axle::Node* scoop);
     void onEatButton(axle::Ref* sender);
+    axle::ScrollView* panel() const;
     void enablePanel(bool enabled);
     // A touch on the panel between the toppings that does not scroll it is nudged when it lifts.
     void onPanelTouch(axle::Widget::TouchEventType type);
@@ -106,6 +109,11 @@ private:
     void dropTopping(axle::Sprite* dragged, const axle::Vec2& location);
     // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
     const Scoop* scoopFor(const axle::Vec2& location) const;
+    // Where something let go at `location` (the finger) with its centre at `place` lands on
+    // the scoop's ice: `place` when the finger is over the ice, else pulled inside its edge.
+    static axle::Vec2 onTheIce(const Scoop& scoop, const axle::Vec2& location, const axle::Vec2& place);
+    // The topping `touch`'s finger carried, no longer carried; null when it carried none.
+    axle::Sprite* takeDragged(const axle::Touch* touch);
     void putOn(const Scoop& scoop, axle::Sprite* dragged, const axle::Vec2& worldPlace);
     // A missed topping lies where it was let go until a finger takes it or it finds its way.
     void leaveLying(axle::Sprite* topping);
@@ -138,7 +146,7 @@ private:
     std::unordered_map<int, axle::Sprite*> _dragged;
     int _spoonTouch = -1;
     // Toppings lying where they were let go, and the panel topping each one came from.
-    std::unordered_map<axle::Sprite*, axle::Sprite*> _lying;
+    std::unordered_set<axle::Sprite*> _lying;
     std::unordered_map<axle::Sprite*, axle::Sprite*> _sources;
     bool _endScheduled = false;
     bool _tapsReady = false;
