@@ -396,43 +396,38 @@ bool TaxiScene::isWithinReach(axle::Vec2 world) const {
 void TaxiScene::glideIntoTrunk(axle::Node* suitcase) {
     axle::Node* trunk = _taxi ? _taxi->getChildByName("Trunk") : nullptr;
     axle::Node* rect = trunk ? trunk->getChildByName("TrunkRect") : nullptr;
-    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
-    if (!rect || !body) return;
-    const axle::Vec2 delta = centreOfBox(AUtils::convertNodeToWorldSpaceRect(rect)) - worldCentre(suitcase);
-    body->setCollisionBitmask(0);
-    body->setGravityEnable(false);
-    body->setVelocity(axle::Vec2(0, 0));
-    _gliding[suitcase] = true;
-    const float seconds = std::clamp(delta.length() / kGlidePointsPerSecond, kShortestGlide, kLongestGlide);
-    suitcase->runAction(axle::Sequence::create(axle::MoveTo::create(seconds, movedBy(suitcase, delta)),
-                                               axle::CallFunc::create([this, suitcase, body] {
-                                                   _gliding.erase(suitcase);
-                                                   body->setGravityEnable(true);
-                                                   // The trunk takes it as it arrives; should no contact come, it is
-                                                   // taken all the same.
-                                                   if (suitcase->isVisible() && _loadedSuitcases < kSuitcasesToLoad)
-                                                       loadSuitcase(suitcase, body);
-                                               })));
+    if (!rect) return;
+    glide(suitcase, centreOfBox(AUtils::convertNodeToWorldSpaceRect(rect)), [this, suitcase](axle::PhysicsBody* body) {
+        // The trunk takes it as it arrives; should no contact come, it is taken all the same.
+        if (suitcase->isVisible() && _loadedSuitcases < kSuitcasesToLoad) loadSuitcase(suitcase, body);
+    });
 }
 
 void TaxiScene::returnToApron(axle::Node* suitcase) {
-    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
     axle::Node* taxiBody = _taxi ? _taxi->getChildByName("yellowtaxi_1") : nullptr;
-    if (!body || !taxiBody) return;
+    if (!taxiBody) return;
     const float taxiLeft = AUtils::convertNodeToWorldSpaceRect(taxiBody).getMinX();
     const axle::Vec2 from = worldCentre(suitcase);
     const axle::Vec2 to(std::clamp(from.x, kApronMargin, std::max(kApronMargin, taxiLeft - kApronMargin)),
                         kGroundTop + kApronDropHeight);
+    glide(suitcase, to, [](axle::PhysicsBody* body) { body->setCollisionBitmask(kSuitcaseCategory); });
+}
+
+void TaxiScene::glide(axle::Node* suitcase, axle::Vec2 to, std::function<void(axle::PhysicsBody*)> arrived) {
+    axle::PhysicsBody* body = axle::PhysicsBody::of(suitcase);
+    if (!body) return;
+    // On its way it passes through everything and nothing pulls it down.
     body->setCollisionBitmask(0);
     body->setGravityEnable(false);
     body->setVelocity(axle::Vec2(0, 0));
-    _gliding[suitcase] = true;
-    const float seconds = std::clamp(from.distance(to) / kGlidePointsPerSecond, kShortestGlide, kLongestGlide);
-    suitcase->runAction(axle::Sequence::create(axle::MoveTo::create(seconds, movedBy(suitcase, to - from)),
-                                               axle::CallFunc::create([this, suitcase, body] {
+    _gliding.insert(suitcase);
+    const axle::Vec2 delta = to - worldCentre(suitcase);
+    const float seconds = std::clamp(delta.length() / kGlidePointsPerSecond, kShortestGlide, kLongestGlide);
+    suitcase->runAction(axle::Sequence::create(axle::MoveTo::create(seconds, movedBy(suitcase, delta)),
+                                               axle::CallFunc::create([this, suitcase, body, arrived] {
                                                    _gliding.erase(suitcase);
                                                    body->setGravityEnable(true);
-                                                   body->setCollisionBitmask(kSuitcaseCategory);
+                                                   arrived(body);
                                                })));
 }
 

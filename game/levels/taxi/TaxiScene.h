@@ -15,7 +15,9 @@
 // nothing answers (before the trunk opens, or on nothing) gets a soft "nudge", and once the
 // trunk is open the arrow shows it again.
 
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "axle/base/Geometry.h"
 #include "axle/base/Ref.h"
@@ -91,6 +93,8 @@ private:
     void glideIntoTrunk(axle::Node* suitcase);
     // Back onto the apron, left of the taxi, where a finger takes it.
     void returnToApron(axle::Node* suitcase);
+    // The suitcase's centre moves to the world point `to`, through everything; then `arrived`.
+    void glide(axle::Node* suitcase, axle::Vec2 to, std::function<void(axle::PhysicsBody*)> arrived);
     void watchLeftSuitcases(float dt);
     // Sound, star and count for a suitcase the trunk has taken; the fifth ends the level.
     void loadSuitcase(axle::Node* suitcase, axle::PhysicsBody* body);
@@ -116,7 +120,7 @@ private:
     // Seconds each suitcase has lain where it does nothing; gliding ones are in `_gliding`.
     std::unordered_map<axle::Node*, float> _idle;
     std::unordered_map<axle::Node*, float> _waiting;  // on the apron within reach, untouched
-    std::unordered_map<axle::Node*, bool> _gliding;
+    std::unordered_set<axle::Node*> _gliding;
     axle::RefPtr<axle::Timeline> _arrowHint;
     bool _touchAnswered = false;
     axle::RefPtr<axle::Timeline> _wheelTimelines[2];
