@@ -310,10 +310,9 @@ bool ChristmasScene::wantsInIntake(const axle::Node* item) const {
 void ChristmasScene::takeIn(axle::Node* item, axle::Node* edge) { onJarAtIntake(item, edge); }
 
 std::pair<axle::Node*, axle::Vec2> ChristmasScene::hintForRefusedTouch() const {
-    if (_state == PressStart) return {_startButton, _startButtonHome};
     if (_state == GrabJar && getLooseItems().empty() && _nextState != PressStart)
         return {child("Tipper"), _tipperParked};
-    return {nullptr, {}};
+    return FactoryScene::hintForRefusedTouch();
 }
 
 void ChristmasScene::onLooseItemsTended() {

@@ -307,12 +307,22 @@ void FactoryScene::sendIntoIntake(axle::Node* item) {
     forgetLoose(item);
     forgetIfDragged(item);
     _state = Busy;
-    setBodyEnabled(item, false);
     const axle::Vec2 mouth = mouthOf(edge);
-    const axle::Vec2 above = parent->convertToNodeSpace(axle::Vec2(mouth.x, mouth.y + kOwnWayHeight));
+    flyOnItsOwn(item, axle::Vec2(mouth.x, mouth.y + kOwnWayHeight),
+                [this, edge](axle::Node* flown) { takeIn(flown, edge); });
+}
+
+void FactoryScene::flyOnItsOwn(axle::Node* item, const axle::Vec2& to, std::function<void(axle::Node*)> landed) {
+    setBodyEnabled(item, false);
+    const axle::Vec2 place = item->getParent()->convertToNodeSpace(to);
     axle::RefPtr<axle::Node> keep(item);
-    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, above)),
-                                           axle::CallFunc::create([this, keep, edge] { takeIn(keep.get(), edge); })));
+    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, place)),
+                                           axle::CallFunc::create([keep, landed] { landed(keep.get()); })));
+}
+
+std::pair<axle::Node*, axle::Vec2> FactoryScene::hintForRefusedTouch() const {
+    if (_state == PressStart) return {_startButton, _startButtonHome};
+    return {nullptr, {}};
 }
 
 void FactoryScene::setupPhysicColisionLogic() {

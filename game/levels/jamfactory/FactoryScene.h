@@ -17,6 +17,7 @@
 // kOwnWaySeconds it flies into its intake by itself (or, when the stage has no use for it,
 // back where it came from). A refused tap gets a short sound.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -174,7 +175,10 @@ protected:
     // A loose item the stage has no use for now goes back where it came from; false: it stays.
     virtual bool sendBack(axle::Node*) { return false; }
     // What a refused tap makes hop (the next thing to touch), with the place it hops from.
-    virtual std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const { return {nullptr, {}}; }
+    // By default the start button, while it waits for its press.
+    virtual std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const;
+    // The item flies by itself to the world point `to`, its body off, and `landed` runs there.
+    void flyOnItsOwn(axle::Node* item, const axle::Vec2& to, std::function<void(axle::Node*)> landed);
     // After each look at the loose items.
     virtual void onLooseItemsTended() {}
     axle::Node* intakeMarker(const std::string& name) const;

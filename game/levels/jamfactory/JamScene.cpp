@@ -351,18 +351,13 @@ bool JamScene::sendBack(axle::Node* item) {
     if (item->getName() != "Apple" || !item->getParent()) return false;
     // An apple beside the machine when the machine has one already: onto the belt, which carries it off.
     forgetIfDragged(item);
-    axle::PhysicsBody* body = axle::PhysicsBody::of(item);
-    if (body) body->setEnabled(false);
-    const axle::Vec2 above = item->getParent()->convertToNodeSpace(kOverTheBelt);
-    axle::RefPtr<axle::Node> keep(item);
-    item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, above)),
-                                           axle::CallFunc::create([this, keep] {
-                                               if (axle::PhysicsBody* back = axle::PhysicsBody::of(keep.get())) {
-                                                   setMasks(back, 1);
-                                                   back->setEnabled(true);
-                                               }
-                                               keep->setLocalZOrder(_appleZOrder);
-                                           })));
+    flyOnItsOwn(item, kOverTheBelt, [this](axle::Node* apple) {
+        if (axle::PhysicsBody* back = axle::PhysicsBody::of(apple)) {
+            setMasks(back, 1);
+            back->setEnabled(true);
+        }
+        apple->setLocalZOrder(_appleZOrder);
+    });
     return true;
 }
 
@@ -375,11 +370,6 @@ float JamScene::beltSpeedFor(const axle::Node* item) const {
         if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
     }
     return 0;
-}
-
-std::pair<axle::Node*, axle::Vec2> JamScene::hintForRefusedTouch() const {
-    if (_state == PressStart) return {_startButton, _startButtonHome};
-    return {nullptr, {}};
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {

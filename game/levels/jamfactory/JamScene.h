@@ -46,7 +46,6 @@ protected:
     axle::Node* intakeFor(const axle::Node* item) const override;
     bool wantsInIntake(const axle::Node* item) const override;
     void takeIn(axle::Node* item, axle::Node* edge) override;
-    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
     float beltSpeedFor(const axle::Node* item) const override;
     bool sendBack(axle::Node* item) override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
