@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "axle/platform/Log.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kChannels = 32;
+// A stopped effect fades out over this long instead of cutting off mid-wave (a click).
+constexpr int kStopFadeMs = 50;
+// Switching tracks: the old one fades out, then the new one fades in.
+constexpr int kMusicFadeOutMs = 200;
+constexpr int kMusicFadeInMs = 100;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -76,18 +82,49 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& file) {
 void MixerAudioBackend::preloadMusic(const std::string& file) { music(file); }
 
 void MixerAudioBackend::playMusic(const std::string& file, bool loop) {
-    if (Mix_Music* m = music(file)) {
-        Mix_PlayMusic(m, loop ? -1 : 1);
-    } else {
+    Mix_Music* m = music(file);
+    _next = {};
+    if (!m) {
         Mix_HaltMusic();
+        return;
     }
+    if (Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        // The track playing fades out first; update() starts this one when it has.
+        _next = {m, loop};
+        Mix_FadeOutMusic(kMusicFadeOutMs);
+        return;
+    }
+    Mix_PlayMusic(m, loop ? -1 : 1);
 }
 
-void MixerAudioBackend::stopMusic() { Mix_HaltMusic(); }
-void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void MixerAudioBackend::startNextMusic(bool fade) {
+    NextMusic next = std::exchange(_next, {});
+    Mix_HaltMusic();
+    if (fade)
+        Mix_FadeInMusic(next.music, next.loop ? -1 : 1, kMusicFadeInMs);
+    else
+        Mix_PlayMusic(next.music, next.loop ? -1 : 1);
+}
+
+void MixerAudioBackend::update(float dt) {
+    (void)dt;
+    if (_next.music && !Mix_PlayingMusic()) startNextMusic(true);
+}
+
+void MixerAudioBackend::stopMusic() {
+    _next = {};
+    Mix_HaltMusic();
+}
+
+void MixerAudioBackend::pauseMusic() {
+    // A switch under way completes at once, paused: nothing fades while paused.
+    if (_next.music) startNextMusic(false);
+    Mix_PauseMusic();
+}
+
 void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
 void MixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
-bool MixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool MixerAudioBackend::isMusicPlaying() const { return (Mix_PlayingMusic() || _next.music) && !Mix_PausedMusic(); }
 
 void MixerAudioBackend::preloadEffect(const std::string& file) { chunk(file); }
 
@@ -101,9 +138,10 @@ unsigned MixerAudioBackend::playEffect(const std::string& file, bool loop, float
     _channelIds[static_cast<std::size_t>(channel)] = id;
     _channelGains[static_cast<std::size_t>(channel)] = gain;
     Mix_Volume(channel, mixerVolume(gain * _effectsVolume));
+    // Centred is full level on both sides (255 is the mixer's unity); a pan lowers the far side only.
     float p = std::clamp(pan, -1.0f, 1.0f);
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(127 * (1 - p))),
-                   static_cast<Uint8>(std::lround(127 * (1 + p))));
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p))),
+                   static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p))));
     return id;
 }
 
@@ -115,8 +153,17 @@ int MixerAudioBackend::channelOf(unsigned id) const {
     return -1;
 }
 
+void MixerAudioBackend::fadeOut(int channel) {
+    _channelIds[static_cast<std::size_t>(channel)] = 0;  // stopped: no longer that effect's
+    // A paused channel is silent already, and its fade would not run until it resumed.
+    if (Mix_Paused(channel))
+        Mix_HaltChannel(channel);
+    else
+        Mix_FadeOutChannel(channel, kStopFadeMs);
+}
+
 void MixerAudioBackend::stopEffect(unsigned id) {
-    if (int channel = channelOf(id); channel >= 0) Mix_HaltChannel(channel);
+    if (int channel = channelOf(id); channel >= 0) fadeOut(channel);
 }
 
 void MixerAudioBackend::pauseEffect(unsigned id) {
@@ -129,7 +176,10 @@ void MixerAudioBackend::resumeEffect(unsigned id) {
 
 void MixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 void MixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
-void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
+void MixerAudioBackend::stopAllEffects() {
+    for (std::size_t i = 0; i < _channelIds.size(); ++i)
+        if (Mix_Playing(static_cast<int>(i))) fadeOut(static_cast<int>(i));
+}
 
 void MixerAudioBackend::setEffectsVolume(float volume) {
     _effectsVolume = volume;

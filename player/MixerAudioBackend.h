@@ -40,8 +40,16 @@ public:
     void resumeAllEffects() override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
+    // Starts a track that waits for the one before it to fade out.
+    void update(float dt) override;
 
 private:
+    struct NextMusic {
+        Mix_Music* music = nullptr;
+        bool loop = false;
+    };
+    void startNextMusic(bool fade);
+    void fadeOut(int channel);
     explicit MixerAudioBackend(Resolver resolve) : _resolve(std::move(resolve)) {}
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
@@ -59,6 +67,7 @@ private:
     std::vector<float> _channelGains;
     unsigned _nextId = 1;
     float _effectsVolume = 1.0f;
+    NextMusic _next;  // the track to start once the one playing has faded out
 };
 
 }  // namespace vroomly::player
