@@ -155,9 +155,9 @@ TEST_F(MixerAudioBackendTest, AStoppedEffectFadesOut) {
     auto buffers = heard.after(std::chrono::milliseconds(200));
     Mix_SetPostMix(nullptr, nullptr);
     ASSERT_FALSE(buffers.empty());
-    EXPECT_TRUE(std::any_of(buffers.begin(), buffers.end(),
-                            [](const auto& b) { return b.first > 1000 && b.first < 15000; }))
-        << "no buffer between full level and silence";
+    EXPECT_TRUE(std::any_of(buffers.begin(), buffers.end(), [](const auto& b) {
+        return b.first > 1000 && b.first < 15000;
+    })) << "no buffer between full level and silence";
     EXPECT_EQ(buffers.back().first, 0);
     backend->stopEffect(id);  // gone: nothing to stop
 }
