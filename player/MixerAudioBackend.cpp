@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "axle/audio/PeakLimiter.h"
 #include "axle/platform/Log.h"
 
 namespace vroomly::player {
@@ -17,9 +18,35 @@ constexpr int kStopFadeMs = 50;
 constexpr int kMusicFadeOutMs = 200;
 constexpr int kMusicFadeInMs = 100;
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// Sounds are added at half level, so a sum of up to twice full scale cannot clip in the mixer;
+// the limiter then brings the sum back up and holds its peaks under full scale.
+constexpr float kHeadroom = 0.5f;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
+}
 
 }  // namespace
+
+// Runs on the device's thread after the mix.
+void MixerAudioBackend::limitMix(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<Output*>(self);
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i + 1 < bytes / 2; i += 2) {
+        float frame[2] = {samples[i] / (32768.0f * kHeadroom), samples[i + 1] / (32768.0f * kHeadroom)};
+        out->limiter.frame(frame, 2);
+        samples[i] = static_cast<Sint16>(std::lround(std::clamp(frame[0], -1.0f, 1.0f) * 32767));
+        samples[i + 1] = static_cast<Sint16>(std::lround(std::clamp(frame[1], -1.0f, 1.0f) * 32767));
+    }
+    if (out->tap) out->tap(out->tapData, stream, bytes);
+}
+
+void MixerAudioBackend::setOutputTap(void (*tap)(void*, Uint8*, int), void* data) {
+    SDL_LockAudio();
+    _output->tap = tap;
+    _output->tapData = data;
+    SDL_UnlockAudio();
+}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(Resolver resolve) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -34,6 +61,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(Resolver resolve) {
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(std::move(resolve)));
+    int frequency = 0, channelsOut = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channelsOut);
+    backend->_output = std::make_unique<Output>(frequency);
+    // The device was opened as 16-bit stereo, and the mixer converts to it.
+    Mix_SetPostMix(&MixerAudioBackend::limitMix, backend->_output.get());
+    Mix_VolumeMusic(mixerVolume(1.0f));
     int channels = Mix_AllocateChannels(kChannels);
     backend->_channelIds.assign(static_cast<std::size_t>(channels), 0);
     backend->_channelGains.assign(static_cast<std::size_t>(channels), 1.0f);
@@ -41,6 +75,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(Resolver resolve) {
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [file, m] : _music)

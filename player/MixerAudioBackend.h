@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "axle/audio/AudioEngine.h"
+#include "axle/audio/PeakLimiter.h"
 
 namespace vroomly::player {
 
@@ -42,6 +43,8 @@ public:
     void setEffectsVolume(float volume) override;
     // Starts a track that waits for the one before it to fade out.
     void update(float dt) override;
+    // Hears what the device is sent, after the limiter (on the device's thread; null stops).
+    void setOutputTap(void (*tap)(void*, Uint8*, int), void* data);
 
 private:
     struct NextMusic {
@@ -68,6 +71,14 @@ private:
     unsigned _nextId = 1;
     float _effectsVolume = 1.0f;
     NextMusic _next;  // the track to start once the one playing has faded out
+    struct Output {
+        explicit Output(int rate) : limiter(rate) {}
+        axle::PeakLimiter limiter;
+        void (*tap)(void*, Uint8*, int) = nullptr;
+        void* tapData = nullptr;
+    };
+    static void limitMix(void* self, Uint8* stream, int bytes);
+    std::unique_ptr<Output> _output;  // used on the device's thread, after the mix
 };
 
 }  // namespace vroomly::player

@@ -127,7 +127,7 @@ TEST_F(MixerAudioBackendTest, EffectsPlayAtTheirOwnLevelAndPanOnlyWhenAsked) {
     ASSERT_EQ(format, AUDIO_S16SYS);
     ASSERT_EQ(channels, 2);
     Heard heard;
-    Mix_SetPostMix(&Heard::listen, &heard);
+    backend->setOutputTap(&Heard::listen, &heard);
     const struct {
         float pan;
         int left, right;
@@ -142,18 +142,18 @@ TEST_F(MixerAudioBackendTest, EffectsPlayAtTheirOwnLevelAndPanOnlyWhenAsked) {
         EXPECT_NEAR(buffers.back().first, c.left, 130);
         EXPECT_NEAR(buffers.back().second, c.right, 130);
     }
-    Mix_SetPostMix(nullptr, nullptr);
+    backend->setOutputTap(nullptr, nullptr);
 }
 
 // Stopping a sound mid-wave fades it out over a few buffers instead of cutting it off.
 TEST_F(MixerAudioBackendTest, AStoppedEffectFadesOut) {
     Heard heard;
-    Mix_SetPostMix(&Heard::listen, &heard);
+    backend->setOutputTap(&Heard::listen, &heard);
     unsigned id = backend->playEffect("half.wav", true, 1, 0, 1);
     heard.after(std::chrono::milliseconds(100));
     backend->stopEffect(id);
     auto buffers = heard.after(std::chrono::milliseconds(200));
-    Mix_SetPostMix(nullptr, nullptr);
+    backend->setOutputTap(nullptr, nullptr);
     ASSERT_FALSE(buffers.empty());
     EXPECT_TRUE(std::any_of(buffers.begin(), buffers.end(), [](const auto& b) {
         return b.first > 1000 && b.first < 15000;
@@ -184,6 +184,22 @@ TEST_F(MixerAudioBackendTest, SwitchingTracksFadesTheOldOneOutFirst) {
     backend->stopMusic();
     backend->update(1 / 60.0f);
     EXPECT_FALSE(backend->isMusicPlaying());
+}
+
+// Three loud effects at once add up to more than full scale: the device gets them under it.
+TEST_F(MixerAudioBackendTest, TheBusiestMomentStaysUnderFullScale) {
+    folder.write("loud.wav", silentWav(29000));
+    Heard heard;
+    backend->setOutputTap(&Heard::listen, &heard);
+    for (int i = 0; i < 3; ++i) backend->playEffect("loud.wav", true, 1, 0, 1);
+    auto buffers = heard.after(std::chrono::milliseconds(200));
+    backend->setOutputTap(nullptr, nullptr);
+    ASSERT_GE(buffers.size(), 3u);
+    for (const auto& [left, right] : buffers) {
+        EXPECT_LE(left, 29300);  // the limiter's ceiling, -1 dBFS
+        EXPECT_LE(right, 29300);
+    }
+    EXPECT_GT(buffers.back().first, 28000) << "held under the ceiling, not pushed far below it";
 }
 
 }  // namespace
