@@ -157,14 +157,15 @@ def chug(seconds, rate_hz, centre, seed, sharp=0.35):
     return [v / top for v in out]
 
 
-def voiced(f0, seconds, formants, attack=0.02, decay=0.6, glide_to=None, vibrato=0.0):
-    """A voice-like tone: the harmonics of f0 shaped by formant peaks [(Hz, width Hz)]."""
+def voiced(f0, seconds, formants, attack=0.02, decay=0.6, glide_to=None, vibrato=0.0, body=0.08):
+    """A voice-like tone: the harmonics of f0 shaped by formant peaks [(Hz, width Hz)], over a
+    falling slope (body) that gives the pitch its weight."""
     harmonics = []
     for k in range(1, 40):
         f = k * f0
         if f >= NYQUIST * 0.9:
             break
-        harmonics.append(sum(math.exp(-((f - c) / w) ** 2) for c, w in formants) + 0.08 / k)
+        harmonics.append(sum(math.exp(-((f - c) / w) ** 2) for c, w in formants) + body / k)
     return tone(f0, seconds, "sine", attack, decay, vibrato=vibrato, glide_to=glide_to, harmonics=harmonics)
 
 

@@ -9,7 +9,7 @@ def snd_ohoho():
     t = Track(1.3)
     for i in range(3):
         t.add(i * 0.38, voiced(175 - i * 8, 0.32, [(500, 160), (850, 220)], 0.02, 0.6,
-                               glide_to=150 - i * 8, vibrato=4), 0.8)
+                               glide_to=150 - i * 8, vibrato=4, body=0.45), 0.8)
     return t
 
 
