@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kChannels = 32;
-// A stopped effect fades out over this long instead of cutting off mid-wave (a click).
+// A stopped effect fades out over this long, sample by sample, instead of cutting off mid-wave (a click).
 constexpr int kStopFadeMs = 50;
 // Switching tracks: the old one fades out, then the new one fades in.
 constexpr int kMusicFadeOutMs = 200;
@@ -71,6 +71,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(Resolver resolve) {
     int channels = Mix_AllocateChannels(kChannels);
     backend->_channelIds.assign(static_cast<std::size_t>(channels), 0);
     backend->_channelGains.assign(static_cast<std::size_t>(channels), 1.0f);
+    backend->_ramps.assign(static_cast<std::size_t>(channels), Ramp{0, std::max(1, frequency * kStopFadeMs / 1000)});
     return backend;
 }
 
@@ -188,13 +189,33 @@ int MixerAudioBackend::channelOf(unsigned id) const {
     return -1;
 }
 
+// On the device's thread: the stopping channel's sound, fading to silence.
+void MixerAudioBackend::rampDown(int channel, void* stream, int bytes, void* self) {
+    (void)channel;
+    auto* ramp = static_cast<Ramp*>(self);
+    auto* samples = static_cast<Sint16*>(stream);
+    for (int i = 0; i + 1 < bytes / 2; i += 2) {
+        float gain = static_cast<float>(ramp->left) / static_cast<float>(ramp->length);
+        samples[i] = static_cast<Sint16>(std::lround(samples[i] * gain));
+        samples[i + 1] = static_cast<Sint16>(std::lround(samples[i + 1] * gain));
+        if (ramp->left > 0) --ramp->left;
+    }
+}
+
 void MixerAudioBackend::fadeOut(int channel) {
-    _channelIds[static_cast<std::size_t>(channel)] = 0;  // stopped: no longer that effect's
+    auto index = static_cast<std::size_t>(channel);
+    _channelIds[index] = 0;  // stopped: no longer that effect's
     // A paused channel is silent already, and its fade would not run until it resumed.
-    if (Mix_Paused(channel))
+    if (Mix_Paused(channel)) {
         Mix_HaltChannel(channel);
-    else
-        Mix_FadeOutChannel(channel, kStopFadeMs);
+        return;
+    }
+    SDL_LockAudio();
+    _ramps[index].left = _ramps[index].length;
+    SDL_UnlockAudio();
+    // The channel's effects go when it ends, so the next sound on it starts without the ramp.
+    Mix_RegisterEffect(channel, &MixerAudioBackend::rampDown, nullptr, &_ramps[index]);
+    Mix_ExpireChannel(channel, kStopFadeMs + 20);
 }
 
 void MixerAudioBackend::stopEffect(unsigned id) {
@@ -212,8 +233,9 @@ void MixerAudioBackend::resumeEffect(unsigned id) {
 void MixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 void MixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
 void MixerAudioBackend::stopAllEffects() {
+    // A channel already fading (its id given up) fades on as it was.
     for (std::size_t i = 0; i < _channelIds.size(); ++i)
-        if (Mix_Playing(static_cast<int>(i))) fadeOut(static_cast<int>(i));
+        if (_channelIds[i] != 0 && Mix_Playing(static_cast<int>(i))) fadeOut(static_cast<int>(i));
 }
 
 void MixerAudioBackend::setEffectsVolume(float volume) {

@@ -53,6 +53,12 @@ private:
     };
     void startNextMusic(bool fade);
     void fadeOut(int channel);
+    // A stopping channel's fade: frames left, of `length`.
+    struct Ramp {
+        int left;
+        int length;
+    };
+    static void rampDown(int channel, void* stream, int bytes, void* self);
     explicit MixerAudioBackend(Resolver resolve) : _resolve(std::move(resolve)) {}
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
@@ -68,6 +74,7 @@ private:
     std::set<std::string> _reported;
     std::vector<unsigned> _channelIds;  // the effect id each channel last started
     std::vector<float> _channelGains;
+    std::vector<Ramp> _ramps;  // one per channel, read on the device's thread while fading
     unsigned _nextId = 1;
     float _effectsVolume = 1.0f;
     NextMusic _next;  // the track to start once the one playing has faded out

@@ -39,21 +39,26 @@ std::string silentWav(std::int16_t level = 0) {
 struct Heard {
     std::mutex lock;
     std::vector<std::pair<int, int>> buffers;  // (left, right)
+    int lastLeft = 0;
+    int biggestStep = 0;  // between two samples on the left, since the last after()
     static void listen(void* self, Uint8* stream, int bytes) {
         auto* heard = static_cast<Heard*>(self);
         const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        std::lock_guard<std::mutex> hold(heard->lock);
         int left = 0, right = 0;
         for (int i = 0; i + 1 < bytes / 2; i += 2) {
             left = std::max(left, std::abs(static_cast<int>(samples[i])));
             right = std::max(right, std::abs(static_cast<int>(samples[i + 1])));
+            heard->biggestStep = std::max(heard->biggestStep, std::abs(samples[i] - heard->lastLeft));
+            heard->lastLeft = samples[i];
         }
-        std::lock_guard<std::mutex> hold(heard->lock);
         heard->buffers.emplace_back(left, right);
     }
     std::vector<std::pair<int, int>> after(std::chrono::milliseconds wait) {
         {
             std::lock_guard<std::mutex> hold(lock);
             buffers.clear();
+            biggestStep = 0;
         }
         std::this_thread::sleep_for(wait);
         std::lock_guard<std::mutex> hold(lock);
@@ -145,7 +150,7 @@ TEST_F(MixerAudioBackendTest, EffectsPlayAtTheirOwnLevelAndPanOnlyWhenAsked) {
     backend->setOutputTap(nullptr, nullptr);
 }
 
-// Stopping a sound mid-wave fades it out over a few buffers instead of cutting it off.
+// Stopping a sound mid-wave fades it out sample by sample instead of cutting it off (a click).
 TEST_F(MixerAudioBackendTest, AStoppedEffectFadesOut) {
     Heard heard;
     backend->setOutputTap(&Heard::listen, &heard);
@@ -153,8 +158,14 @@ TEST_F(MixerAudioBackendTest, AStoppedEffectFadesOut) {
     heard.after(std::chrono::milliseconds(100));
     backend->stopEffect(id);
     auto buffers = heard.after(std::chrono::milliseconds(200));
+    int step = 0;
+    {
+        std::lock_guard<std::mutex> hold(heard.lock);
+        step = heard.biggestStep;
+    }
     backend->setOutputTap(nullptr, nullptr);
     ASSERT_FALSE(buffers.empty());
+    EXPECT_LT(step, 100) << "the level jumps";
     EXPECT_TRUE(std::any_of(buffers.begin(), buffers.end(), [](const auto& b) {
         return b.first > 1000 && b.first < 15000;
     })) << "no buffer between full level and silence";
