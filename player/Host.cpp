@@ -24,8 +24,9 @@
 #ifndef VROOMLY_INSTALLED_CONTENT_DIR
 #define VROOMLY_INSTALLED_CONTENT_DIR "../share/vroomly"
 #endif
-#ifndef VROOMLY_CONTENT_DIR
-#define VROOMLY_CONTENT_DIR "content"
+// Relative too, so that no build's own path is written into the program.
+#ifndef VROOMLY_BUILT_CONTENT_DIR
+#define VROOMLY_BUILT_CONTENT_DIR "../../../content"
 #endif
 
 namespace vroomly::player {
@@ -150,8 +151,9 @@ std::string defaultGameLibrary() {
 std::string defaultContentFolder() {
     std::filesystem::path folder = playerFolder();
     // An installed player reads the installed content only: a checkout left behind is not its content.
-    if (folder.empty() || installedGameLibrary(folder).empty()) return VROOMLY_CONTENT_DIR;
-    return (folder / VROOMLY_INSTALLED_CONTENT_DIR).lexically_normal().string();
+    if (folder.empty()) return "content";
+    const char* relative = installedGameLibrary(folder).empty() ? VROOMLY_BUILT_CONTENT_DIR : VROOMLY_INSTALLED_CONTENT_DIR;
+    return (folder / relative).lexically_normal().string();
 }
 
 }  // namespace vroomly::player
