@@ -19,7 +19,7 @@ jobs=${JOBS:-$(nproc)}
   { tail -n 40 "$out/build.log"; echo "dpkg-buildpackage failed: $out/build.log"; exit 1; }
 deb=build/vroomly_${version}_${arch}.deb
 cp "$out/vroomly_${version}_${arch}.deb" "$deb"
-lintian --pedantic --info --display-experimental "$out/vroomly_${version}_${arch}.changes" >"$out/lintian.txt" 2>&1 || true
+lintian --pedantic -I -E "$out/vroomly_${version}_${arch}.changes" >"$out/lintian.txt" 2>&1 || true
 # Errors and warnings fail; pedantic and informational notes are listed in lintian.txt.
 if grep -E '^[EW]: ' "$out/lintian.txt"; then
   echo "lintian: see $out/lintian.txt"
