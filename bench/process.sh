@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 player=build/release/player/vroomly
 runs=${1:-30}
-core=${VROOMLY_BENCH_CORE:-2}
+# The last core by default (a two-core machine has cores 0 and 1).
+core=${VROOMLY_BENCH_CORE:-$(($(nproc) - 1))}
 menu_script=$(mktemp)
 drawn=$(mktemp -d)
 trap 'rm -rf "$menu_script" "$drawn"' EXIT

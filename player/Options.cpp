@@ -188,14 +188,14 @@ std::string usage(const std::string& program) {
            "                      if any); stops at the level's end and tells its time and the longest\n"
            "                      stretch of touches that nothing answered\n"
            "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
-           "                      as a script\n"
-           "                      that --headless --script replays to the same event log\n"
+           "                      as a script that --headless --script replays to the same event log\n"
            "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"
-           "Exit codes: 0 done, 1 the game failed to start, 2 bad options, files or script lines,\n"
-           "3 a script target that matches nothing or a scene that never came.\n";
+           "Exit codes: 0 done; 1 the game failed to start, a screenshot could not be saved, or the\n"
+           "monkey or the child found a fault; 2 bad options, files or script lines; 3 a script target\n"
+           "that matches nothing or a scene that never came.\n";
 }
 
 std::string defaultSettingsPath() {

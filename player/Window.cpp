@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,15 @@ namespace {
 
 axle::Engine* engine() { return axle::Engine::getInstance(); }
 axle::EventDispatcher* dispatcher() { return engine()->getEventDispatcher(); }
+
+// The icon the package installs, so a task switcher shows it however the game was started.
+void setIcon(SDL_Window* window) {
+    const std::string file = defaultIconFile();
+    SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -46,6 +57,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
                                : SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
                                        setup.height, shape | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window) setIcon(window->_window);
     if (setup.kiosk && window->_window) {
         window->_lock.emplace();
         // Window-manager keys (switching, closing) come to the game, which ignores them.

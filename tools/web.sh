@@ -22,8 +22,12 @@ fi
 cmake --build "$build" --target vroomly-web -j"${VROOMLY_WEB_JOBS:-4}"
 
 site=$build/site
-size=$(cat "$site"/*.wasm "$site"/*.js "$site"/*.data "$site"/*.html "$site"/*.css | gzip -6 | wc -c)
-echo "The page: $site ($(awk "BEGIN { printf \"%.1f\", $size / 1048576 }") MB to download, compressed)"
+# What web/serve.mjs sends: each file gzipped on its own, at level 6; MB of 10^6 bytes.
+size=0
+for f in "$site"/*.wasm "$site"/*.js "$site"/*.data "$site"/*.html "$site"/*.css; do
+  size=$((size + $(gzip -6 -c "$f" | wc -c)))
+done
+echo "The page: $site ($(awk "BEGIN { printf \"%.1f\", $size / 1000000 }") MB to download, compressed)"
 [ "$serve" = 1 ] || exit 0
 
 lan=$(hostname -I 2>/dev/null | awk '{ print $1 }')

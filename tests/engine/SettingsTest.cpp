@@ -159,6 +159,33 @@ TEST_F(SettingsTest, ObserversHearEverySetAsText) {
     EXPECT_EQ(heard, (Heard{{"isSoundDisabled", "true"}, {"isSoundDisabled", "false"}, {"timeFromLastAds", "-30"}}));
 }
 
+// `--settings /dev/null` must not move the null device aside or put a file in its place. A link
+// to it stands in for it here: a rename replaces the link, never the device.
+TEST_F(SettingsTest, APathThatIsNoFileIsNeverMovedAsideOrReplaced) {
+    const struct {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+    } cases[] = {
+        {"a link to the null device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path notAFile = dir.file(std::string("not-a-file-") + c.what);
+        c.make(notAFile);
+        const auto kind = std::filesystem::symlink_status(notAFile).type();
+        settings()->setPath(notAFile.string());
+        settings()->setBool("isSoundDisabled", true);
+        EXPECT_TRUE(settings()->getBool("isSoundDisabled"));
+        EXPECT_TRUE(settings()->flush());
+        EXPECT_EQ(std::filesystem::symlink_status(notAFile).type(), kind);
+        EXPECT_FALSE(std::filesystem::exists(notAFile.string() + ".damaged"));
+        EXPECT_EQ(errorLines(), 0);
+    }
+    EXPECT_TRUE(temps().empty());
+}
+
 TEST_F(SettingsTest, WithoutAPathValuesLiveInMemory) {
     settings()->setPath("");
     settings()->setBool("isSoundDisabled", true);

@@ -122,6 +122,13 @@ bool parseSettings(const std::string& text, std::map<std::string, std::variant<b
     return true;
 }
 
+// A path that names something other than a file (the null device, a folder) is no settings
+// file: it is never moved aside or replaced, and the values live in memory.
+bool isNotAFile(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !fs::is_regular_file(path, ec);
+}
+
 }  // namespace
 
 Settings* Settings::getInstance() {
@@ -137,6 +144,10 @@ void Settings::setPath(const std::string& path) {
 
 void Settings::load() {
     if (_path.empty()) return;
+    if (isNotAFile(_path)) {
+        log::info("Settings path %s is not a file; values are kept in memory only", _path.c_str());
+        return;
+    }
     std::error_code ec;
     removeAbandonedTemps(_path);
     if (!fs::exists(_path, ec)) return;
@@ -193,7 +204,7 @@ void Settings::set(const std::string& key, Stored value, const std::string& text
 }
 
 bool Settings::flush() {
-    if (_path.empty()) return true;
+    if (_path.empty() || isNotAFile(_path)) return true;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : _values) {
         const std::string& key = entry.first;

@@ -4,7 +4,8 @@
 // process's own, path + ".tmp-" + pid, in the same folder; fsync; rename), so a
 // crash leaves either the old or the new file, never a mix, and two processes
 // sharing the file each leave one complete version. A damaged file is moved aside to path + ".damaged", reported in the
-// log, and the values start on their defaults. Without a path, values live in memory.
+// log, and the values start on their defaults. Without a path, or with one that names no file
+// (the null device, a folder), values live in memory.
 
 #include <cstdint>
 #include <functional>
