@@ -5,6 +5,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   nlohmann-json3-dev libchipmunk-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth openbox xdotool x11-utils clang-format clang libclang-rt-dev
   dpkg-dev file desktop-file-utils appstream fontconfig)
+# The texts' check measures them and reads the fonts' glyph tables (tools/check_texts.py).
+packages+=(python3-pil python3-fonttools)
 # Reads inside the uninstrumented physics library show only under valgrind (the memcheck test).
 packages+=(valgrind)
 missing=()
