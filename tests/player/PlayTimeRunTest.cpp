@@ -178,3 +178,33 @@ TEST(PlayTimeRunTest, TheGateInTheEveningAddsTimeOrEndsTheProgram) {
         EXPECT_EQ(scenes(quit), std::vector<std::string>{"GoodnightScene"});
     }
 }
+
+// The window keeps the real clock: the day is today's, and the menu gives way to the evening once
+// the last seconds are played.
+TEST(PlayTimeRunTest, TheWindowOnAnXServerCountsTheLastSecondsAndSingsTheLullaby) {
+#ifndef VROOMLY_DISPLAY_TESTS
+    GTEST_SKIP() << "needs Xvfb: configure with -DVROOMLY_DISPLAY_TESTS=ON";
+#endif
+    PlayerSandbox sandbox;
+    sandbox.launcher = {"xvfb-run", "-a"};
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y%m%d", &local);
+    sandbox.writeFile("settings.json", std::string("{\"playTimeMinutes\": 10, \"playTimeDay\": ") + today +
+                                           ", \"playTimeUsed\": 597}\n");
+    PlayerRun run = sandbox.run({"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seconds", "6",
+                                 "--size", "1024x768", "--events", sandbox.path("events.jsonl")},
+                                {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                                sandbox.path("events.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(scenes(run), (std::vector<std::string>{"MenuScene", "GoodnightScene"}));
+    const double evening = sceneTime(run, "GoodnightScene");
+    EXPECT_GT(evening, 2);
+    EXPECT_LT(evening, 5);
+    bool lullaby = false;
+    for (const auto& e : run.ofType("music")) lullaby |= e["file"] == "Goodnight/lullaby.mp3" && e["action"] == "play";
+    EXPECT_TRUE(lullaby);
+    EXPECT_NE(slurp(sandbox.path("settings.json")).find("\"playTimeUsed\": 60"), std::string::npos);
+}
