@@ -81,7 +81,7 @@ void GoodnightScene::onEnter() {
 
     if (axle::Node* sun = _root->getChildByName("Sun")) {
         sun->runAction(axle::Spawn::create(EaseInOut::create(axle::MoveBy::create(kSunsetSeconds, axle::Vec2(0, -330))),
-                                           axle::TintTo::create(kSunsetSeconds, axle::Color3B(255, 120, 60))));
+                                           axle::TintTo::create(kSunsetSeconds, axle::Color3B{255, 120, 60})));
     }
     if (axle::Node* moon = _root->getChildByName("Moon")) {
         moon->setOpacity(0);
