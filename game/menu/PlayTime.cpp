@@ -7,6 +7,7 @@
 #include "axle/platform/Clock.h"
 #include "axle/platform/Settings.h"
 #include "menu/CalculatorLayer.h"
+#include "menu/PlayTimeLayer.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool PlayTime::isUsedUp() {
 }
 
 void PlayTime::count(double seconds) {
-    if (!isOn() || !(seconds > 0) || CalculatorLayer::isAnyShown()) return;
+    if (!isOn() || !(seconds > 0) || CalculatorLayer::isAnyShown() || PlayTimeLayer::isShown()) return;
     if (isUsedUp()) {
         _over += seconds;
         return;

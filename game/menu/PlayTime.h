@@ -41,7 +41,8 @@ public:
     // Seconds since the time ran out while the current scene played; 0 while time is left.
     static double getSecondsOver() { return _over; }
 
-    // Counts `seconds` of play in the foreground (nothing while off or while a gate shows).
+    // Counts `seconds` of play in the foreground (nothing while off, or while a gate or the
+    // grown-up's choice shows).
     static void count(double seconds);
     // Writes the part not stored yet (the app goes to the background).
     static void store();

@@ -28,6 +28,11 @@ PlayTimeLayer* PlayTimeLayer::find() {
     return nullptr;
 }
 
+bool PlayTimeLayer::isShown() {
+    PlayTimeLayer* layer = find();
+    return layer && layer->isVisible();
+}
+
 bool PlayTimeLayer::show(Mode mode, std::function<void()> chosen, std::function<void()> quit) {
     axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
     if (!scene) return false;

@@ -34,6 +34,8 @@ public:
     static bool show(Mode mode, std::function<void()> chosen, std::function<void()> quit = {});
     // The layer over the running scene, shown or not; null when none was made there.
     static PlayTimeLayer* find();
+    // Whether the choice shows over the running scene (play time does not count then).
+    static bool isShown();
 
     bool init() override;
     void onEnter() override;
