@@ -305,3 +305,40 @@ TEST_F(PlayTimeTest, EveryTextShowsInTheDevicesLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayTimeScreenTest : public PlayTimeTest, public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
+
+// The evening, its gear, and every choice and caption of the grown-up's panel are on the screen.
+TEST_P(PlayTimeScreenTest, TheEveningAndTheChoiceAreWhollyOnTheScreen) {
+    useScreen(GetParam());
+    useUp(10);
+    run(GoodnightScene::createScene());
+    stepSeconds(GoodnightScene::kSunsetSeconds);
+    axle::Node* gear = findAnywhere("SettingsBtn");
+    ASSERT_NE(gear, nullptr);
+    expectOnScreen(gear->getBoundingBox(), "the gear");
+    for (const char* car : {"FireTruck", "Taxi", "IcecreamVan"}) {
+        axle::Node* parked = findAnywhere(std::string("Cars/") + car);
+        ASSERT_NE(parked, nullptr);
+        expectOnScreen(parked->getBoundingBox(), car);
+    }
+    tap(centreOf(gear));
+    stepSeconds(1);
+    solveGate();
+    ASSERT_TRUE(choiceShown());
+    axle::Node* bg = findAnywhere("PlayTimeLayer/BG");
+    for (axle::Node* child : bg->getChildren()) {
+        if (!child->isVisible()) continue;
+        axle::Rect box = child->getBoundingBox();
+        axle::Vec2 corner = bg->convertToWorldSpace(box.origin);
+        axle::Vec2 far = bg->convertToWorldSpace(box.origin + axle::Vec2(box.size.width, box.size.height));
+        expectOnScreen(axle::Rect(corner, axle::Size(far.x - corner.x, far.y - corner.y)), child->getName());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PlayTimeScreenTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
+
+}  // namespace
