@@ -29,6 +29,7 @@ TEXTS = os.path.join(HERE, "texts")
 LANGUAGES = ["en", "ru", "de", "fr", "es", "it", "pt", "pl", "uk", "tr", "zh", "ja"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+NOTO_COPYRIGHT = "/usr/share/doc/fonts-noto-cjk/copyright"
 # Which face of the collection each language's subset is cut from, and the file it goes to.
 CJK = {"zh": (2, "Fonts/VroomlyCJK-SC.otf"), "ja": (0, "Fonts/VroomlyCJK-JP.otf")}
 MINUTES = [10, 15, 20, 30, 45, 60]
@@ -199,7 +200,7 @@ def write_cjk_fonts(tables, out):
 
     for lang, (number, name) in CJK.items():
         used = "".join(text for _, text in strings(tables, lang)) + "0123456789 "
-        font = TTFont(NOTO_CJK, fontNumber=number, lazy=False)
+        font = TTFont(NOTO_CJK, fontNumber=number, lazy=False, recalcTimestamp=False)
         options = subset.Options()
         options.layout_features = ["*"]
         options.name_IDs = ["*"]
@@ -211,6 +212,24 @@ def write_cjk_fonts(tables, out):
         target = os.path.join(out, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         font.save(target)
+    write_font_license(out)
+
+
+def write_font_license(out):
+    """The subsets go with their licence: the SIL Open Font License text from Debian's copyright file."""
+    with open(NOTO_COPYRIGHT, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    start = lines.index("License: SIL-1.1", lines.index("License: SIL-1.1") + 1)
+    text = []
+    for line in lines[start + 1:]:
+        if not line.startswith(" "):
+            break
+        text.append("" if line.strip() == "." else line[1:])
+    files = " and ".join(os.path.basename(n) for _, n in CJK.values())
+    head = ("%s are subsets of Noto Sans CJK Bold (Debian's fonts-noto-cjk), cut by tools/make_texts.py to the\n"
+            "characters the game's texts use.\nCopyright 2010-2012, Google Corporation.\n\n" % files)
+    with open(os.path.join(out, "Fonts", "LICENSE.txt"), "w", encoding="utf-8") as f:
+        f.write(head + "\n".join(text).rstrip() + "\n")
 
 
 def main():
