@@ -208,3 +208,18 @@ TEST(PlayTimeRunTest, TheWindowOnAnXServerCountsTheLastSecondsAndSingsTheLullaby
     EXPECT_TRUE(lullaby);
     EXPECT_NE(slurp(sandbox.path("settings.json")).find("\"playTimeUsed\": 60"), std::string::npos);
 }
+
+// An hour away counts nothing: only the minutes in the foreground do.
+TEST(PlayTimeRunTest, TimeInTheBackgroundCountsNothing) {
+    PlayerSandbox sandbox;
+    sandbox.writeFile("settings.json", "{\"playTimeMinutes\": 10}\n");
+    PlayerRun run =
+        play(sandbox, "wait-scene MenuScene 5\nwait 60\nbackground\nwait 3600\nforeground\nwait 60\n", kNoon);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(scenes(run), std::vector<std::string>{"MenuScene"});
+    int used = -1;
+    for (const auto& e : run.ofType("setting"))
+        if (e["key"] == "playTimeUsed") used = e["value"];
+    EXPECT_GE(used, 115);
+    EXPECT_LE(used, 121);
+}
