@@ -66,16 +66,18 @@ def icon_moon(c):
 def moon():
     s = 140
     c = art.Canvas(s, s)
-    for i in range(8):
-        c.circle(s / 2, s / 2, s / 2 - i * 3, fill=rgba((255, 244, 200), 6 + i * 3))
-    # The crescent: a full face with a second disc carved out of it, laid over the glow.
+    # The crescent: a full face with a second disc carved out of it; its glow is the crescent blurred.
     face = art.Canvas(s, s)
     face.circle(s / 2, s / 2, 44, fill=(255, 240, 170), outline=(236, 210, 120), width=3)
     face.circle(s / 2 - 16, s / 2 + 12, 4, fill=(236, 210, 120))
-    from PIL import ImageDraw
+    from PIL import Image, ImageDraw, ImageFilter
     k = art.SS
     ImageDraw.Draw(face.img).ellipse([(s / 2 + 20 - 38) * k, (s / 2 - 14 - 38) * k, (s / 2 + 20 + 38) * k,
                                       (s / 2 - 14 + 38) * k], fill=(0, 0, 0, 0))
+    alpha = face.img.getchannel("A").filter(ImageFilter.GaussianBlur(10 * k)).point(lambda a: a * 0.55)
+    glow = Image.new("RGBA", face.img.size, (255, 244, 200, 0))
+    glow.putalpha(alpha)
+    c.img.alpha_composite(glow)
     c.img.alpha_composite(face.img)
     return c
 
