@@ -48,7 +48,7 @@ void Host::configure(const Options& options) {
     if (options.lang.empty()) {
         axle::Platform::useSystemLanguage();
     } else {
-        axle::Platform::setLanguage(options.lang == "ru" ? axle::LanguageType::Russian : axle::LanguageType::English);
+        axle::Platform::setLanguage(axle::Platform::languageFromLocale(options.lang));
     }
     // Only a player with a desktop in front of it opens addresses for real.
     axle::Platform::setDesktopOpenerEnabled(!options.headless);

@@ -38,7 +38,12 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--game", [](Options& o, const std::string& v) { return !(o.game = v).empty(); }},
         {"--content", [](Options& o, const std::string& v) { return !(o.content = v).empty(); }},
         {"--settings", [](Options& o, const std::string& v) { return !(o.settings = v).empty(); }},
-        {"--lang", [](Options& o, const std::string& v) { return (o.lang = v) == "en" || v == "ru"; }},
+        {"--lang",
+         [](Options& o, const std::string& v) {
+             for (const char* code : {"en", "ru", "de", "fr", "es", "it", "pt", "pl", "uk", "tr", "zh", "ja"})
+                 if (v == code) return !(o.lang = v).empty();
+             return false;
+         }},
         {"--seed",
          [](Options& o, const std::string& v) {
              unsigned seed = 0;
@@ -167,7 +172,8 @@ std::string usage(const std::string& program) {
            "  --headless          no window, no audio device: frames at 1/60 s, as fast as possible\n"
            "  --content DIR       game content (default: the bundled content)\n"
            "  --settings FILE     stored settings (default: $XDG_DATA_HOME/vroomly/settings.json)\n"
-           "  --lang en|ru        device language (default: from the environment)\n"
+           "  --lang CODE         device language: en ru de fr es it pt pl uk tr zh ja\n"
+           "                      (default: from the environment)\n"
            "  --seed N            makes every source of chance repeatable (0 to 4294967295)\n"
            "  --size WxH          window / frame size in pixels (default: 1136x640)\n"
            "  --script FILE       input script to replay (headless)\n"

@@ -186,6 +186,7 @@ Window::Pass Window::pumpOnce(Host& host) {
     }
     // Behind by more than the steps allowed: that time is let go.
     if (steps == kMaxStepsPerPass && _owed >= interval()) _owed = 0;
+    if (host.getApplication() && host.getApplication()->isQuitRequested()) _quit = true;
     drawIfChanged();
     return steps > 0 ? Pass::Frame : Pass::Idle;
 }

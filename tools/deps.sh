@@ -7,6 +7,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   dpkg-dev file desktop-file-utils appstream fontconfig)
 # The Debian package (tools/package.sh): its build, its checks and its manual page.
 packages+=(debhelper lintian man-db)
+# The texts' check measures them and reads the fonts' glyph tables (tools/check_texts.py).
+packages+=(python3-pil python3-fonttools)
 # Reads inside the uninstrumented physics library show only under valgrind (the memcheck test).
 packages+=(valgrind)
 missing=()

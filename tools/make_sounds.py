@@ -446,6 +446,45 @@ def music_summer():
     return t
 
 
+# A lullaby in three-four, slow and low: a music box over soft pads (role "music").
+LULLABY_BEAT = 60 / 62
+LULLABY_CHORDS = ["C", "F", "C", "G", "C", "F", "G", "C"]
+LULLABY_TUNE = [("E5", 2), ("G5", 1), ("E5", 2), ("D5", 1), ("C5", 2), ("D5", 1), ("E5", 3),
+                ("F5", 2), ("E5", 1), ("D5", 2), ("C5", 1), ("D5", 3), ("-", 3),
+                ("E5", 2), ("G5", 1), ("A5", 2), ("G5", 1), ("E5", 2), ("D5", 1), ("C5", 3)]
+
+
+def music_lullaby():
+    """A soft lullaby of about 23 s that loops without a seam: the goodnight scene's music."""
+    beat = LULLABY_BEAT
+    bar = 3 * beat
+    t = Track(len(LULLABY_CHORDS) * bar, wrap=True)
+    seed = 700
+    for i, name in enumerate(LULLABY_CHORDS):
+        s = i * bar
+        bass, triad = CALM_CHORDS[name]
+        t.add(s, tone(note(bass), bar, "sine", 0.3, 0.9), 0.25)
+        for n in triad:
+            t.add(s, tone(note(n), bar, "sine", 0.6, 0.95, vibrato=2), 0.05)
+        for k, j in enumerate((0, 1, 2)):
+            seed += 1
+            t.add(s + k * beat, pluck(note(triad[j]) * 2, beat * 2, seed, 0.997), 0.06)
+    at = 0.0
+    for n, beats in LULLABY_TUNE:
+        if n != "-":
+            t.add(at, tone(note(n), beats * beat * 0.9, "sine", 0.02, 0.5, harmonics=[1.0, 0.4, 0.15, 0.05]), 0.2)
+        at += beats * beat
+    return t
+
+
+def snd_twinkle():
+    """A soft high twinkle: the goodnight scene's answer to a touch."""
+    t = Track(0.9)
+    for k, n in enumerate(("E6", "G6", "C7")):
+        t.add(k * 0.08, tone(note(n), 0.7, "sine", 0.01, 0.35), 0.25)
+    return t
+
+
 # (path under content/res, what makes it, its role in ROLES, what it sounds like, the node that plays it)
 EFFECTS = [
     ("MenuScene/btn.wav", snd_btn, "click", "button click", "btn"),
@@ -461,12 +500,16 @@ EFFECTS = [
     ("TaxiScene/hedgehogOut.wav", snd_hedgehog_out, "voice", "happy rising squeak", "hedgehogOut"),
     ("TaxiScene/plane01.wav", snd_plane, "engine", "jet whoosh passing by", "plane01"),
     ("Sounds/driver_hello.wav", snd_driver_hello, "voice", "a driver's 'hi!' and a toot", "Driver/hello"),
+    # Quiet on purpose: the evening's sleepy answer to a touch.
+    ("Goodnight/twinkle.wav", snd_twinkle, "refused", "soft high twinkle", "twinkle"),
 ]
 
 MUSIC = [
     ("MenuScene/background1.mp3", music_menu, "music", "calm piece, 69 s loop: pads, plucked arpeggios, slow tune",
      "(background music)"),
     ("Sounds/SummerSidewalk.mp3", music_summer, "music", "plucked summer tune, 64 s loop", "(background music)"),
+    ("Goodnight/lullaby.mp3", music_lullaby, "music", "soft music-box lullaby in three-four, 23 s loop",
+     "(background music)"),
 ]
 
 

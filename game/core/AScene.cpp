@@ -3,6 +3,7 @@
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/core/Engine.h"
+#include "axle/core/Scheduler.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
 #include "axle/scene/SceneReader.h"
@@ -11,6 +12,8 @@
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
 #include "core/Character.h"
+#include "menu/GoodnightScene.h"
+#include "menu/PlayTime.h"
 #include "shell/BalloonLayer.h"
 
 namespace {
@@ -45,7 +48,22 @@ void AScene::onEnter() {
     if (_balloonLayer) _balloonLayer->resetBalloons(30, nullptr);
     if (!_charactersAlive) Character::bringAllToLife(_sceneNode);
     _charactersAlive = true;
+    PlayTime::sceneStarted();
+    countPlayTime();
 }
+
+void AScene::countPlayTime() {
+    axle::Scheduler* scheduler = axle::Engine::getInstance()->getScheduler();
+    if (!PlayTime::isOn() || scheduler->isScheduled("playTime", this)) return;
+    scheduler->schedule(
+        [this](float dt) {
+            PlayTime::count(dt);
+            if (PlayTime::isUsedUp() && givesWayToGoodnight()) GoodnightScene::open();
+        },
+        this, 1.0f, axle::Scheduler::kRepeatForever, 0, "playTime");
+}
+
+bool AScene::givesWayToGoodnight() const { return PlayTime::getSecondsOver() >= PlayTime::kGraceSeconds; }
 
 void AScene::onExit() {
     std::string name = getSceneName();

@@ -40,6 +40,10 @@ public:
     // The level-end hook: starts the balloon layer's celebration, if the scene has one.
     void onLevelEnded();
 
+    // Counts a day's play time while this scene runs, once a second, when a grown-up has set
+    // one; once it is used up and the scene gives way, the goodnight scene comes.
+    void countPlayTime();
+
     axle::Node* getSceneNode() const { return _sceneNode; }
     BalloonLayer* getBalloonLayer() const { return _balloonLayer; }
 
@@ -61,6 +65,10 @@ public:
     static void adopt(axle::Scene* scene, AScene* layer);
 
 protected:
+    // Whether the goodnight scene may replace this one now that the day's time is used up: a
+    // level plays on to its end (it calls the next level), or for a few minutes where it has none.
+    virtual bool givesWayToGoodnight() const;
+
     // What a level needs before it can be played. Each check that fails logs a message naming the
     // file and the node, so init() can fail and the menu stays rather than open a level that cannot
     // end. `path` is names joined by '/', each among the previous node's children.

@@ -26,6 +26,7 @@ constexpr float kShakeReach = 16;
 }  // namespace
 
 CalculatorLayer::~CalculatorLayer() {
+    if (_isShown) --_shown;
     if (_blocker) _blocker->release();
 }
 
@@ -39,8 +40,7 @@ bool CalculatorLayer::init() {
 void CalculatorLayer::onEnter() {
     ColorLayer::onEnter();
     if (axle::Node* bg = background()) {
-        if (axle::Node* caption = bg->getChildByName(AUtils::getLocalisationString("Caption")))
-            caption->setVisible(true);
+        if (axle::Node* caption = AUtils::findLocalisedChild(bg, "Caption")) caption->setVisible(true);
         _restingPlace = bg->getPosition();
     }
     setupButtons();
@@ -53,6 +53,8 @@ void CalculatorLayer::onEnterTransitionDidFinish() {
 }
 
 void CalculatorLayer::ShowCalculatorLayer() {
+    if (!_isShown) ++_shown;
+    _isShown = true;
     setVisible(true);
     axle::Engine::getInstance()->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
@@ -60,6 +62,8 @@ void CalculatorLayer::ShowCalculatorLayer() {
 void CalculatorLayer::HideCalculatorLayer() {
     stopShaking();
     generateSample();
+    if (_isShown) --_shown;
+    _isShown = false;
     setVisible(false);
     axle::Engine::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(this);
 }

@@ -33,6 +33,8 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void ShowCalculatorLayer();
+    // Whether any gate shows (play time does not count then).
+    static bool isAnyShown() { return _shown > 0; }
     // A new sum, then hidden with the blocker paused.
     void HideCalculatorLayer();
     // Replaces any earlier action.
@@ -56,6 +58,8 @@ private:
     void shakeThenNewSum();
     void stopShaking();
 
+    static inline int _shown = 0;
+    bool _isShown = false;
     int _firstAddend = 0;
     int _secondAddend = 0;
     int _sum = 0;

@@ -156,7 +156,7 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
     PlayerSandbox sandbox;
     const std::vector<std::string> bad[] = {
         {"--headless", "--size", "0x640"},
-        {"--headless", "--lang", "fr"},
+        {"--headless", "--lang", "nl"},
         {"--headless", "--seed", "-3"},
         {"--headless", "--epoch", "1e19"},  // past what the game's clock holds
         {"--headless", "--seconds", "1e300"},

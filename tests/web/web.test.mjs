@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  REPORTS, Replay, comparePictures, openPage, parseScript, repo, runNative, startBrowser, startServer,
+  EPOCH, REPORTS, Replay, SEED, comparePictures, openPage, parseScript, repo, runNative, startBrowser, startServer,
+  waitStarted,
 } from "./browser.mjs";
 
 let server, chromium;
@@ -209,5 +210,45 @@ describe("the page", () => {
     await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
     await closeClean(opened);
+  });
+});
+
+describe("a day's play time", () => {
+  test("is kept in the browser's storage: the last seconds end in the evening, and a reload opens on it", async () => {
+    const page = await chromium.browser.newPage();
+    const problems = [];
+    page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+    page.on("pageerror", (e) => problems.push(String(e)));
+    await page.setViewport({ width: 1024, height: 768, hasTouch: true, isLandscape: true });
+    // Five seconds left today (the test page's clock starts at EPOCH), stored before the page's
+    // first start only.
+    await page.evaluateOnNewDocument((epoch) => {
+      if (sessionStorage.getItem("vroomly.test.seeded")) return;
+      sessionStorage.setItem("vroomly.test.seeded", "1");
+      const d = new Date(epoch * 1000);
+      const day = d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+      localStorage.setItem("vroomly.settings", JSON.stringify({ playTimeMinutes: 10, playTimeDay: day, playTimeUsed: 595 }));
+    }, EPOCH);
+    await page.goto(`${server.url}?test=1&seed=${SEED}&epoch=${EPOCH}`, { waitUntil: "load" });
+    await waitStarted(page);
+    const replay = new Replay(page);
+    await replay.run(parseScript("wait-scene MenuScene 5\nwait-scene GoodnightScene 10\nwait 1\n"));
+    const day = await page.evaluate(() => window.vroomly.events);
+    const entered = (name) => day.find((e) => e.type === "scene" && e.name === name)?.t;
+    assert.ok(entered("GoodnightScene") - entered("MenuScene") >= 4.5, "the menu played its last seconds");
+    assert.ok(day.some((e) => e.type === "music" && e.action === "play" && e.file === "Goodnight/lullaby.mp3"));
+    // The log's own scene lines aside, nothing about it reaches the services.
+    const services = reports(day).filter((e) => e.type !== "scene");
+    assert.ok(!services.some((e) => JSON.stringify(e).includes("oodnight")), "nothing about it is reported");
+    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem("vroomly.settings")));
+    assert.ok(kept.playTimeUsed >= 600, JSON.stringify(kept));
+
+    await page.reload({ waitUntil: "load" });
+    await waitStarted(page);
+    await replay.run(parseScript("wait-scene GoodnightScene 1\nwait 1\n"));
+    const again = await page.evaluate(() => window.vroomly.events);
+    assert.deepEqual(again.filter((e) => e.type === "scene").map((e) => e.name), ["GoodnightScene"]);
+    await page.close();
+    assert.deepEqual(problems, [], "errors on the console");
   });
 });

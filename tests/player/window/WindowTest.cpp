@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
+#include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
 #include "axle/platform/Random.h"
 #include "axle/platform/Settings.h"
@@ -701,6 +703,64 @@ TEST_F(ChildLockTest, TheGameAsksItsSumGateBeforeLeaving) {
     for (char digit : std::to_string(first + second)) press(std::string(1, digit));
     press("BtnOK");
     EXPECT_TRUE(runFor(0.1));
+}
+
+// In the evening the lock's corners lead through the gate to the grown-up's choice, whose moon
+// ends the program.
+TEST_F(ChildLockTest, OnADayWhosePlayTimeIsUsedTheCornersLeadToTheChoiceAndTheMoonLeaves) {
+    open(VROOMLY_GAME_LIB, kioskSetup(), [] {
+        std::time_t now = static_cast<std::time_t>(axle::Clock::nowSeconds());
+        std::tm local{};
+        localtime_r(&now, &local);
+        auto* settings = axle::Settings::getInstance();
+        settings->setInteger("playTimeMinutes", 10);
+        settings->setInteger("playTimeDay", (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+        settings->setInteger("playTimeUsed", 600);
+    });
+    EXPECT_FALSE(runFor(0.5));
+    axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+    ASSERT_EQ(scene->getName(), "GoodnightScene");
+    down(1, kFar, kNear);
+    down(2, kNear, kFar);
+    EXPECT_FALSE(runFor(3.1));
+    up(1, kFar, kNear);
+    up(2, kNear, kFar);
+    EXPECT_FALSE(runFor(0.2));
+
+    auto child = [scene](const std::string& name) -> axle::Node* {
+        for (axle::Node* c : scene->getChildren())
+            if (c->getName() == name) return c;
+        return nullptr;
+    };
+    auto press = [&](axle::Node* button) {
+        ASSERT_NE(button, nullptr);
+        axle::Vec2 centre = button->convertToWorldSpace(
+            axle::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+        const float x = centre.x / visible.width, y = 1 - centre.y / visible.height;
+        down(50, x, y);
+        runFor(1.0 / 60);
+        up(50, x, y);
+    };
+    axle::Node* gate = child("CalculatorLayer");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->isVisible());
+    axle::Node* pad = gate->getChildByName("BG");
+    int first = 0, second = 0;
+    const std::string sample = dynamic_cast<axle::Text*>(pad->getChildByName("SampleLb"))->getString();
+    ASSERT_EQ(std::sscanf(sample.c_str(), "%d + %d =", &first, &second), 2) << sample;
+    for (char digit : std::to_string(first + second)) {
+        press(pad->getChildByName(std::string(1, digit)));
+        EXPECT_FALSE(runFor(2.0 / 60));
+    }
+    press(pad->getChildByName("BtnOK"));
+    // Past the gate the choice, not the way out.
+    EXPECT_FALSE(runFor(0.5));
+    axle::Node* choice = child("PlayTimeLayer");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->isVisible());
+    press(choice->getChildByName("BG")->getChildByName("BtnQuit"));
+    EXPECT_TRUE(runFor(0.2));
 }
 
 }  // namespace
