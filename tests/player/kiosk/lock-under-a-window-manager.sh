@@ -76,7 +76,10 @@ check_held() {
 start_lock "$game"
 check_held "start"
 # Its own icon for a task switcher, from the checkout as from an installed package.
-xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -Eq '= 128, 128,|Icon \(128 x 128\)' || fail "the window has no icon of its own"
+has_icon() { xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -Eq '= 128, 128,|Icon \(128 x 128\)'; }
+# A loaded machine may map the window before the window manager has read its icon.
+for _ in $(seq 20); do has_icon && break; sleep 0.2; done
+has_icon || fail "the window has no icon of its own"
 # Every key and combination a window manager or desktop might take, one at a time.
 keys=(alt+F4 Escape ctrl+q ctrl+w Super_L ctrl+alt+BackSpace F11 alt+space ctrl+Escape alt+F2 alt+Tab
     alt+shift+Tab ctrl+alt+Left ctrl+alt+Right ctrl+alt+Up ctrl+alt+Down alt+Escape super+d ctrl+alt+Delete)
