@@ -12,6 +12,7 @@
 #include "core/AUtils.h"
 #include "core/Character.h"
 #include "shell/BalloonLayer.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ const char* timeOnSceneLabel(std::int64_t seconds) {
 
 }  // namespace
 
-AScene::AScene() = default;
+AScene::AScene() : _help(std::make_unique<ChildHelp>(this)) {
+    _help->setNextThing([this] { return nextThing(); });
+}
 
 AScene::~AScene() = default;
 
@@ -45,6 +48,8 @@ void AScene::onEnter() {
     if (_balloonLayer) _balloonLayer->resetBalloons(30, nullptr);
     if (!_charactersAlive) Character::bringAllToLife(_sceneNode);
     _charactersAlive = true;
+    _help->setScene(_sceneNode);
+    _help->start();
 }
 
 void AScene::onExit() {
@@ -52,12 +57,14 @@ void AScene::onExit() {
     _prevSceneName = name;
     std::int64_t seconds = axle::Clock::nowSeconds() - _enterTime;
     AnalyticsHelper::logTimer("Time On Scene", seconds, name, timeOnSceneLabel(seconds));
+    _help->stop();
     Layer::onExit();
 }
 
 std::string AScene::getSceneName() const { return _sceneNode ? _sceneNode->getName() : std::string(); }
 
 void AScene::onLevelEnded() {
+    _help->setOver(true);
     if (_balloonLayer) _balloonLayer->startBalloonsAnimation();
 }
 

@@ -26,15 +26,12 @@
 #include "core/AUtils.h"
 #include "levels/icecream/BoolObject.h"
 #include "levels/icecream/LevelSupport.h"
+#include "shell/ChildHelp.h"
 #include "shell/StarsPanelLayer.h"
 
 namespace {
 
 constexpr float kStencilAlphaThreshold = 0.05f;
-// The hint arrow's size, as the filling's hint, and its place above the scoops, under the overlay.
-constexpr float kHintScale = 0.8f;
-constexpr int kHintZ = 5;
-constexpr float kWiggleSeconds = 0.12f, kWiggleScale = 1.15f;
 
 // Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
 axle::Sprite* centredSprite(axle::Texture* texture) {
@@ -63,6 +60,8 @@ axle::Scene* IcecreamCarScene::createScene() { return AScene::wrapInScene<Icecre
 bool IcecreamCarScene::init() {
     if (!AScene::init()) return false;
     if (!loadSceneFile(kSceneFile)) return false;
+    help().setRefusedSound(_sceneNode, "nudge");
+    help().setArrowAlways(true);
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
     axle::Node* scrollNode = _sceneNode->getChildByName("ScrollNode");
@@ -153,7 +152,6 @@ void IcecreamCarScene::onConeReady() {
                                    if (keep) keep->pause();
                                    arrow->setVisible(false);
                                    initButtons();
-                                   updateHint();
                                })));
 }
 
@@ -175,7 +173,6 @@ void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEvent
     answered();
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
-    updateHint();
 }
 
 void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
@@ -197,7 +194,6 @@ void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
         napkin->setLastFrameCallback([this] {
             _phase = kToppings;
             enablePanel(true);
-            updateHint();
         });
 }
 
@@ -243,7 +239,6 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
             spoonTouchEventHandler(target, location);
             _spoonTouch = touch->getId();
             answered();
-            updateHint();
             return true;
         }
     }
@@ -256,6 +251,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
         target->stopAllActions();
         target->setName("activeSprite");
         _lying.erase(target);
+        help().forgetLoose(target);
         _dragged[touch->getId()] = target;
         answered();
         return true;
@@ -274,7 +270,6 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
 }
 
 void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {
-    if (spoon->getActionByTag(kWiggleTag)) spoon->setScale(1);
     spoon->stopAllActions();
     spoon->setRotation(kSpoonHeldRotation);
     if (axle::Node* parent = spoon->getParent()) spoon->setPosition(parent->convertToNodeSpace(location));
@@ -294,7 +289,6 @@ void IcecreamCarScene::onSpriteTouchEnded(axle::Sprite* target, axle::Touch* tou
         if (touch->getId() != _spoonTouch) return;
         _spoonTouch = -1;
         bite(target, touch->getLocation());
-        updateHint();
         return;
     }
     if (axle::Sprite* dragged = takeDragged(touch)) dropTopping(dragged, touch->getLocation());
@@ -304,7 +298,6 @@ void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target, axle::Touch*
     // A topping whose drag the system ends is left like a miss, not hanging over the scene.
     if (target->getName() == "spoon") {
         if (touch->getId() == _spoonTouch) _spoonTouch = -1;
-        updateHint();
         return;
     }
     if (axle::Sprite* dragged = takeDragged(touch)) leaveLying(dragged);
@@ -374,8 +367,8 @@ void IcecreamCarScene::putOn(const Scoop& scoop, axle::Sprite* dragged, const ax
     }
     _lying.erase(dragged);
     _sources.erase(dragged);
+    help().forgetLoose(dragged);
     dragged->removeFromParent();
-    updateHint();
 }
 
 void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
@@ -392,8 +385,10 @@ void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
     at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
     topping->setPosition(convertToNodeSpace(at));
     _lying.insert(topping);
-    topping->runAction(axle::Sequence::create(axle::DelayTime::create(kFindWaySeconds),
-                                              axle::CallFunc::create([this, topping] { findWay(topping); })));
+    help().watchLoose(topping, kFindWaySeconds, [this](axle::Node* lying, float) {
+        findWay(static_cast<axle::Sprite*>(lying));
+        return true;
+    });
 }
 
 void IcecreamCarScene::findWay(axle::Sprite* topping) {
@@ -440,6 +435,7 @@ void IcecreamCarScene::letFall(axle::Node* topping) {
     auto* sprite = dynamic_cast<axle::Sprite*>(topping);
     _lying.erase(sprite);
     _sources.erase(sprite);
+    help().forgetLoose(topping);
     topping->setName("");
     topping->stopAllActions();
     topping->runAction(axle::Sequence::create(
@@ -447,47 +443,15 @@ void IcecreamCarScene::letFall(axle::Node* topping) {
         axle::RemoveSelf::create()));
 }
 
-void IcecreamCarScene::updateHint() {
-    auto* eat = child("ButtonEatv");
-    auto* spoon = rightPinChild("spoon");
-    if (_phase == kFilling && _tapsReady) {
-        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
-            auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button || !button->isEnabled()) continue;
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(button);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-    } else if (_phase == kToppings) {
-        for (const auto& [scoop, ice] : _scoops) {
-            if (ice->getUserObject()) continue;
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-        if (_filledCount >= kScoopsToFill && eat && eat->isVisible()) {
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(eat);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-    } else if (_phase == kSpoonReady && _spoonTouch < 0 && !_endScheduled && spoon && spoon->isVisible()) {
-        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(spoon);
-        showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-        return;
-    }
-    if (_hint) _hint->setVisible(false);
-}
-
 axle::Node* IcecreamCarScene::nextThing() const {
     if (_phase == kFilling) {
-        axle::Node* first = nullptr;
+        // Before the taps are ready the level's own arrow shows the first one.
+        if (!_tapsReady) return nullptr;
         for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
             auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button) continue;
-            if (!first) first = button;
-            if (button->isEnabled()) return button;
+            if (button && button->isEnabled()) return button;
         }
-        return _tapsReady ? nullptr : first;
+        return nullptr;
     }
     if (_phase == kToppings) {
         for (const auto& [scoop, ice] : _scoops)
@@ -496,7 +460,7 @@ axle::Node* IcecreamCarScene::nextThing() const {
         return eat && eat->isVisible() ? eat : nullptr;
     }
     axle::Node* spoon = rightPinChild("spoon");
-    if (_phase == kSpoonReady && _spoonTouch < 0 && spoon && spoon->isVisible()) return spoon;
+    if (_phase == kSpoonReady && _spoonTouch < 0 && !_endScheduled && spoon && spoon->isVisible()) return spoon;
     return nullptr;
 }
 
@@ -534,41 +498,15 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
             return false;
         }
     }
-    nudge();
+    nudge(location);
     return false;
 }
 
 void IcecreamCarScene::answered() { _answeredFrame = axle::Engine::getInstance()->getTotalFrames(); }
 
-void IcecreamCarScene::nudge() {
-    startNamedSound(_sceneNode, "nudge");
+void IcecreamCarScene::nudge(const axle::Vec2& at) {
     answered();
-    axle::Node* next = nextThing();
-    if (!next || next->getActionByTag(kWiggleTag)) return;
-    const float scale = next->getScale();
-    axle::Action* wiggle = axle::Sequence::create(axle::ScaleTo::create(kWiggleSeconds, scale * kWiggleScale),
-                                                  axle::ScaleTo::create(kWiggleSeconds, scale));
-    wiggle->setTag(kWiggleTag);
-    next->runAction(wiggle);
-}
-
-void IcecreamCarScene::showHintAt(const axle::Vec2& tip) {
-    if (!_hint) {
-        _hint = axle::Node::create();
-        _hint->setName(kHintName);
-        _hint->setScale(kHintScale);
-        axle::Node* arrow = axle::SceneReader::createNodeWithFile(kArrowFile);
-        if (arrow) {
-            _hint->addChild(arrow);
-            if (axle::Timeline* bob = axle::SceneReader::createTimeline(kArrowFile)) {
-                arrow->runAction(bob);
-                bob->playFrom(0, true);
-            }
-        }
-        _sceneNode->addChild(_hint, kHintZ);
-    }
-    _hint->setPosition(_sceneNode->convertToNodeSpace(tip));
-    _hint->setVisible(true);
+    help().refused(at);
 }
 
 void IcecreamCarScene::lightStar() {
@@ -584,7 +522,6 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     _phase = kSpoonReady;
     std::vector<axle::Sprite*> lying(_lying.begin(), _lying.end());
     for (axle::Sprite* topping : lying) letFall(topping);
-    updateHint();
     if (auto* eat = dynamic_cast<axle::Button*>(sender)) {
         eat->setEnabled(false);
         eat->setVisible(false);
@@ -613,7 +550,7 @@ void IcecreamCarScene::onPanelTouch(axle::Widget::TouchEventType type) {
         _panelAtTouch = scroll->getInnerContainerPosition();
     } else if (type != axle::Widget::TouchEventType::Moved &&
                scroll->getInnerContainerPosition().distance(_panelAtTouch) < 1) {
-        nudge();
+        nudge(help().lastTouchAt());
     }
 }
 
@@ -622,7 +559,6 @@ void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
     spoon->setVisible(true);
     icecream::playTimeline(spoon, kSceneFile, "spoonHint", false);
     registerTouchesForSprite(spoon);
-    updateHint();
 }
 
 void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
@@ -661,9 +597,6 @@ void IcecreamCarScene::returnSpoon(axle::Sprite* spoon) {
         spoon->runAction(axle::Sequence::create(
             axle::Spawn::create(axle::MoveTo::create(kSpoonReturnSeconds, axle::Vec2(kSpoonRestX, kSpoonRestY)),
                                 axle::RotateTo::create(kSpoonReturnSeconds, kSpoonRestRotation)),
-            axle::CallFunc::create([this] {
-                _phase = kSpoonReady;
-                updateHint();
-            })));
+            axle::CallFunc::create([this] { _phase = kSpoonReady; })));
     });
 }

@@ -8,14 +8,13 @@
 // sprite per bite); a bite on a decorated scoop lights a star. 5 s after a bite that
 // leaves more than five stars lit, the balloons fly.
 //
-// For a child alone: a bobbing arrow ("hintArrow") points at the next scoop still without a
-// topping, then at the eat button, then at the spoon. A topping let go near a scoop lands on
-// the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
-// after a few seconds glides onto the next bare scoop (or back into the panel when there is
-// none). Each finger moves only what it took. The panel scrolls only while it is uncovered.
-// A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a decorated
-// scoop once the eat button shows starts the eating; the spoon let go near a scoop bites
-// the nearest one. Any other touch gets a soft "nudge" and a wiggle of what comes next.
+// For a child alone, the level's help points a bobbing arrow ("hintArrow") at the next cream
+// tap, the next scoop still without a topping, then the eat button, then the spoon. A topping let go near a scoop lands
+// on the nearest one; let go elsewhere it lies where it was let go, to be taken again, and after a few seconds glides
+// onto the next bare scoop (or back into the panel when there is none). Each finger moves only what it took. The panel
+// scrolls only while it is uncovered. A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a
+// decorated scoop once the eat button shows starts the eating; the spoon let go near a scoop bites the nearest one. Any
+// other touch goes to the help: a soft "nudge" and a jump of the arrow.
 
 #include <cstdint>
 #include <unordered_map>
@@ -58,8 +57,6 @@ public:
     // scoop, or back into the panel when every scoop has one.
     static constexpr float kFindWaySeconds = 3;
     static constexpr float kFindWayGlideSeconds = 0.5f;
-    static constexpr const char* kHintName = "hintArrow";
-    static constexpr int kWiggleTag = 61;
 
     using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
 
@@ -90,6 +87,8 @@ public:
     int getFilledCount() const { return _filledCount; }
     const std::vector<Scoop>& getScoops() const { return _scoops; }
     StarsPanelLayer* getStarsPanel() const { return _starsPanel; }
+    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
+    axle::Node* nextThing() const override;
 
 private:
     void onConeReady();
@@ -120,15 +119,10 @@ private:
     void findWay(axle::Sprite* topping);
     void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
-    // The bobbing arrow over what the child does next, or hidden when there is nothing to show.
-    void updateHint();
-    void showHintAt(const axle::Vec2& tip);
-    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
-    axle::Node* nextThing() const;
     // A touch that nothing else took.
     bool onLevelTouchBegan(axle::Touch* touch);
     bool onGameMenu(const axle::Vec2& location) const;
-    void nudge();
+    void nudge(const axle::Vec2& at);
     void answered();
     void bite(axle::Sprite* spoon, const axle::Vec2& location);
     void returnSpoon(axle::Sprite* spoon);
@@ -152,5 +146,4 @@ private:
     bool _tapsReady = false;
     std::uint64_t _answeredFrame = 0;
     axle::Vec2 _panelAtTouch;
-    axle::Node* _hint = nullptr;
 };

@@ -309,10 +309,17 @@ bool ChristmasScene::wantsInIntake(const axle::Node* item) const {
 
 void ChristmasScene::takeIn(axle::Node* item, axle::Node* edge) { onJarAtIntake(item, edge); }
 
-std::pair<axle::Node*, axle::Vec2> ChristmasScene::hintForRefusedTouch() const {
-    if (_state == GrabJar && getLooseItems().empty() && _nextState != PressStart)
-        return {child("Tipper"), _tipperParked};
-    return FactoryScene::hintForRefusedTouch();
+axle::Node* ChristmasScene::stageThing() const {
+    switch (_state) {
+        case TipperArrive:
+            return child("Bag");
+        case GrabJar:
+            return _nextState != PressStart ? child("Tipper") : nullptr;
+        case GiftShown:
+            return _gift;
+        default:
+            return nullptr;
+    }
 }
 
 void ChristmasScene::onLooseItemsTended() {

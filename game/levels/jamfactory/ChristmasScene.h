@@ -58,7 +58,7 @@ protected:
     axle::Node* intakeFor(const axle::Node* item) const override;
     bool wantsInIntake(const axle::Node* item) const override;
     void takeIn(axle::Node* item, axle::Node* edge) override;
-    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
+    axle::Node* stageThing() const override;
     void onLooseItemsTended() override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;

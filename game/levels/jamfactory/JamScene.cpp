@@ -362,14 +362,45 @@ bool JamScene::sendBack(axle::Node* item) {
 }
 
 float JamScene::beltSpeedFor(const axle::Node* item) const {
-    if (_appleTakenFromLoad || item->getName() != "Apple") return kConveyorSpeed;
-    // Until the child has taken an apple of this load, the belt keeps the last one: however
-    // slow the child, one waits to be taken instead of a new load each time.
+    if (_appleTakenFromLoad || item->getName() != "Apple" || item->getPositionX() > kWaitingAppleX)
+        return kConveyorSpeed;
+    // Until the child has taken an apple of this load, the belt keeps the last one in view:
+    // however slow the child, one waits to be taken instead of a new load each time.
     for (axle::Node* apple : _apples) {
         const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
-        if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
+        if (apple != item && body && body->getCategoryBitmask() == 1 && apple->getPositionX() > item->getPositionX())
+            return kConveyorSpeed;
     }
     return 0;
+}
+
+axle::Node* JamScene::stageThing() const {
+    switch (_state) {
+        case TipperArrive:
+        case Wash:
+        case PlatformDown:
+            return child("Pool");
+        case TipperUnload:
+        case TipperLeave:
+            return child("Tipper");
+        case PlatformUp:
+            return child("Platform");
+        case GrabApple: {
+            // The apple the belt keeps longest: the rightmost on the belt.
+            axle::Node* waiting = nullptr;
+            for (axle::Node* apple : _apples) {
+                const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+                if (body && body->getCategoryBitmask() == 1 &&
+                    (!waiting || apple->getPositionX() > waiting->getPositionX()))
+                    waiting = apple;
+            }
+            return waiting;
+        }
+        case GrabJar:
+            return _cupboardJars.empty() ? nullptr : _cupboardJars.front();
+        default:
+            return nullptr;
+    }
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {
