@@ -106,7 +106,10 @@ int Child::run() {
     while (!_over && _frame - _startFrame < limit) {
         lines.clear();
         bool touches = false;
-        gesture(lines, touches);
+        if (_setup.toddler)
+            toddlerGesture(lines, touches);
+        else
+            gesture(lines, touches);
         Gesture g;
         g.first = _frame + 1;
         for (std::size_t i = 0; i < lines.size() && !_over; ++i) {
@@ -337,6 +340,101 @@ void Child::gesture(std::vector<std::string>& lines, bool& touches) {
         return;
     }
     lines.push_back("wait " + recordSeconds(uniform(0.1, 1)));
+}
+
+axle::Vec2 Child::beside(axle::Vec2 point, double near, double far) {
+    const double angle = uniform(0, 2 * 3.14159265358979);
+    const double distance = uniform(near, far);
+    axle::Vec2 p = point + axle::Vec2(static_cast<float>(std::cos(angle) * distance),
+                                      static_cast<float>(std::sin(angle) * distance));
+    axle::Rect view = screen();
+    p = axle::Vec2(std::clamp(p.x, view.getMinX() + 1, view.getMaxX() - 1),
+                   std::clamp(p.y, view.getMinY() + 1, view.getMaxY() - 1));
+    return onMenuButton(p) ? point : p;
+}
+
+// A finger moving from `from` to `to` a frame at a time, straying up to `wander` points.
+void Child::path(std::vector<std::string>& lines, int finger, axle::Vec2 from, axle::Vec2 to, double seconds,
+                 double wander) {
+    const auto steps = std::max(2L, std::lround(seconds / HeadlessRunner::kFrameSeconds));
+    axle::Vec2 stray;
+    const std::string name = std::to_string(finger);
+    for (long i = 1; i <= steps; ++i) {
+        stray = stray * 0.9f + axle::Vec2(static_cast<float>(uniform(-wander, wander)) * 0.1f,
+                                          static_cast<float>(uniform(-wander, wander)) * 0.1f);
+        axle::Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (i < steps) at = at + stray;
+        axle::Rect view = screen();
+        at = axle::Vec2(std::clamp(at.x, view.getMinX(), view.getMaxX()),
+                        std::clamp(at.y, view.getMinY(), view.getMaxY()));
+        lines.push_back("move " + name + " " + recordPoint(at));
+    }
+}
+
+void Child::toddlerGesture(std::vector<std::string>& lines, bool& touches) {
+    // Now and then it only watches, for a long while.
+    if (chance(100) < 8) {
+        touches = false;
+        lines = {"wait " + recordSeconds(uniform(10, 20))};
+        return;
+    }
+    std::vector<Spot> touchables, things;
+    look(touchables, things);
+    // What it sees; it knows nothing of what answers.
+    auto seen = [&]() -> axle::Vec2 {
+        if (things.empty()) return somewhere();
+        const Spot& spot = things[static_cast<std::size_t>(chance(static_cast<int>(things.size())))];
+        const axle::Vec2 on = pointIn(spot);
+        // As often beside the thing as on it: 20 to 60 points off.
+        return chance(2) == 0 ? on : beside(on, 20, 60);
+    };
+    touches = true;
+    int roll = chance(100);
+    if (roll < 30) {  // a tap, sometimes the same place again and again
+        const axle::Vec2 at = seen();
+        const int taps = chance(4) == 0 ? 2 + chance(3) : 1;
+        for (int i = 0; i < taps; ++i) {
+            const std::string a = recordPoint(beside(at, 0, 8));
+            lines.insert(lines.end(), {"down 0 " + a, "wait " + recordSeconds(uniform(0.05, 0.3)), "up 0 " + a});
+            if (i + 1 < taps) lines.push_back("wait " + recordSeconds(uniform(0.3, 0.8)));
+        }
+    } else if (roll < 65) {  // a slow drag, from a thing or from nowhere, that misses its end
+        const axle::Vec2 from = chance(5) == 0 ? somewhere() : seen();
+        axle::Vec2 goal = seen();
+        const int miss = chance(3);
+        if (miss == 0) goal = from + (goal - from) * static_cast<float>(uniform(0.4, 0.8));  // stops short
+        if (miss == 1) goal = from + (goal - from) * static_cast<float>(uniform(1.1, 1.5));  // overshoots
+        const axle::Rect view = screen();
+        goal = axle::Vec2(std::clamp(goal.x, view.getMinX(), view.getMaxX()),
+                          std::clamp(goal.y, view.getMinY(), view.getMaxY()));
+        lines.push_back("down 0 " + recordPoint(from));
+        path(lines, 0, from, goal, uniform(0.6, 2.5), miss == 2 ? 150 : 30);
+        if (chance(3) == 0) lines.push_back("wait " + recordSeconds(uniform(0.2, 1)));
+        lines.push_back("up 0 " + recordPoint(goal));
+    } else if (roll < 80) {  // a long press
+        const std::string a = recordPoint(seen());
+        lines = {"down 0 " + a, "wait " + recordSeconds(uniform(0.8, 4)), "up 0 " + a};
+    } else {  // a palm: three to five fingers, pressed, maybe pushed a little, lifted
+        const axle::Vec2 centre = seen();
+        const int fingers = 3 + chance(3);
+        std::vector<axle::Vec2> at;
+        for (int f = 0; f < fingers; ++f) {
+            at.push_back(beside(centre, 10, 60));
+            lines.push_back("down " + std::to_string(f + 1) + " " + recordPoint(at.back()));
+        }
+        const axle::Vec2 push(static_cast<float>(uniform(-40, 40)), static_cast<float>(uniform(-40, 40)));
+        const auto steps = 6 + chance(40);
+        for (int i = 1; i <= steps; ++i)
+            for (int f = 0; f < fingers; ++f)
+                if (i % fingers == f)
+                    lines.push_back("move " + std::to_string(f + 1) + " " +
+                                    recordPoint(at[static_cast<std::size_t>(f)] +
+                                                push * (static_cast<float>(i) / static_cast<float>(steps))));
+        for (int f = fingers - 1; f >= 0; --f)
+            lines.push_back("up " + std::to_string(f + 1) + " " + recordPoint(at[static_cast<std::size_t>(f)] + push));
+    }
+    // Slow: a pause of one to four seconds before the next try.
+    lines.push_back("wait " + recordSeconds(uniform(1, 4)));
 }
 
 void Child::finish() {

@@ -413,7 +413,7 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
 
     tap(nowhere);
     EXPECT_EQ(plays(kNudge), 4);
-    EXPECT_TRUE(wiggling(level->getScoops()[0].first)) << "the bare scoop";
+    EXPECT_TRUE(wiggling(level->getScoops()[0].second)) << "the bare scoop";
     const axle::Rect panel = AUtils::convertNodeToWorldSpaceRect(find("ScrollNode/Scroll"));
     stepSeconds(0.5f);
     tap(Vec2(panel.getMinX() + 8, panel.getMidY()));

@@ -232,8 +232,9 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     const axle::Vec2 location = touch->getLocation();
     // The spoon belongs to the finger that took it.
     if (_phase == kSpoonReady && target->getName() == "spoon" && _spoonTouch < 0) {
+        // A touch on a scoop or its cone bites it.
         const bool onAScoop = std::any_of(_scoops.begin(), _scoops.end(), [&location](const Scoop& scoop) {
-            return containsInOwnBox(scoop.second, location);
+            return containsInOwnBox(scoop.second, location) || columnOf(scoop).containsPoint(location);
         });
         if (onAScoop || AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
             spoonTouchEventHandler(target, location);
@@ -244,8 +245,13 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     }
     if (_phase != kToppings || _dragged.count(touch->getId())) return false;
 
+    // However small its picture, a topping takes a finger that lands within a target this large.
     const axle::Size& size = target->getContentSize();
-    if (!axle::Rect(0, 0, size.width, size.height).containsPoint(target->convertToNodeSpace(location))) return false;
+    const axle::Vec2 inTopping = target->convertToNodeSpace(location);
+    const float halfWidth = std::max(size.width, kToppingTarget) / 2,
+                halfHeight = std::max(size.height, kToppingTarget) / 2;
+    if (std::abs(inTopping.x - size.width / 2) > halfWidth || std::abs(inTopping.y - size.height / 2) > halfHeight)
+        return false;
     if (_lying.count(target)) {
         // Taken again where it lies.
         target->stopAllActions();
@@ -328,8 +334,45 @@ const IcecreamCarScene::Scoop* IcecreamCarScene::scoopFor(const axle::Vec2& loca
     return nearest;
 }
 
+axle::Rect IcecreamCarScene::columnOf(const Scoop& scoop) {
+    axle::Rect column = AUtils::convertNodeToWorldSpaceRect(scoop.second);
+    if (const axle::Node* button = scoop.first->getParent())
+        if (const axle::Node* cone = button->getChildByName("wafercone"))
+            column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(cone));
+    return column;
+}
+
+bool IcecreamCarScene::overTheCones(const axle::Vec2& location) const {
+    if (_scoops.empty()) return false;
+    axle::Rect area = columnOf(_scoops.front());
+    for (const Scoop& scoop : _scoops) area = area.unionWith(columnOf(scoop));
+    return location.x >= area.getMinX() - kConesMargin && location.x <= area.getMaxX() + kConesMargin &&
+           location.y >= area.getMinY() && location.y <= area.getMaxY() + kNearScoop;
+}
+
+const IcecreamCarScene::Scoop* IcecreamCarScene::nearestAcross(const axle::Vec2& location, bool bare) const {
+    const Scoop* nearest = nullptr;
+    float best = 0;
+    for (const Scoop& scoop : _scoops) {
+        if (bare && scoop.second->getUserObject()) continue;
+        const float distance = std::abs(columnOf(scoop).getMidX() - location.x);
+        if (!nearest || distance < best) {
+            nearest = &scoop;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void IcecreamCarScene::dropTopping(axle::Sprite* dragged, const axle::Vec2& location) {
+    // On a scoop's ice it lands there; anywhere else over the cones, on the nearest scoop
+    // still bare (else on the nearest).
     const Scoop* scoop = scoopFor(location);
+    const bool onIce = scoop && AUtils::convertNodeToWorldSpaceRect(scoop->second).containsPoint(location);
+    if (!onIce && overTheCones(location)) {
+        scoop = nearestAcross(location, true);
+        if (!scoop) scoop = nearestAcross(location, false);
+    }
     if (!scoop) {
         leaveLying(dragged);
         return;
@@ -455,7 +498,7 @@ axle::Node* IcecreamCarScene::nextThing() const {
     }
     if (_phase == kToppings) {
         for (const auto& [scoop, ice] : _scoops)
-            if (!ice->getUserObject()) return scoop;
+            if (!ice->getUserObject()) return ice;
         axle::Node* eat = child("ButtonEatv");
         return eat && eat->isVisible() ? eat : nullptr;
     }
@@ -478,25 +521,41 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
     const axle::Vec2 location = touch->getLocation();
     if (_answeredFrame == frame || onGameMenu(location)) return false;
     if (_phase == kFilling && _tapsReady) {
-        // The empty cone, or the place its scoop will fill, is as good as its tap.
+        // Anywhere over the cones, the places their scoops fill and the taps, a touch presses
+        // the nearest tap still to press: a small finger lands beside what it means.
+        axle::Rect area;
+        axle::Button* nearest = nullptr;
+        float best = 0;
         for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
             auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button || !button->isEnabled()) continue;
+            if (!button) continue;
             axle::Rect column = AUtils::convertNodeToWorldSpaceRect(button);
             for (axle::Node* part : button->getChildren())
                 column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(part));
-            if (!column.containsPoint(location)) continue;
-            onCreamButton(button, axle::Widget::TouchEventType::Began);
+            area = area.size.width > 0 ? area.unionWith(column) : column;
+            // A tap pressed already presses nothing: it has filled its scoop.
+            if (!button->isEnabled() && AUtils::convertNodeToWorldSpaceRect(button).containsPoint(location)) {
+                area = axle::Rect();
+                nearest = nullptr;
+                break;
+            }
+            const float distance = std::abs(column.getMidX() - location.x);
+            if (button->isEnabled() && (!nearest || distance < best)) {
+                nearest = button;
+                best = distance;
+            }
+        }
+        if (nearest && location.x >= area.getMinX() - kConesMargin && location.x <= area.getMaxX() + kConesMargin &&
+            location.y >= area.getMinY() && location.y <= area.getMaxY()) {
+            onCreamButton(nearest, axle::Widget::TouchEventType::Began);
             return false;
         }
     }
     axle::Node* eat = child("ButtonEatv");
-    if (_phase == kToppings && eat && eat->isVisible()) {
-        for (const auto& [scoop, ice] : _scoops) {
-            if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
-            onEatButton(eat);
-            return false;
-        }
+    if (_phase == kToppings && eat && eat->isVisible() && overTheCones(location)) {
+        // Every scoop decorated: a touch on them, or their cones, starts the eating.
+        onEatButton(eat);
+        return false;
     }
     nudge(location);
     return false;
@@ -562,8 +621,8 @@ void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
 }
 
 void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
-    // Let go near a scoop, the spoon bites the nearest one at its edge.
-    const Scoop* near = scoopFor(where);
+    // Let go near a scoop, or anywhere over the cones, the spoon bites the nearest one at its edge.
+    const Scoop* near = overTheCones(where) ? nearestAcross(where, false) : scoopFor(where);
     const axle::Vec2 location = near ? onTheIce(*near, where, where) : where;
     for (const auto& [scoop, ice] : _scoops) {
         const axle::Vec2 point = ice->convertToNodeSpace(location);

@@ -51,8 +51,12 @@ public:
     static constexpr float kSpoonHeldRotation = 11.57f;
     static constexpr float kMissedToppingY = -400;
     static constexpr float kMissedToppingSeconds = 0.5f;
-    // A topping let go this close to a scoop's ice lands on it.
+    // A topping let go this close to a scoop's ice lands on it; let go over the cones (their
+    // columns, this much either side), on the nearest bare one.
     static constexpr float kNearScoop = 150;
+    static constexpr float kConesMargin = 60;
+    // A topping takes a finger within a box of at least this many points a side.
+    static constexpr float kToppingTarget = 100;
     // A topping left lying this long finds its own way, taking this long: onto the next bare
     // scoop, or back into the panel when every scoop has one.
     static constexpr float kFindWaySeconds = 3;
@@ -108,6 +112,11 @@ private:
     void dropTopping(axle::Sprite* dragged, const axle::Vec2& location);
     // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
     const Scoop* scoopFor(const axle::Vec2& location) const;
+    // A scoop's ice and its cone, in world space.
+    static axle::Rect columnOf(const Scoop& scoop);
+    bool overTheCones(const axle::Vec2& location) const;
+    // The scoop whose column is nearest across; `bare`: only scoops without a topping.
+    const Scoop* nearestAcross(const axle::Vec2& location, bool bare) const;
     // Where something let go at `location` (the finger) with its centre at `place` lands on
     // the scoop's ice: `place` when the finger is over the ice, else pulled inside its edge.
     static axle::Vec2 onTheIce(const Scoop& scoop, const axle::Vec2& location, const axle::Vec2& place);
