@@ -20,6 +20,7 @@
 #include "axle/physics/PhysicsBody.h"
 #include "axle/platform/ServiceLog.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/ScrollView.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Widget.h"
 
@@ -252,6 +253,62 @@ void Child::look(std::vector<Spot>& touchables, std::vector<Spot>& things) {
     }
 }
 
+namespace {
+
+struct Drawn {
+    const axle::Node* node;
+    axle::Rect box;
+    bool shown;  // drawn with some opacity, inside any scrolling panel holding it
+};
+
+// Children with negative z before the parent, the rest after: the drawing order.
+void collectDrawn(const axle::Node* node, const axle::Rect* panel, std::vector<Drawn>& out) {
+    if (!node->isVisible() || node->getName() == kGameMenu) return;
+    axle::Rect inner;
+    if (dynamic_cast<const axle::ScrollView*>(node)) {
+        inner = worldBox(node);
+        panel = &inner;
+    }
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawn(children[i], panel, out);
+    if (dynamic_cast<const axle::Sprite*>(node) || dynamic_cast<const axle::Widget*>(node)) {
+        const axle::Rect box = worldBox(node);
+        const axle::Vec2 centre(box.getMidX(), box.getMidY());
+        out.push_back({node, box, node->getOpacity() > 0 && (!panel || panel->containsPoint(centre))});
+    }
+    for (; i < children.size(); ++i) collectDrawn(children[i], panel, out);
+}
+
+}  // namespace
+
+void Child::lookAsAToddler(std::vector<Spot>& things) {
+    axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+    if (!scene) return;
+    std::vector<Drawn> drawn;
+    collectDrawn(scene, nullptr, drawn);
+    const axle::Rect view = screen();
+    const float area = view.size.width * view.size.height;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& d = drawn[i];
+        const axle::Vec2 centre(d.box.getMidX(), d.box.getMidY());
+        if (!d.shown || !view.containsPoint(centre) || d.box.size.width < kSmallest || d.box.size.height < kSmallest ||
+            d.box.size.width * d.box.size.height > kLargestShare * area)
+            continue;
+        // Hidden wholly under a larger, opaque picture drawn later.
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < drawn.size() && !hidden; ++j) {
+            const Drawn& over = drawn[j];
+            hidden = over.shown && over.node->getOpacity() > 200 && over.box.containsPoint(d.box.origin) &&
+                     over.box.containsPoint(axle::Vec2(d.box.getMaxX(), d.box.getMaxY())) &&
+                     over.box.size.width * over.box.size.height > 2 * d.box.size.width * d.box.size.height;
+        }
+        if (hidden) continue;
+        axle::PhysicsBody* body = axle::PhysicsBody::of(d.node);
+        things.push_back({d.box, nodeCentre(d.node), body && body->isDynamic()});
+    }
+}
+
 int Child::chance(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }
 
 double Child::uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(_random); }
@@ -379,7 +436,9 @@ void Child::toddlerGesture(std::vector<std::string>& lines, bool& touches) {
         return;
     }
     std::vector<Spot> touchables, things;
-    look(touchables, things);
+    look(touchables, things);  // for the in-level menu's buttons, which it leaves alone
+    things.clear();
+    lookAsAToddler(things);
     // What it sees; it knows nothing of what answers.
     auto seen = [&]() -> axle::Vec2 {
         if (things.empty()) return somewhere();

@@ -95,6 +95,9 @@ private:
     };
 
     void look(std::vector<Spot>& touchables, std::vector<Spot>& things);
+    // The things in view that no picture drawn over them hides, and none a scrolling panel
+    // has scrolled away: what a toddler sees.
+    void lookAsAToddler(std::vector<Spot>& things);
     bool onMenuButton(axle::Vec2 point) const;
     axle::Vec2 somewhere();
     axle::Vec2 pointIn(const Spot& spot);

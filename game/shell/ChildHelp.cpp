@@ -147,6 +147,8 @@ void ChildHelp::tick(float dt) {
         return;
     }
     if (_arrowAlways || _still >= kPromptSeconds || isArrowShown()) pointAt(next);
+    // A child plays on and does not take it: it goes by itself, once, then the wait starts again.
+    if (_onItsOwn && _still >= kOnItsOwnSeconds && isPlaying() && _onItsOwn(next)) progressed();
 }
 
 void ChildHelp::pointAt(axle::Node* thing) {

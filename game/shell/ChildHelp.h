@@ -8,7 +8,9 @@
 //   bobs until the next thing changes;
 // - loose items (let go where they do nothing) find their own way after their wait, but only
 //   while a child is playing: someone touched the screen within kPlayingSeconds. A level
-//   nobody touches waits, its next thing pointed at, and never plays itself.
+//   nobody touches waits, its next thing pointed at, and never plays itself;
+// - a next thing that is an item (an apple, a jar, a topping) a playing child has not taken for
+//   kOnItsOwnSeconds goes its way by itself, as the level says (setOnItsOwn).
 // Sound off keeps it silent (startNamedSound).
 
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
     static constexpr float kRefusedSoundGap = 0.3f;
     static constexpr float kPromptSeconds = 3;
     static constexpr float kPlayingSeconds = 5;
+    static constexpr float kOnItsOwnSeconds = 10;
     static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr const char* kArrowName = "hintArrow";
     static constexpr const char* kSparklePicture = "GameMenuLayer/star_on.png";
@@ -43,6 +46,8 @@ public:
     // Sends a loose item on its way, given the seconds of play it has waited; false when it
     // has none yet (it stays watched).
     using FindWay = std::function<bool(axle::Node* item, float waited)>;
+    // Sends the next thing on its way by itself; false when it cannot go by itself.
+    using OnItsOwn = std::function<bool(axle::Node* next)>;
 
     // Runs on `owner` (the level's layer): its schedule and its touch listener.
     explicit ChildHelp(axle::Node* owner);
@@ -55,6 +60,7 @@ public:
     void stop();
 
     void setNextThing(NextThing next) { _next = std::move(next); }
+    void setOnItsOwn(OnItsOwn onItsOwn) { _onItsOwn = std::move(onItsOwn); }
     // The refused-touch sound: sound `name` of `holder` (its child of that name).
     void setRefusedSound(axle::Node* holder, std::string name);
     // Where squashes are looked for: the level's scene node.
@@ -108,6 +114,7 @@ private:
     axle::Node* _owner;
     axle::Node* _scene = nullptr;
     NextThing _next;
+    OnItsOwn _onItsOwn;
     axle::Node* _soundHolder = nullptr;
     std::string _soundName;
     axle::EventListenerTouchOneByOne* _listener = nullptr;

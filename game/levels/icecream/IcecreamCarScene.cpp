@@ -62,6 +62,7 @@ bool IcecreamCarScene::init() {
     if (!loadSceneFile(kSceneFile)) return false;
     help().setRefusedSound(_sceneNode, "nudge");
     help().setArrowAlways(true);
+    help().setOnItsOwn([this](axle::Node* next) { return toppingOnItsOwn(next); });
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     _sceneNode->setContentSize(visible);
     axle::Node* scrollNode = _sceneNode->getChildByName("ScrollNode");
@@ -273,6 +274,34 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     registerTouchesForSprite(dragged);
     answered();
     return true;
+}
+
+bool IcecreamCarScene::toppingOnItsOwn(axle::Node* next) {
+    axle::ScrollView* scroll = panel();
+    if (_phase != kToppings || !scroll || next->getUserObject()) return false;
+    // The topping the panel shows nearest its top glides onto the bare scoop.
+    const axle::Rect shown = AUtils::convertNodeToWorldSpaceRect(scroll);
+    axle::Sprite* source = nullptr;
+    for (axle::Node* node : scroll->getContentChildren()) {
+        auto* topping = dynamic_cast<axle::Sprite*>(node);
+        if (!topping || !shown.containsPoint(centreOf(topping))) continue;
+        if (!source || centreOf(topping).y > centreOf(source).y) source = topping;
+    }
+    if (!source) return false;
+    axle::Sprite* topping = centredSprite(source->getTexture());
+    topping->setPosition(convertToNodeSpace(centreOf(source)));
+    topping->setTag(AUtils::readUserData(source) == "flakes" ? kFlakesTag : 0);
+    addChild(topping);
+    _sources[topping] = source;
+    _lying.insert(topping);
+    registerTouchesForSprite(topping);
+    findWay(topping);
+    return true;
+}
+
+axle::Vec2 IcecreamCarScene::centreOf(const axle::Node* node) {
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+    return axle::Vec2(box.getMidX(), box.getMidY());
 }
 
 void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {

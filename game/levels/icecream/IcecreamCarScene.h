@@ -126,6 +126,9 @@ private:
     // A missed topping lies where it was let go until a finger takes it or it finds its way.
     void leaveLying(axle::Sprite* topping);
     void findWay(axle::Sprite* topping);
+    // A bare scoop a playing child leaves bare for long: a topping from the panel glides onto it.
+    bool toppingOnItsOwn(axle::Node* next);
+    static axle::Vec2 centreOf(const axle::Node* node);
     void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
     // A touch that nothing else took.

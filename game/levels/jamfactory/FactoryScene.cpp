@@ -226,7 +226,6 @@ void FactoryScene::pickUp(axle::Node* item, const axle::Vec2& at) {
 }
 
 void FactoryScene::refused(const axle::Vec2& at) {
-    if (_levelOver) return;
     // The start button answers its own touches when it has something to start.
     if (_state == PressStart && _startButton && AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(at))
         return;

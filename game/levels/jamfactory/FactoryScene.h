@@ -78,6 +78,8 @@ public:
     static constexpr float kCatchHalfWidth = 75;
     static constexpr float kCatchHeight = 260;
     static constexpr const char* kRefusedSound = "Boop";
+    // An item (an apple, a jar, a toy) takes a finger within a box of at least this many points a side.
+    static constexpr float kItemTarget = 100;
 
     void onEnter() override;
 
@@ -186,6 +188,8 @@ protected:
     // The intake's mouth in world space.
     static axle::Vec2 mouthOf(const axle::Node* edge);
     void refused(const axle::Vec2& at);
+    // The item flies into its intake by itself and is taken in there.
+    void sendIntoIntake(axle::Node* item);
     bool onContactBegin(axle::PhysicsContact& contact);
     // The level's own rules for a pair, before the "Edge" rule; nothing when they do not apply.
     virtual std::optional<bool> itemContact(axle::Node* a, axle::Node* b);
@@ -244,7 +248,6 @@ private:
     bool overIntake(const axle::Node* item, const axle::Node* edge) const;
     void forgetLoose(const axle::Node* item);
     bool findWay(axle::Node* item);
-    void sendIntoIntake(axle::Node* item);
 
     int _carryingFinger = kNoFinger;
     bool _pickedUp = false;

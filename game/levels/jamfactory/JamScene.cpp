@@ -19,8 +19,10 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
 #include "menu/MenuScene.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ bool JamScene::init() {
         return false;
     if (!requireNode(getLayerNode(), "Raccoon/FullJarPosition", kSceneFile)) return false;
     schedule([this](float dt) { checkAppleCountOnScreen(dt); }, kCheckInterval, kAppleCheckKey);
+    help().setOnItsOwn([this](axle::Node* next) { return bringOnItsOwn(next); });
     schedule([this](float dt) { checkFullJarCountOnScreen(dt); }, kCheckInterval, kJarCheckKey);
     return true;
 }
@@ -242,12 +245,51 @@ void JamScene::lowerPlatform() {
 
 bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
+    // The nearest apple within a finger's reach: a small finger lands beside a small apple.
+    axle::Node* nearest = nullptr;
+    float best = 0;
     for (axle::Node* apple : _apples) {
-        if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(apple);
+        const axle::Vec2 centre(box.getMidX(), box.getMidY());
+        const float reachX = std::max(box.size.width, kItemTarget) / 2;
+        const float reachY = std::max(box.size.height, kItemTarget) / 2;
+        if (std::abs(at.x - centre.x) > reachX || std::abs(at.y - centre.y) > reachY) continue;
+        if (!nearest || at.distance(centre) < best) {
+            nearest = apple;
+            best = at.distance(centre);
+        }
+    }
+    if (axle::Node* apple = nearest) {
         if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
         pickUp(apple, at);
         _appleTakenFromLoad = true;
         axle::log::debug("Grad Apple");
+        return true;
+    }
+    return false;
+}
+
+bool JamScene::bringOnItsOwn(axle::Node* next) {
+    if (_state == GrabApple && next->getName() == "Apple" && next->getParent()) {
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(next)) setMasks(body, 2);
+        _appleTakenFromLoad = true;
+        _nextState = GrabJar;
+        sendIntoIntake(next);
+        return true;
+    }
+    if (_state == GrabJar && !_cupboardJars.empty() && next == _cupboardJars.front()) {
+        _nextState = PressStart;
+        axle::Sprite* jar = centredCopy(next);
+        axle::PhysicsBody* body =
+            axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
+        makeItemBody(jar, body, 2);
+        body->setEnabled(false);
+        jar->setPosition(_layerNode->convertToNodeSpace(
+            next->getParent()->convertToWorldSpace(next->getPosition()) +
+            axle::Vec2(next->getContentSize().width / 2, next->getContentSize().height / 2)));
+        _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
+        _looseJars.pushBack(jar);
+        sendIntoIntake(jar);
         return true;
     }
     return false;
@@ -273,8 +315,11 @@ bool JamScene::grabJar(const axle::Vec2& at) {
     }
     _nextState = PressStart;
     for (axle::Node* model : _cupboardJars) {
-        const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
-        if (!area.containsPoint(at)) continue;
+        const axle::Rect picture(model->getParent()->convertToWorldSpace(model->getPosition()),
+                                 model->getContentSize());
+        const float reachX = std::max(picture.size.width, kItemTarget) / 2;
+        const float reachY = std::max(picture.size.height, kItemTarget) / 2;
+        if (std::abs(at.x - picture.getMidX()) > reachX || std::abs(at.y - picture.getMidY()) > reachY) continue;
         axle::Sprite* jar = centredCopy(model);
         axle::PhysicsBody* body =
             axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));

@@ -59,6 +59,9 @@ protected:
 private:
     bool grabApple(const axle::Vec2& at);
     bool grabJar(const axle::Vec2& at);
+    // What the stage waits for (the belt's apple, a cupboard jar), left untaken while the child
+    // plays elsewhere, goes into the machine by itself.
+    bool bringOnItsOwn(axle::Node* next);
     // The common tail of a tap that starts an animation.
     bool startAnimation();
     // Sets the state to the next one and writes `line`: the end of an animation.

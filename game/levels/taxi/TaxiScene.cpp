@@ -301,7 +301,7 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) {
         // Before the trunk opens, while a finger carries a suitcase and while the taxi leaves,
         // nothing takes a touch: it is answered all the same.
-        if (_state != kEnding) help().refused(touch->getLocation());
+        help().refused(touch->getLocation());
         return false;
     }
     const axle::Vec2 location = touch->getLocation();
