@@ -96,8 +96,8 @@ bool DemolitionScene::init() {
 }
 
 axle::Node* DemolitionScene::nextThing() const {
-    // Any tap drives the digger on.
-    return _busy || !_digger ? nullptr : _digger->getHull();
+    // Any tap drives the digger on: its arm, which stands clear of the screen's edges.
+    return _busy || !_digger ? nullptr : _digger->getChildByName("diggerarm2");
 }
 
 bool DemolitionScene::bricksHavePictures() const {

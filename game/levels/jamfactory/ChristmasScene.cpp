@@ -312,7 +312,8 @@ void ChristmasScene::takeIn(axle::Node* item, axle::Node* edge) { onJarAtIntake(
 axle::Node* ChristmasScene::stageThing() const {
     switch (_state) {
         case TipperArrive:
-            return child("Bag");
+            // Any tap brings the tipper: Santa, in the middle of the room, shows where.
+            return child("Santa");
         case GrabJar:
             return _nextState != PressStart ? child("Tipper") : nullptr;
         case GiftShown:

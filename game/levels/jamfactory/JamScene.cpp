@@ -422,14 +422,14 @@ float JamScene::beltSpeedFor(const axle::Node* item) const {
 axle::Node* JamScene::stageThing() const {
     switch (_state) {
         case TipperArrive:
-        case Wash:
-        case PlatformDown:
-            return child("Pool");
         case TipperUnload:
         case TipperLeave:
-            return child("Tipper");
+        case Wash:
         case PlatformUp:
-            return child("Platform");
+        case PlatformDown:
+            // Any tap goes on: the machine's apple sign, clear of the screen's edges, shows
+            // what all this is for.
+            return autoclaveChild("AppleBtn");
         case GrabApple: {
             // The apple the belt keeps longest: the rightmost on the belt.
             axle::Node* waiting = nullptr;
