@@ -66,11 +66,16 @@ void ChildHelp::start() {
     _listener->onTouchBegan = [this](axle::Touch* touch) {
         _lastTouch = _clock;
         _lastTouchAt = touch->getLocation();
+        if (_fingers++ == 0) _palm = false;
+        _palm = _palm || _fingers >= kPalmFingers;
         return true;
     };
     _listener->onTouchMoved = [this](axle::Touch*) { _lastTouch = _clock; };
-    _listener->onTouchEnded = _listener->onTouchMoved;
-    _listener->onTouchCancelled = _listener->onTouchMoved;
+    _listener->onTouchEnded = [this](axle::Touch*) {
+        _lastTouch = _clock;
+        _fingers = std::max(0, _fingers - 1);
+    };
+    _listener->onTouchCancelled = _listener->onTouchEnded;
     // Before every other listener, swallowing nothing: it only notes that a child plays.
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener, -1);
     _frame = axle::Engine::getInstance()->getTotalFrames();

@@ -85,6 +85,11 @@ public:
 
     // Someone touched the screen within kPlayingSeconds.
     bool isPlaying() const;
+    // The fingers on the screen now; whether the touch under way (since a first finger landed on
+    // an empty screen) has been a palm, three fingers or more at once.
+    int fingersDown() const { return _fingers; }
+    bool isPalm() const { return _palm; }
+    static constexpr int kPalmFingers = 3;
     // Where the latest finger landed.
     axle::Vec2 lastTouchAt() const { return _lastTouchAt; }
     axle::Node* nextThing() const { return _next ? _next() : nullptr; }
@@ -125,6 +130,8 @@ private:
     std::uint64_t _frame = 0;
     double _lastTouch = -1000;
     axle::Vec2 _lastTouchAt;
+    int _fingers = 0;
+    bool _palm = false;
     double _lastSound = -1000;
     bool _arrowAlways = false;
     bool _over = false;

@@ -161,6 +161,11 @@ void FactoryScene::setupAutoclave() {
         // The button keeps its touches from the layer: a press with nothing to start is answered here.
         if (type == axle::Widget::TouchEventType::Began && _state != PressStart)
             refused(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+        // A whole palm laid on the machine is no press.
+        if (isRelease(type) && help().isPalm()) {
+            help().refused(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+            return;
+        }
         onStartPressed(sender, type);
     });
 }
