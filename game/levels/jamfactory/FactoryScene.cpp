@@ -156,7 +156,6 @@ void FactoryScene::setupAutoclave() {
     _startButton = autoclave->getChildByName<axle::Button*>("StartBtn");
     if (!_startButton) return;
     setStartButtonEnabled(false);
-    _startButtonHome = _startButton->getPosition();
     _startButton->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
         // The button keeps its touches from the layer: a press with nothing to start is answered here.
         if (type == axle::Widget::TouchEventType::Began && _state != PressStart)

@@ -237,7 +237,6 @@ protected:
     axle::Button* _startButton = nullptr;
     bool _conveyorRunning = false;
     std::unique_ptr<AComAudioManager> _audioManager;
-    axle::Vec2 _startButtonHome;
     // The level's end has begun: touches belong to what comes after it.
     bool _levelOver = false;
 
