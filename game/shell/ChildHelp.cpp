@@ -131,6 +131,10 @@ void ChildHelp::refused(const axle::Vec2& at) {
     }
 }
 
+void ChildHelp::answer(const axle::Vec2& at) {
+    if (!_over) squashAt(at);
+}
+
 void ChildHelp::progressed() {
     _still = 0;
     if (!_arrowAlways) hideArrow();

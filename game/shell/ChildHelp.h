@@ -72,6 +72,9 @@ public:
 
     // A touch at world point `at` that nothing in the level takes.
     void refused(const axle::Vec2& at);
+    // A touch the level took whose own answer shows only later: the thing under the finger
+    // squashes now (or a sparkle shows).
+    void answer(const axle::Vec2& at);
     // Something moved on that the next thing does not show (the same tap pressed, a load in).
     void progressed();
 

@@ -4,12 +4,15 @@
 // seen.
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ShippedContentTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/base/Ref.h"
 #include "axle/core/Node.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Texture.h"
@@ -172,5 +175,123 @@ INSTANTIATE_TEST_SUITE_P(Jam, JamHelpTest,
                          ::testing::Combine(::testing::Values(kLevels[4]),
                                             ::testing::ValuesIn(vroomly::testing::kScreenSizes)),
                          [](const ::testing::TestParamInfo<Row>& shown) { return std::get<1>(shown.param).name; });
+
+}  // namespace
+
+namespace {
+
+struct Looks {
+    Vec2 position;
+    float rotation = 0, scaleX = 1, scaleY = 1;
+    int opacity = 255;
+    bool visible = true;
+    const axle::Texture* texture = nullptr;
+    bool operator==(const Looks&) const = default;
+};
+
+using Snapshot = std::map<const axle::Node*, Looks>;
+
+Snapshot snapshot(const axle::Node* root) {
+    Snapshot shot;
+    std::vector<const axle::Node*> stack = {root};
+    while (!stack.empty()) {
+        const axle::Node* node = stack.back();
+        stack.pop_back();
+        Looks looks{node->getPosition(), node->getRotation(), node->getScaleX(),
+                    node->getScaleY(),   node->getOpacity(),  node->isVisible()};
+        if (const auto* sprite = dynamic_cast<const axle::Sprite*>(node)) looks.texture = sprite->getTexture();
+        shot[node] = looks;
+        if (!node->isVisible()) continue;
+        for (const axle::Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return shot;
+}
+
+bool inGameMenu(const axle::Node* node) {
+    for (; node; node = node->getParent())
+        if (node->getName() == "GameMenuLayer") return true;
+    return false;
+}
+
+class EveryTouchTest : public ChildHelpTest {
+protected:
+    // The pictures a child sees: in view, neither specks nor backgrounds, outside the in-level menu.
+    std::vector<axle::RefPtr<axle::Node>> thingsInView(const AScene* level) const {
+        const axle::Size visible = engine()->getVisibleSize();
+        const axle::Rect view(0, 0, visible.width, visible.height);
+        std::vector<axle::RefPtr<axle::Node>> things;
+        std::vector<axle::Node*> stack = {level->getSceneNode()};
+        while (!stack.empty()) {
+            axle::Node* node = stack.back();
+            stack.pop_back();
+            if (!node->isVisible() || node->getOpacity() == 0 || inGameMenu(node)) continue;
+            for (axle::Node* child : node->getChildren()) stack.push_back(child);
+            if (!dynamic_cast<axle::Sprite*>(node)) continue;
+            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+            const Vec2 centre(box.getMidX(), box.getMidY());
+            if (!view.containsPoint(centre) || box.size.width < 16 || box.size.height < 16 ||
+                box.size.width * box.size.height > 0.3f * visible.width * visible.height)
+                continue;
+            things.emplace_back(node);
+        }
+        return things;
+    }
+};
+
+// Whatever stage a level is in, a tap on a thing in view changes something a child sees within
+// half a second: something still that moves, grows, fades, turns or changes its picture, or
+// something appearing or going.
+TEST_P(EveryTouchTest, ATapOnAnyThingInViewChangesSomethingWithinHalfASecond) {
+    const auto& [row, screen] = GetParam();
+    useScreen(screen);
+    run(row.create());
+    AScene* level = waitForNextThing(20);
+    ASSERT_NE(level, nullptr);
+    const std::vector<axle::RefPtr<axle::Node>> things = thingsInView(level);
+    ASSERT_FALSE(things.empty());
+    int unanswered = 0;
+    for (const axle::RefPtr<axle::Node>& thing : things) {
+        if (runningLevel() != level || !thing->getParent() || !thing->isVisible()) continue;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(thing.get());
+        const Vec2 at(box.getMidX(), box.getMidY());
+        // What is still over 10 frames before the tap.
+        Snapshot before = snapshot(runningLevel());
+        for (int frame = 0; frame < 10; ++frame) {
+            stepFrames(1);
+            const Snapshot now = snapshot(runningLevel());
+            for (auto it = before.begin(); it != before.end();) {
+                auto found = now.find(it->first);
+                it = found == now.end() || !(found->second == it->second) ? before.erase(it) : std::next(it);
+            }
+        }
+        const std::size_t count = snapshot(runningLevel()).size();
+        tap(at);
+        bool changed = false;
+        for (int frame = 0; frame < 30 && !changed; ++frame) {
+            const Snapshot now = snapshot(runningLevel());
+            changed = now.size() != count;
+            for (const auto& [node, looks] : before) {
+                auto found = now.find(node);
+                if (found != now.end() && !(found->second == looks)) changed = true;
+            }
+            stepFrames(1);
+        }
+        if (!changed) {
+            ++unanswered;
+            ADD_FAILURE() << "a tap on \"" << thing->getName() << "\" at " << at.x << "," << at.y
+                          << " changed nothing, the level's next thing "
+                          << (level->nextThing() ? level->nextThing()->getName() : "none");
+        }
+        stepSeconds(0.5f);
+    }
+    EXPECT_EQ(unanswered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryTouchTest,
+                         ::testing::Combine(::testing::ValuesIn(kLevels),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenSizes)),
+                         [](const ::testing::TestParamInfo<Row>& shown) {
+                             return std::string(std::get<0>(shown.param).name) + std::get<1>(shown.param).name;
+                         });
 
 }  // namespace

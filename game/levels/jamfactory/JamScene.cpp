@@ -118,37 +118,39 @@ bool JamScene::onTouchBegan(axle::Touch* touch) {
             return false;
         case TipperArrive:
             bringTipper();
-            return startAnimation();
+            return startAnimation(at);
         case TipperUnload:
             pourApples();
-            return startAnimation();
+            return startAnimation(at);
         case TipperLeave:
             sendTipperAway();
-            return startAnimation();
+            return startAnimation(at);
         case Wash:
             washApples();
-            return startAnimation();
+            return startAnimation(at);
         case PlatformUp:
             liftPlatform();
-            return startAnimation();
+            return startAnimation(at);
         case GrabApple:
             // No apple left to take (the carried one has gone): a new load, as when the conveyor empties.
             if (_apples.empty()) {
                 lowerPlatform();
-                return startAnimation();
+                return startAnimation(at);
             }
             return grabApple(at);
         case GrabJar:
             return grabJar(at);
         case PlatformDown:
             lowerPlatform();
-            return startAnimation();
+            return startAnimation(at);
         default:
             return true;
     }
 }
 
-bool JamScene::startAnimation() {
+bool JamScene::startAnimation(const axle::Vec2& at) {
+    // The tipper and the platform answer after a while: the finger's place answers now.
+    help().answer(at);
     _state = Busy;
     axle::log::debug("IsAnimated");
     return true;

@@ -63,7 +63,7 @@ private:
     // plays elsewhere, goes into the machine by itself.
     bool bringOnItsOwn(axle::Node* next);
     // The common tail of a tap that starts an animation.
-    bool startAnimation();
+    bool startAnimation(const axle::Vec2& at);
     // Sets the state to the next one and writes `line`: the end of an animation.
     void handOver(const char* line);
     void bringTipper();
