@@ -141,7 +141,7 @@ void IcecreamCarScene::onConeReady() {
     arrow->setVisible(true);
     axle::Timeline* hint = nullptr;
     if (axle::Node* pointer = arrow->getChildByName("arrow")) {
-        hint = axle::SceneReader::createTimeline(kArrowFile);
+        hint = axle::SceneReader::createTimeline(ChildHelp::kArrowFile);
         if (hint) {
             pointer->runAction(hint);
             hint->playFrom(0, true);

@@ -39,7 +39,6 @@ public:
     enum Phase { kToppings = 0, kFilling = 1, kBiting = 2, kSpoonReady = 3 };
 
     static constexpr const char* kSceneFile = "IcecreamCarScene.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr int kFlakesTag = 100;
     static constexpr int kScoopsToFill = 3;
     static constexpr int kStarsPerRow = 3;

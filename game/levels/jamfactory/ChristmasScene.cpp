@@ -26,6 +26,7 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/Sprite.h"
 #include "core/AUtils.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void ChristmasScene::runArrowAnimation() {
     axle::Node* arrow = child("arrow");
     if (!arrow) return;
     arrow->setVisible(true);
-    if (axle::Timeline* hint = axle::SceneReader::createTimeline(kArrowFile)) {
+    if (axle::Timeline* hint = axle::SceneReader::createTimeline(ChildHelp::kArrowFile)) {
         hint->playFrom(0, true);
         arrow->runAction(hint);
     }

@@ -18,7 +18,6 @@ public:
     static constexpr const char* kTimelineFile = "res/ChristmasScene/ChristmasLayer.csb";
     static constexpr const char* kSantaFile = "res/ChristmasScene/Santa.csb";
     static constexpr const char* kPrizeFile = "ChristmasScene/PrizeBox.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr const char* kMusicFile = "ChristmasScene/Sounds/HappyUkulele.mp3";
     static constexpr float kMusicVolume = 0.8f;
     // A carried toy follows the finger only this far inside the screen's edges.

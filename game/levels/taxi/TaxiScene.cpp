@@ -222,7 +222,7 @@ void TaxiScene::showArrowHint() {
     axle::Node* arrow = _sceneNode->getChildByName("arrow");
     if (!arrow) return;
     arrow->setVisible(true);
-    if (!_arrowHint) _arrowHint = runTimeline(arrow, kArrowFile);
+    if (!_arrowHint) _arrowHint = runTimeline(arrow, ChildHelp::kArrowFile);
     if (_arrowHint) _arrowHint->playFrom(0, true);
     // Shown again after a miss: the latest showing decides when it goes.
     stopActionByTag(kArrowHideTag);

@@ -39,7 +39,6 @@ public:
 
     static constexpr const char* kSceneFile = "TaxiScene.csb";
     static constexpr const char* kTaxiFile = "TaxiScene/Yellowtaxi.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr int kSuitcasesToLoad = 5;
 
     // A scene with a physics world (gravity (0, -3000)), the ground edge box "edgeNode"
