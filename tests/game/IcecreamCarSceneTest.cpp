@@ -445,3 +445,41 @@ TEST_F(IcecreamCarSceneTest, WithSoundOffTheNudgeIsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+class IcecreamHelpTest : public IcecreamCarSceneTest,
+                         public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {
+protected:
+    // What the level waits for lies wholly in view, 60 points clear of every edge.
+    void expectNextThingClear(const char* stage) {
+        SCOPED_TRACE(stage);
+        const axle::Node* next = eating()->nextThing();
+        ASSERT_NE(next, nullptr);
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(next);
+        const axle::Size visible = engine()->getVisibleSize();
+        EXPECT_GE(box.getMinX(), 60);
+        EXPECT_GE(box.getMinY(), 60);
+        EXPECT_LE(box.getMaxX(), visible.width - 60);
+        EXPECT_LE(box.getMaxY(), visible.height - 60);
+    }
+};
+
+// Taps, bare scoops, the eat button and the spoon: each in view where a child looks.
+TEST_P(IcecreamHelpTest, EachNextThingIsClearOfTheEdges) {
+    useScreen(GetParam());
+    startEating();
+    waitForCreamButtons();
+    expectNextThingClear("a cream tap");
+    fillAllScoops();
+    expectNextThingClear("a bare scoop");
+    decorateAllScoops();
+    expectNextThingClear("the eat button");
+    bringTheSpoon();
+    expectNextThingClear("the spoon");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, IcecreamHelpTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
+
+}  // namespace

@@ -45,7 +45,7 @@ public:
     static constexpr float kArrowHintSeconds = 5;
     static constexpr float kLevelEndSeconds = 5;
     static constexpr float kSpoonReturnSeconds = 0.5f;
-    static constexpr float kSpoonRestX = 1032.75f, kSpoonRestY = 285.52f;
+    static constexpr float kSpoonRestX = 1020, kSpoonRestY = 285.52f;
     static constexpr float kSpoonRestRotation = -17.54f;
     static constexpr float kSpoonHeldRotation = 11.57f;
     static constexpr float kMissedToppingY = -400;
