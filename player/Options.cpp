@@ -102,6 +102,7 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
     if (o.inLevel && !o.monkey) return "--in-level needs --monkey";
+    if (o.toddler && !o.child) return "--toddler needs --child";
     if (!o.headless && o.child) return "--child needs --headless";
     if (o.monkey && o.child) return "--monkey and --child do not go together";
     if (o.headless && !o.record.empty() && !o.monkey && !o.child)
@@ -130,6 +131,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--physics-outlines") {
             o.physicsOutlines = true;
+            continue;
+        }
+        if (arg == "--toddler") {
+            o.toddler = true;
             continue;
         }
         if (arg == "--in-level") {
@@ -193,6 +198,8 @@ std::string usage(const std::string& program) {
            "  --child S           plays S seconds as a small child on whatever scene runs (after --script,\n"
            "                      if any); stops at the level's end and tells its time and the longest\n"
            "                      stretch of touches that nothing answered\n"
+           "  --toddler           the child is a clumsy toddler: slow, long pauses, taps beside things,\n"
+           "                      drags that stop short or wander, whole palms; it aims at what it sees\n"
            "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
            "                      as a script that --headless --script replays to the same event log\n"
            "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"

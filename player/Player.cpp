@@ -126,7 +126,7 @@ int runPlayer(const Options& given) {
             if (code == kExitOk) code = monkey.run();
         } else if (options.child) {
             Child child(runner, {*options.seed, *options.epoch, *options.child, options.width, options.height,
-                                 options.record, text});
+                                 options.record, text, options.toddler});
             if (!child.open(error)) return complain(error, kExitUsage);
             code = runner.run(script);
             if (code == kExitOk) {

@@ -15,6 +15,7 @@
 #include "menu/GoodnightScene.h"
 #include "menu/PlayTime.h"
 #include "shell/BalloonLayer.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ const char* timeOnSceneLabel(std::int64_t seconds) {
 
 }  // namespace
 
-AScene::AScene() = default;
+AScene::AScene() : _help(std::make_unique<ChildHelp>(this)) {
+    _help->setNextThing([this] { return nextThing(); });
+}
 
 AScene::~AScene() = default;
 
@@ -50,6 +53,8 @@ void AScene::onEnter() {
     _charactersAlive = true;
     PlayTime::sceneStarted();
     countPlayTime();
+    _help->setScene(_sceneNode);
+    _help->start();
 }
 
 void AScene::countPlayTime() {
@@ -70,12 +75,14 @@ void AScene::onExit() {
     _prevSceneName = name;
     std::int64_t seconds = axle::Clock::nowSeconds() - _enterTime;
     AnalyticsHelper::logTimer("Time On Scene", seconds, name, timeOnSceneLabel(seconds));
+    _help->stop();
     Layer::onExit();
 }
 
 std::string AScene::getSceneName() const { return _sceneNode ? _sceneNode->getName() : std::string(); }
 
 void AScene::onLevelEnded() {
+    _help->setOver(true);
     if (_balloonLayer) _balloonLayer->startBalloonsAnimation();
 }
 

@@ -7,10 +7,12 @@
 //
 // A derived scene: create function `return AScene::wrapInScene<MyScene>();`;
 // init() calls AScene::init() first, registers its readers, then loadSceneFile()
-// (or setSceneNode()); onEnter() calls the base first, onExit() last.
+// (or setSceneNode()); onEnter() calls the base first, onExit() last. A level tells the
+// help what it waits for next (nextThing()) and hands it the touches it refuses.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "axle/base/Ref.h"
@@ -21,6 +23,7 @@ class Touch;
 }
 
 class BalloonLayer;
+class ChildHelp;
 
 class AScene : public axle::Layer {
 public:
@@ -45,6 +48,10 @@ public:
     void countPlayTime();
 
     axle::Node* getSceneNode() const { return _sceneNode; }
+    // The one help a child gets in this level (refused touches, prompts, loose items).
+    ChildHelp& help() const { return *_help; }
+    // What the level waits for the child to touch next; null while it is busy or over.
+    virtual axle::Node* nextThing() const { return nullptr; }
     BalloonLayer* getBalloonLayer() const { return _balloonLayer; }
 
     // A fresh engine scene holding a new T as its only child; when T fails to
@@ -94,4 +101,7 @@ protected:
     BalloonLayer* _balloonLayer = nullptr;
     std::int64_t _enterTime = 0;
     bool _charactersAlive = false;
+
+private:
+    std::unique_ptr<ChildHelp> _help;
 };

@@ -19,8 +19,10 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
 #include "menu/MenuScene.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ bool JamScene::init() {
         return false;
     if (!requireNode(getLayerNode(), "Raccoon/FullJarPosition", kSceneFile)) return false;
     schedule([this](float dt) { checkAppleCountOnScreen(dt); }, kCheckInterval, kAppleCheckKey);
+    help().setOnItsOwn([this](axle::Node* next) { return bringOnItsOwn(next); });
     schedule([this](float dt) { checkFullJarCountOnScreen(dt); }, kCheckInterval, kJarCheckKey);
     return true;
 }
@@ -115,37 +118,39 @@ bool JamScene::onTouchBegan(axle::Touch* touch) {
             return false;
         case TipperArrive:
             bringTipper();
-            return startAnimation();
+            return startAnimation(at);
         case TipperUnload:
             pourApples();
-            return startAnimation();
+            return startAnimation(at);
         case TipperLeave:
             sendTipperAway();
-            return startAnimation();
+            return startAnimation(at);
         case Wash:
             washApples();
-            return startAnimation();
+            return startAnimation(at);
         case PlatformUp:
             liftPlatform();
-            return startAnimation();
+            return startAnimation(at);
         case GrabApple:
             // No apple left to take (the carried one has gone): a new load, as when the conveyor empties.
             if (_apples.empty()) {
                 lowerPlatform();
-                return startAnimation();
+                return startAnimation(at);
             }
             return grabApple(at);
         case GrabJar:
             return grabJar(at);
         case PlatformDown:
             lowerPlatform();
-            return startAnimation();
+            return startAnimation(at);
         default:
             return true;
     }
 }
 
-bool JamScene::startAnimation() {
+bool JamScene::startAnimation(const axle::Vec2& at) {
+    // The tipper and the platform answer after a while: the finger's place answers now.
+    help().answer(at);
     _state = Busy;
     axle::log::debug("IsAnimated");
     return true;
@@ -242,12 +247,51 @@ void JamScene::lowerPlatform() {
 
 bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
+    // The nearest apple within a finger's reach: a small finger lands beside a small apple.
+    axle::Node* nearest = nullptr;
+    float best = 0;
     for (axle::Node* apple : _apples) {
-        if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(apple);
+        const axle::Vec2 centre(box.getMidX(), box.getMidY());
+        const float reachX = std::max(box.size.width, kItemTarget) / 2;
+        const float reachY = std::max(box.size.height, kItemTarget) / 2;
+        if (std::abs(at.x - centre.x) > reachX || std::abs(at.y - centre.y) > reachY) continue;
+        if (!nearest || at.distance(centre) < best) {
+            nearest = apple;
+            best = at.distance(centre);
+        }
+    }
+    if (axle::Node* apple = nearest) {
         if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
         pickUp(apple, at);
         _appleTakenFromLoad = true;
         axle::log::debug("Grad Apple");
+        return true;
+    }
+    return false;
+}
+
+bool JamScene::bringOnItsOwn(axle::Node* next) {
+    if (_state == GrabApple && next->getName() == "Apple" && next->getParent()) {
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(next)) setMasks(body, 2);
+        _appleTakenFromLoad = true;
+        _nextState = GrabJar;
+        sendIntoIntake(next);
+        return true;
+    }
+    if (_state == GrabJar && !_cupboardJars.empty() && next == _cupboardJars.front()) {
+        _nextState = PressStart;
+        axle::Sprite* jar = centredCopy(next);
+        axle::PhysicsBody* body =
+            axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
+        makeItemBody(jar, body, 2);
+        body->setEnabled(false);
+        jar->setPosition(_layerNode->convertToNodeSpace(
+            next->getParent()->convertToWorldSpace(next->getPosition()) +
+            axle::Vec2(next->getContentSize().width / 2, next->getContentSize().height / 2)));
+        _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
+        _looseJars.pushBack(jar);
+        sendIntoIntake(jar);
         return true;
     }
     return false;
@@ -273,8 +317,11 @@ bool JamScene::grabJar(const axle::Vec2& at) {
     }
     _nextState = PressStart;
     for (axle::Node* model : _cupboardJars) {
-        const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
-        if (!area.containsPoint(at)) continue;
+        const axle::Rect picture(model->getParent()->convertToWorldSpace(model->getPosition()),
+                                 model->getContentSize());
+        const float reachX = std::max(picture.size.width, kItemTarget) / 2;
+        const float reachY = std::max(picture.size.height, kItemTarget) / 2;
+        if (std::abs(at.x - picture.getMidX()) > reachX || std::abs(at.y - picture.getMidY()) > reachY) continue;
         axle::Sprite* jar = centredCopy(model);
         axle::PhysicsBody* body =
             axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
@@ -362,14 +409,45 @@ bool JamScene::sendBack(axle::Node* item) {
 }
 
 float JamScene::beltSpeedFor(const axle::Node* item) const {
-    if (_appleTakenFromLoad || item->getName() != "Apple") return kConveyorSpeed;
-    // Until the child has taken an apple of this load, the belt keeps the last one: however
-    // slow the child, one waits to be taken instead of a new load each time.
+    if (_appleTakenFromLoad || item->getName() != "Apple" || item->getPositionX() > kWaitingAppleX)
+        return kConveyorSpeed;
+    // Until the child has taken an apple of this load, the belt keeps the last one in view:
+    // however slow the child, one waits to be taken instead of a new load each time.
     for (axle::Node* apple : _apples) {
         const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
-        if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
+        if (apple != item && body && body->getCategoryBitmask() == 1 && apple->getPositionX() > item->getPositionX())
+            return kConveyorSpeed;
     }
     return 0;
+}
+
+axle::Node* JamScene::stageThing() const {
+    switch (_state) {
+        case TipperArrive:
+        case TipperUnload:
+        case TipperLeave:
+        case Wash:
+        case PlatformUp:
+        case PlatformDown:
+            // Any tap goes on: the machine's apple sign, clear of the screen's edges, shows
+            // what all this is for.
+            return autoclaveChild("AppleBtn");
+        case GrabApple: {
+            // The apple the belt keeps longest: the rightmost on the belt.
+            axle::Node* waiting = nullptr;
+            for (axle::Node* apple : _apples) {
+                const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+                if (body && body->getCategoryBitmask() == 1 &&
+                    (!waiting || apple->getPositionX() > waiting->getPositionX()))
+                    waiting = apple;
+            }
+            return waiting;
+        }
+        case GrabJar:
+            return _cupboardJars.empty() ? nullptr : _cupboardJars.front();
+        default:
+            return nullptr;
+    }
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {
