@@ -55,7 +55,8 @@ export async function startBrowser() {
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-default-apps",
-    "--autoplay-policy=user-gesture-required",
+    // The rule a phone applies: no sound before the user's first action on the page.
+    "--autoplay-policy=document-user-activation-required",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({

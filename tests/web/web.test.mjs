@@ -202,12 +202,39 @@ describe("the page", () => {
     const steps = (await page.evaluate(() => window.vroomly.frames())) - before;
     // A second of 1/60 s steps; a slow software-drawn frame may let some time go.
     assert.ok(steps > 10 && steps <= 66, `${steps} steps in a second`);
-    // The first touch lets the sound out (headless Chromium may have let it already) and asks
-    // for the full screen.
-    const touch = await page.touchscreen.touchStart(300, 120);
-    await touch.end();
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
-    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
     await closeClean(opened);
+  });
+
+  test("one touch, the first the page gets, turns the sound on and the page to full screen", async () => {
+    // No gesture of the driver's own: the page is opened and read through the protocol alone.
+    const page = await chromium.browser.newPage();
+    const problems = [];
+    page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+    await page.setViewport({ width: 1136, height: 640, hasTouch: true, isLandscape: true });
+    const cdp = await page.createCDPSession();
+    const look = async (expression) => {
+      const { result } = await cdp.send("Runtime.evaluate", { expression, userGesture: false, returnByValue: true });
+      return result.value;
+    };
+    const until = async (expression, what) => {
+      for (const start = Date.now(); !(await look(expression));) {
+        if (Date.now() - start > 10000) throw new Error(`${what} did not come`);
+        await new Promise((ok) => setTimeout(ok, 50));
+      }
+    };
+    await page.goto(server.url, { waitUntil: "load" });
+    await until("window.vroomly && window.vroomly.scene() === 'MenuScene'", "the menu");
+    assert.deepEqual(await look("[navigator.userActivation.hasBeenActive, Module.SDL2.audioContext.state]"),
+      [false, "suspended"], "the browser's rule keeps the sound off before a touch");
+    const play = await look("window.vroomly.locate('BtnPlay')");
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: play.x, y: play.y }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await until("Module.SDL2.audioContext.state === 'running'", "the sound");
+    await until("document.fullscreenElement !== null", "the full screen");
+    // The touch was the child's too: it pressed play.
+    await until("window.vroomly.scene() === 'TaxiScene'", "the taxi level");
+    await cdp.detach();
+    await page.close();
+    assert.deepEqual(problems, [], "errors on the console");
   });
 });

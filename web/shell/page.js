@@ -63,27 +63,44 @@
     if (ready) Module._vroomly_visibility(document.hidden ? 1 : 0);
   }
 
-  // Sound may start only from a touch; so may full screen.
-  var unlocked = false;
-  function firstTouch() {
+  // Sound may start only from a touch; so may full screen. A browser counts a touch as the
+  // user's own at its end (pointerup, touchend, click), so that is where they are asked for, and
+  // again on every touch until granted; a refusal that cannot change is not asked again.
+  var screenFinal = false, lockFinal = false, locked = false;
+  function finalRefusal(error) {
+    return !!error && (error.name === "NotSupportedError" || error.name === "SecurityError");
+  }
+  function lockLandscape() {
+    var orientation = screen.orientation;
+    if (locked || lockFinal || !orientation || !orientation.lock) return;
+    orientation.lock("landscape").then(function () { locked = true; }, function (error) {
+      if (finalRefusal(error)) lockFinal = true;
+    });
+  }
+  function touchEnded() {
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state !== "running") {
       sdl.audioContext.resume().catch(function () {});
     }
-    if (unlocked) return;
-    unlocked = true;
     if (test) return;  // a test page keeps its size
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      lockLandscape();
+      return;
+    }
     var root = document.documentElement;
     var ask = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (ask && !document.fullscreenElement) {
-      try {
-        var asked = ask.call(root, { navigationUI: "hide" });
-        if (asked && asked.then) {
-          asked.then(function () {
-            if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
-          }).catch(function () {});
-        }
-      } catch (e) { /* not allowed here */ }
+    if (screenFinal || !ask || document.fullscreenEnabled === false) {
+      screenFinal = true;  // an iframe without permission, a browser without full screen
+      lockLandscape();
+      return;
+    }
+    try {
+      var asked = ask.call(root, { navigationUI: "hide" });
+      if (asked && asked.then) {
+        asked.then(lockLandscape, function (error) { if (finalRefusal(error)) screenFinal = true; });
+      }
+    } catch (e) {
+      screenFinal = true;  // not allowed here
     }
   }
 
@@ -94,12 +111,12 @@
     var mouse = event.pointerType === "mouse";
     if (event.type === "pointerdown") {
       if (mouse && event.button !== 0) return;
-      firstTouch();
       try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* already gone */ }
     }
     var box = canvas.getBoundingClientRect();
     Module._vroomly_touch(phases[event.type], event.pointerId, mouse ? 1 : 0,
                           event.clientX - box.left, event.clientY - box.top);
+    if (event.type === "pointerup") touchEnded();
   }
   Object.keys(phases).forEach(function (type) { canvas.addEventListener(type, pointer, { passive: false }); });
   // A capture lost without an up or cancel (the element left the page) ends as a cancel.
@@ -116,7 +133,8 @@
    "selectstart", "dragstart", "wheel"].forEach(function (type) {
     document.addEventListener(type, stop, { passive: false });
   });
-  document.addEventListener("keydown", function () { firstTouch(); });
+  document.addEventListener("keydown", touchEnded);
+  document.addEventListener("click", touchEnded);
 
   window.addEventListener("resize", resize);
   window.addEventListener("orientationchange", resize);
