@@ -140,6 +140,8 @@ void resize(double cssWidth, double cssHeight) {
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
     if (axle::View* view = engine()->getView())
         view->setFrameSize(axle::Size(static_cast<float>(w), static_cast<float>(h)));
+    // The scene stands as one made at this size would, before the next drawing.
+    engine()->fitScreen();
     page->dirty = true;
 }
 

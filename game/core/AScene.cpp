@@ -5,6 +5,7 @@
 #include "axle/core/Engine.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
+#include "axle/scene/LayoutPass.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Texture.h"
@@ -29,6 +30,8 @@ AScene::~AScene() = default;
 
 bool AScene::init() {
     if (!Layer::init()) return false;
+    // The scene's layer spans the screen, whatever size the screen takes later.
+    axle::LayoutPass::fillScreen(this);
     ACustomObjectReader<BalloonLayer>::registerReader("BalloonLayer");
     return true;
 }
