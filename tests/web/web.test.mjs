@@ -58,6 +58,50 @@ test("on a dense screen (two pixels a point) a touch lands under the finger", as
   await closeClean(opened);
 });
 
+describe("a screen that turns", () => {
+  const buttons = ["BtnPlay", "BtnLeft", "BtnRight", "SettingsBtn", "MoreGamesBtn"];
+  const where = (page) => page.evaluate((names) => names.map((n) => window.vroomly.locate(n)), buttons);
+
+  test("a phone opened upright and turned fills its screen, its buttons where a page opened sideways has them", async () => {
+    const upright = await openPage(chromium.browser, server.url, 360, 800);
+    const { page } = upright;
+    await new Replay(page).run(parseScript("wait-scene MenuScene 5\nwait 1\n"));
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex",
+      "upright, the page asks to turn the phone");
+    await page.setViewport({ width: 800, height: 360, hasTouch: true, isLandscape: true });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 800, { timeout: 5000 });
+    await page.evaluate(() => window.vroomly.advance(1, true));
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+    const black = await page.evaluate(async () => {
+      const shot = document.getElementById("canvas").toDataURL("image/png");
+      const img = new Image();
+      await new Promise((ok) => { img.onload = ok; img.src = shot; });
+      const c = document.createElement("canvas");
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let dark = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] < 8 && d[i + 1] < 8 && d[i + 2] < 8) ++dark;
+      return dark / (d.length / 4);
+    });
+    assert.ok(black < 0.05, `${(black * 100).toFixed(1)} % of the pixels are black`);
+    const turned = await where(page);
+    const sideways = await openPage(chromium.browser, server.url, 800, 360);
+    await new Replay(sideways.page).run(parseScript("wait-scene MenuScene 5\nwait 1\n"));
+    await sideways.page.evaluate(() => window.vroomly.advance(1, true));
+    const made = await where(sideways.page);
+    buttons.forEach((name, i) => {
+      assert.ok(made[i] && turned[i], `${name} is on both pages`);
+      assert.ok(Math.abs(made[i].x - turned[i].x) < 1 && Math.abs(made[i].y - turned[i].y) < 1,
+        `${name}: ${JSON.stringify(turned[i])} turned, ${JSON.stringify(made[i])} opened sideways`);
+    });
+    console.log(`turned 360x800 to 800x360: ${(black * 100).toFixed(2)} % black`);
+    await closeClean(sideways);
+    await closeClean(upright);
+  });
+});
+
 describe("every demo", () => {
   const demos = readdirSync(join(repo, "content/demo")).filter((f) => f.endsWith(".script")).sort();
   for (const demo of demos) {
