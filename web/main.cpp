@@ -78,7 +78,8 @@ struct Page {
     double owed = 0;    // time the steps have not caught up with
     long frames = 0;
     double cssWidth = 0, cssHeight = 0;
-    double frameCost = 0;  // milliseconds the last step took
+    double frameCost = 0;      // milliseconds the last step took
+    bool contextLost = false;  // the browser took WebGL away; nothing is drawn until it is back
 };
 
 Page* page = nullptr;
@@ -86,7 +87,7 @@ Page* page = nullptr;
 double gameSeconds() { return static_cast<double>(page->frames) * kStep; }
 
 void draw() {
-    if (!page->dirty) return;
+    if (!page->dirty || page->contextLost) return;
     page->dirty = false;
     page->renderer->draw(engine()->getRunningScene());
     SDL_RenderPresent(page->sdl);
@@ -163,6 +164,30 @@ int fingerFor(int pointer, bool mouse, bool claim) {
     return id;
 }
 
+// The page shows a parent what went wrong ("nowebgl", "stopped"); the details go to the console.
+void fail(const char* kind, const char* detail) {
+    EM_ASM({ Module.vroomlyFailed(UTF8ToString($0), UTF8ToString($1)); }, kind, detail);
+}
+
+Renderer::Resolver resolver() {
+    return [](const std::string& path) { return axle::FileSystem::getInstance()->fullPathForFilename(path); };
+}
+
+// A context the browser gave back has none of the old one's textures: a new renderer loads them again.
+void restoreContext() {
+    page->renderer.reset();
+    if (page->sdl) SDL_DestroyRenderer(page->sdl);
+    page->sdl = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!page->sdl) {
+        fail("nowebgl", SDL_GetError());
+        return;
+    }
+    page->renderer = std::make_unique<Renderer>(page->sdl, resolver());
+    page->contextLost = false;
+    page->dirty = true;
+    resize(page->cssWidth, page->cssHeight);
+}
+
 void goAway() {
     page->fingers.clear();
     page->pending.clear();
@@ -193,6 +218,16 @@ EMSCRIPTEN_KEEPALIVE void vroomly_touch(int phase, int pointer, int mouse, doubl
 
 EMSCRIPTEN_KEEPALIVE void vroomly_resize(double cssWidth, double cssHeight) {
     if (page) resize(cssWidth, cssHeight);
+}
+
+// The browser lost the WebGL context (0) or gave it back (1).
+EMSCRIPTEN_KEEPALIVE void vroomly_context(int restored) {
+    if (!page) return;
+    if (!restored) {
+        page->contextLost = true;
+        return;
+    }
+    restoreContext();
 }
 
 EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
@@ -302,7 +337,7 @@ int main() {
     axle::Settings::getInstance()->addObserver([](const std::string&, const std::string&) { copySettingsToStorage(); });
 
     if (!page->host.load("", error)) {
-        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, error.c_str());
+        fail("stopped", error.c_str());
         return 1;
     }
     axle::GLContextAttrs attrs = page->host.requestContextAttributes();
@@ -311,7 +346,7 @@ int main() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, SDL_GetError());
+        fail("stopped", SDL_GetError());
         return 1;
     }
     vroomly::player::requestGLAttributes(attrs);
@@ -321,7 +356,7 @@ int main() {
                                     SDL_WINDOW_ALLOW_HIGHDPI);
     if (page->window) page->sdl = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
     if (!page->sdl) {
-        EM_ASM({ console.error("vroomly: cannot draw: " + UTF8ToString($0)); }, SDL_GetError());
+        fail("nowebgl", SDL_GetError());
         return 1;
     }
     // The page turns pointer events into fingers; SDL's touch handlers would only cancel the
@@ -330,9 +365,7 @@ int main() {
     emscripten_set_touchend_callback("#canvas", nullptr, 0, nullptr);
     emscripten_set_touchmove_callback("#canvas", nullptr, 0, nullptr);
     emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
-    Renderer::Resolver resolve = [](const std::string& path) {
-        return axle::FileSystem::getInstance()->fullPathForFilename(path);
-    };
+    Renderer::Resolver resolve = resolver();
     page->renderer = std::make_unique<Renderer>(page->sdl, resolve);
     if (!FontCache::systemFontFile().empty()) {
         page->measureFonts = std::make_unique<FontCache>();
@@ -373,7 +406,7 @@ int main() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
     if (!page->host.launch(w, h)) {
-        EM_ASM({ console.error("vroomly: the game failed to launch"); });
+        fail("stopped", "the game failed to launch");
         return 1;
     }
     resize(cssWidth, cssHeight);

@@ -50,7 +50,7 @@ export async function startServer() {
   return { url, stop: () => child.kill() };
 }
 
-export async function startBrowser() {
+export async function startBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), "vroomly-chromium-"));
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
@@ -58,6 +58,7 @@ export async function startBrowser() {
     // The rule a phone applies: no sound before the user's first action on the page.
     "--autoplay-policy=document-user-activation-required",
   ];
+  args.push(...extraArgs);
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, userDataDir: profile, args,

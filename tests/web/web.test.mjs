@@ -102,6 +102,62 @@ describe("a screen that turns", () => {
   });
 });
 
+describe("when the game cannot go on", () => {
+  const failure = (page) => page.evaluate(() => {
+    const box = document.getElementById("failure");
+    return getComputedStyle(box).display === "none" ? null
+      : { kind: box.dataset.kind, text: document.getElementById("failure-text").textContent };
+  });
+
+  test("without WebGL the page shows its picture and a sentence in the page's language within 2 s", async () => {
+    const noGl = await startBrowser(["--disable-webgl"]);
+    try {
+      const page = await noGl.browser.newPage();
+      await page.setViewport({ width: 1136, height: 640 });
+      // A German browser.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setUserAgentOverride",
+        { userAgent: await noGl.browser.userAgent(), acceptLanguage: "de-DE,de" });
+      const start = Date.now();
+      await page.goto(server.url, { waitUntil: "domcontentloaded" });
+      await page.waitForFunction(() => getComputedStyle(document.getElementById("failure")).display !== "none",
+        { timeout: 2000, polling: 20 });
+      const shown = Date.now() - start;
+      assert.deepEqual(await failure(page), {
+        kind: "nowebgl", text: "Dieser Browser kann das Spiel nicht zeigen: Versuchen Sie einen anderen Browser.",
+      });
+      assert.ok(await page.evaluate(() => document.querySelector("#failure img").naturalWidth > 0), "the picture");
+      console.log(`no WebGL: the failure picture after ${shown} ms`);
+    } finally {
+      await noGl.close();
+    }
+  });
+
+  test("a lost context that comes back draws the level again", async () => {
+    const opened = await openPage(chromium.browser, server.url, 1136, 640);
+    const { page } = opened;
+    await new Replay(page).run(parseScript("wait-scene MenuScene 5\ntap BtnPlay\nwait-scene TaxiScene 5\nwait 1\n"));
+    await page.evaluate(() => window.vroomly.advance(0, true));
+    const before = await page.screenshot({ type: "png" });
+    await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+      window.loser = gl.getExtension("WEBGL_lose_context");
+      window.loser.loseContext();
+    });
+    await page.waitForFunction(() => window.vroomly.failure() === "lost", { timeout: 5000 });
+    assert.equal((await failure(page)).kind, "lost");
+    await page.evaluate(() => window.loser.restoreContext());
+    await page.waitForFunction(() => window.vroomly.failure() === null, { timeout: 5000 });
+    await page.evaluate(() => window.vroomly.advance(0, true));
+    assert.equal(await failure(page), null);
+    const after = await page.screenshot({ type: "png" });
+    const same = await comparePictures(page, after, before);
+    assert.ok(same.sameSize && same.offShare < 0.01, `drawn again: ${JSON.stringify(same)}`);
+    await closeClean(opened);
+  });
+});
+
 describe("every demo", () => {
   const demos = readdirSync(join(repo, "content/demo")).filter((f) => f.endsWith(".script")).sort();
   for (const demo of demos) {

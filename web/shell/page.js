@@ -18,7 +18,37 @@
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
   var ready = false;
+  var failed = null;
   var resolveReady;
+
+  // The page's language: the browser's first one the game speaks, English otherwise.
+  var messages = window.vroomlyMessages || {};
+  var language = "en";
+  var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  for (var i = 0; i < wanted.length; ++i) {
+    var code = String(wanted[i]).toLowerCase().split("-")[0];
+    if (messages[code]) { language = code; break; }
+  }
+  document.documentElement.lang = language;
+
+  // A picture and a sentence instead of a stuck bar or a black page.
+  function showFailure(kind) {
+    var text = (messages[language] || {})[kind] || (messages.en || {})[kind] || "";
+    document.getElementById("failure-text").textContent = text;
+    document.getElementById("failure").className = "shown";
+    document.getElementById("failure").dataset.kind = kind;
+    loading.style.display = "none";
+  }
+  function hideFailure() {
+    document.getElementById("failure").className = "";
+    document.getElementById("failure").dataset.kind = "";
+  }
+  function fail(kind, detail) {
+    if (failed === "stopped") return;
+    failed = kind;
+    if (detail) console.error("vroomly: " + detail);
+    showFailure(kind);
+  }
 
   var vroomly = window.vroomly = {
     events: [],
@@ -46,6 +76,7 @@
     fingers: function () { return Module.ccall("vroomly_fingers", "string", [], []); },
     frames: function () { return Module._vroomly_frames(); },
     frameCost: function () { return Module._vroomly_frame_cost(); },
+    failure: function () { return failed; },
   };
 
   function print(line) {
@@ -181,6 +212,39 @@
       visibility();
       resolveReady();
     },
-    onAbort: function (what) { console.error("vroomly: stopped: " + what); },
+    // Called by the module when it cannot start ("nowebgl", "stopped").
+    vroomlyFailed: function (kind, detail) { fail(kind, detail); },
+    onAbort: function (what) { fail("stopped", "stopped: " + what); },
   };
+
+  // A lost context (switching apps can take it) is asked back; once back, the module draws again.
+  canvas.addEventListener("webglcontextlost", function (event) {
+    event.preventDefault();
+    if (failed) return;
+    failed = "lost";
+    showFailure("lost");
+    if (ready) Module._vroomly_context(0);
+  });
+  canvas.addEventListener("webglcontextrestored", function () {
+    if (failed !== "lost") return;
+    failed = null;
+    hideFailure();
+    if (ready) Module._vroomly_context(1);
+  });
+
+  // Without WebGL the module could only fail after its download: the page says so at once.
+  var probe = document.createElement("canvas");
+  var gl = null;
+  try { gl = probe.getContext("webgl2") || probe.getContext("webgl"); } catch (e) { gl = null; }
+  if (!gl) {
+    fail("nowebgl", "no WebGL in this browser");
+    return;
+  }
+  var lose = gl.getExtension("WEBGL_lose_context");
+  if (lose) lose.loseContext();  // the probe's context is not kept
+  var script = document.createElement("script");
+  script.src = "vroomly.js";
+  script.async = true;
+  script.onerror = function () { fail("stopped", "the game's files did not load"); };
+  document.body.appendChild(script);
 })();
