@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EventLog.h"
@@ -169,8 +170,31 @@ void fail(const char* kind, const char* detail) {
     EM_ASM({ Module.vroomlyFailed(UTF8ToString($0), UTF8ToString($1)); }, kind, detail);
 }
 
+// Effects travel as Ogg Vorbis: the page's files have a .ogg where the content has a .wav.
 Renderer::Resolver resolver() {
-    return [](const std::string& path) { return axle::FileSystem::getInstance()->fullPathForFilename(path); };
+    return [](const std::string& path) {
+        auto* files = axle::FileSystem::getInstance();
+        std::string full = files->fullPathForFilename(path);
+        constexpr std::string_view kWav = ".wav";
+        if (full.empty() && path.size() > kWav.size() && path.ends_with(kWav))
+            full = files->fullPathForFilename(path.substr(0, path.size() - kWav.size()) + ".ogg");
+        return full;
+    };
+}
+
+// The music the game asked for last, which may come with the levels' files after it was asked.
+struct Music {
+    std::string file;
+    bool loop = false;
+    bool paused = false;
+} music;
+
+void followMusic(const axle::AudioCall& call) {
+    if (call.kind != axle::AudioCall::Kind::Music) return;
+    if (call.action == "play") music = {call.file, call.loop, false};
+    if (call.action == "stop") music = {};
+    if (call.action == "pause") music.paused = true;
+    if (call.action == "resume") music.paused = false;
 }
 
 // A context the browser gave back has none of the old one's textures: a new renderer loads them again.
@@ -218,6 +242,14 @@ EMSCRIPTEN_KEEPALIVE void vroomly_touch(int phase, int pointer, int mouse, doubl
 
 EMSCRIPTEN_KEEPALIVE void vroomly_resize(double cssWidth, double cssHeight) {
     if (page) resize(cssWidth, cssHeight);
+}
+
+// The levels' files are in: the music asked for before they were starts now, as it was asked.
+EMSCRIPTEN_KEEPALIVE void vroomly_content_ready() {
+    axle::AudioBackend* backend = axle::AudioEngine::getInstance()->getBackend();
+    if (!page || !backend || music.file.empty() || backend->isMusicPlaying()) return;
+    backend->playMusic(music.file, music.loop);
+    if (music.paused) backend->pauseMusic();
 }
 
 // The browser lost the WebGL context (0) or gave it back (1).
@@ -378,6 +410,7 @@ int main() {
     // Sound starts suspended; the page resumes the browser's audio on the first touch.
     if (auto mixer = vroomly::player::MixerAudioBackend::open(resolve))
         axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
+    axle::AudioEngine::getInstance()->addObserver(followMusic);
 
     engine()->setInputPump([] {
         auto pending = std::move(page->pending);

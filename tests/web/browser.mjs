@@ -35,7 +35,7 @@ function chromiumPath() {
 
 // Serves the site on a free port of the loopback address.
 export async function startServer() {
-  const child = spawn(process.execPath, [join(repo, "web/serve.mjs"), site, "0", "127.0.0.1"], {
+  const child = spawn(process.execPath, [join(repo, "web/serve.mjs"), site, "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((ok, fail) => {

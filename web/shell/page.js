@@ -145,17 +145,33 @@
       try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* already gone */ }
     }
     var box = canvas.getBoundingClientRect();
-    Module._vroomly_touch(phases[event.type], event.pointerId, mouse ? 1 : 0,
-                          event.clientX - box.left, event.clientY - box.top);
+    touch(phases[event.type], event.pointerId, mouse ? 1 : 0, event.clientX - box.left, event.clientY - box.top);
     if (event.type === "pointerup") touchEnded();
+  }
+  // Until the levels' files are in, touches wait (in order): none may open a level without them.
+  var held = [];
+  function touch(phase, id, mouse, x, y) {
+    if (held) held.push([phase, id, mouse, x, y]);
+    else Module._vroomly_touch(phase, id, mouse, x, y);
+  }
+  function levelsLanded() {
+    if (!held) return;
+    var waiting = held;
+    held = null;
+    vroomly.levelsAt = performance.now();
+    Module._vroomly_content_ready();
+    waiting.forEach(function (t) { Module._vroomly_touch(t[0], t[1], t[2], t[3], t[4]); });
+    // Kept for play without a network (secure pages only: 127.0.0.1 or https).
+    if (!test && navigator.serviceWorker && window.isSecureContext) {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("vroomly: no offline copy: " + e); });
+    }
   }
   Object.keys(phases).forEach(function (type) { canvas.addEventListener(type, pointer, { passive: false }); });
   // A capture lost without an up or cancel (the element left the page) ends as a cancel.
   canvas.addEventListener("lostpointercapture", function (event) {
     if (!ready) return;
     var box = canvas.getBoundingClientRect();
-    Module._vroomly_touch(3, event.pointerId, event.pointerType === "mouse" ? 1 : 0,
-                          event.clientX - box.left, event.clientY - box.top);
+    touch(3, event.pointerId, event.pointerType === "mouse" ? 1 : 0, event.clientX - box.left, event.clientY - box.top);
   });
 
   // The browser's gestures: scrolling, pull-to-refresh, pinch-zoom, long-press menus, selection.
@@ -175,6 +191,7 @@
   window.addEventListener("pagehide", function () { if (ready) Module._vroomly_visibility(1); });
 
   var total = 0;
+  var levelsAsked = false;
   window.Module = {
     canvas: canvas,
     // A number the page's address gives the module (NaN when it gives none).
@@ -200,6 +217,10 @@
       if (kept) FS.writeFile("/settings/settings.json", kept);
     }],
     monitorRunDependencies: function (left) {
+      if (ready) {
+        if (left === 0 && levelsAsked) levelsLanded();
+        return;
+      }
       total = Math.max(total, left);
       progress.style.width = (total ? 100 * (total - left) / total : 100) + "%";
     },
@@ -210,6 +231,10 @@
       loading.style.display = "none";
       resize();
       visibility();
+      // The levels' files come after the menu shows (a test page has had them from the start).
+      if (test) levelsLanded();
+      else load("levels.js");
+      levelsAsked = true;
       resolveReady();
     },
     // Called by the module when it cannot start ("nowebgl", "stopped").
@@ -242,9 +267,15 @@
   }
   var lose = gl.getExtension("WEBGL_lose_context");
   if (lose) lose.loseContext();  // the probe's context is not kept
-  var script = document.createElement("script");
-  script.src = "vroomly.js";
-  script.async = true;
-  script.onerror = function () { fail("stopped", "the game's files did not load"); };
-  document.body.appendChild(script);
+  // The menu's files and the module download side by side; they run in this order.
+  function load(src) {
+    var script = document.createElement("script");
+    script.src = src;
+    script.async = false;
+    script.onerror = function () { fail("stopped", "the game's files did not load: " + src); };
+    document.body.appendChild(script);
+  }
+  load("menu.js");
+  if (test) load("levels.js");
+  load("vroomly.js");
 })();
