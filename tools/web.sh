@@ -26,16 +26,17 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.web-deps" 2>/dev/null)" !=
     -DVROOMLY_TESTS=OFF -DVROOMLY_BENCH=OFF -DVROOMLY_PLAYER=OFF >/dev/null
   echo "$prefix" >"$build/.web-deps"
 fi
-# Effects are encoded to Ogg Vorbis for the page (Debian's vorbis-tools).
-if ! command -v oggenc >/dev/null; then
+# Effects are encoded to Ogg Vorbis for the page (Debian's vorbis-tools), the font is cut to the
+# game's letters (fonttools).
+if ! command -v oggenc >/dev/null || ! command -v pyftsubset >/dev/null; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends vorbis-tools
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends vorbis-tools fonttools
 fi
 cmake --build "$build" --target vroomly-web-site -j"${VROOMLY_WEB_JOBS:-4}"
 
 site=$build/site
-size=$(find "$site" -type f -exec gzip -6 -c {} + | wc -c)
+size=$(find "$site" -type f ! -name "*.br" -exec gzip -6 -c {} + | wc -c)
 echo "The page: $site ($(awk "BEGIN { printf \"%.1f\", $size / 1048576 }") MB to download, compressed)"
 [ "$serve" = 1 ] || exit 0
 

@@ -5,6 +5,8 @@
 #   - "menu.data" holds what the menu needs (its pictures and effects, every scene file, the
 #     shared layers, the font) and comes first; "levels.data" holds the rest and comes after
 #     the menu shows;
+#   - the font is cut to the letters the game's languages write (Latin, Cyrillic, punctuation):
+#     46 KB compressed instead of 354 (Debian's fonttools);
 #   - sw.js, the service worker, lists every file of the site under a cache named by a hash of
 #     them all, so a new build is a new cache.
 set -euo pipefail
@@ -28,10 +30,18 @@ mkdir -p "$stage"
   esac
 done
 # Files gone from the content go from the stage too.
-(cd "$stage" && find . -type f) | while read -r f; do
+(cd "$stage" && find . -type f ! -path './font/*') | while read -r f; do
   base=${f%.ogg}
   [ -e "$content/$f" ] || [ -e "$content/$base.wav" ] || rm -f "$stage/$f"
 done
+
+# The font at the path the page asks for, holding only the letters the game writes.
+cut=$stage/font/$(basename "$font")
+if [ ! "$cut" -nt "$font" ]; then
+  mkdir -p "$(dirname "$cut")"
+  pyftsubset "$font" --unicodes="U+0020-007E,U+00A0-017F,U+0400-04FF,U+2010-206F,U+20AC,U+2116" \
+    --output-file="$cut" 2>/dev/null
+fi
 
 # What the menu needs first; everything else is the levels'.
 menu=() levels=()
@@ -44,7 +54,7 @@ while read -r f; do
       menu+=("$f") ;;
     *) levels+=("$f") ;;
   esac
-done < <(cd "$stage" && find . -type f | sort)
+done < <(cd "$stage" && find . -type f ! -path './font/*' | sort)
 
 # Each package file is "path on this machine@path in the page".
 pack() {
@@ -55,13 +65,25 @@ pack() {
 }
 specs=()
 for f in "${menu[@]}"; do specs+=("$f@/content/$f"); done
-pack menu "${specs[@]}" "$font@$font"
+pack menu "${specs[@]}" "font/$(basename "$font")@$font"
 specs=()
 for f in "${levels[@]}"; do specs+=("$f@/content/$f"); done
 pack levels "${specs[@]}"
 
+# The big files also as brotli at its best (a quarter smaller than gzip; slow to make, so made
+# here once, not by the server): SITE/x.br beside SITE/x, sent for x to a browser that takes it.
+node -e '
+const { brotliCompressSync, constants } = require("node:zlib");
+const { readFileSync, statSync, writeFileSync, existsSync } = require("node:fs");
+for (const file of process.argv.slice(1)) {
+  if (existsSync(file + ".br") && statSync(file + ".br").mtimeMs >= statSync(file).mtimeMs) continue;
+  const body = readFileSync(file);
+  writeFileSync(file + ".br", brotliCompressSync(body, { params: {
+    [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } }));
+}' "$site"/*.wasm "$site"/*.data "$site"/vroomly.js "$site"/menu.js "$site"/levels.js
+
 # The service worker: every file of the site, and a cache version that changes with any of them.
-files=$(cd "$site" && find . -type f ! -name sw.js | sed 's|^\./||' | sort)
+files=$(cd "$site" && find . -type f ! -name sw.js ! -name '*.br' | sed 's|^\./||' | sort)
 version=$(cd "$site" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
 {
   echo "// Made by web/package.sh: the files of this build, kept for play without a network."

@@ -1,8 +1,9 @@
 // Serves the built page (build/web/site) for trying the game:
 //   node web/serve.mjs DIR [PORT] [--lan]
 // On 127.0.0.1 only, unless --lan asks for every address of this machine (it prints the one a
-// tablet on the same network opens, and a warning). Files go out gzip-compressed when the
-// browser takes it, with a validator (ETag) so that a second visit moves only small answers.
+// tablet on the same network opens, and a warning). Files go out compressed when the browser
+// takes it (brotli where the build made a FILE.br, gzip otherwise), with a validator (ETag) so
+// that a second visit moves only small answers.
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
@@ -57,7 +58,9 @@ const server = createServer(async (request, response) => {
     const file = normalize(join(root, path));
     if (!file.startsWith(root + "/")) throw Object.assign(new Error("outside"), { code: "ENOENT" });
     const kept = await load(file);
-    const gzip = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
+    const accepted = request.headers["accept-encoding"] ?? "";
+    const gzip = /\bgzip\b/.test(accepted);
+    const brotli = /\bbr\b/.test(accepted) ? await load(file + ".br").catch(() => null) : null;
     const headers = {
       "Content-Type": types[extname(file)] ?? "application/octet-stream",
       // Kept, and asked about again on each visit: a new build is seen at once.
@@ -73,7 +76,10 @@ const server = createServer(async (request, response) => {
       return;
     }
     let body = kept.body;
-    if (gzip) {
+    if (brotli && brotli.mtime >= kept.mtime) {
+      body = brotli.body;
+      headers["Content-Encoding"] = "br";
+    } else if (gzip) {
       kept.gzipped ??= gzipSync(kept.body, { level: 6 });
       body = kept.gzipped;
       headers["Content-Encoding"] = "gzip";

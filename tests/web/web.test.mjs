@@ -5,6 +5,8 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
+import { request as httpRequest } from "node:http";
+import { networkInterfaces } from "node:os";
 import { join } from "node:path";
 import {
   REPORTS, Replay, comparePictures, openPage, parseScript, repo, runNative, startBrowser, startServer,
@@ -155,6 +157,100 @@ describe("when the game cannot go on", () => {
     const same = await comparePictures(page, after, before);
     assert.ok(same.sameSize && same.offShare < 0.01, `drawn again: ${JSON.stringify(same)}`);
     await closeClean(opened);
+  });
+});
+
+describe("home screen and offline", () => {
+  test("the manifest names the game, its own icons, landscape and full screen", async () => {
+    const opened = await openPage(chromium.browser, server.url, 1136, 640, { test: false });
+    const cdp = await opened.page.createCDPSession();
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, [], "the browser's manifest parser found faults");
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, "Vroomly");
+    assert.equal(data.display, "fullscreen");
+    assert.equal(data.orientation, "landscape");
+    assert.match(data.background_color, /^#[0-9a-f]{6}$/);
+    const sizes = await opened.page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+      const img = new Image();
+      img.src = icon.src;
+      await img.decode();
+      return `${img.naturalWidth}x${img.naturalHeight}`;
+    })), data.icons);
+    assert.deepEqual(sizes, data.icons.map((i) => i.sizes));
+    assert.ok(data.icons.some((i) => i.sizes === "512x512") && data.icons.some((i) => i.sizes === "256x256"));
+    await cdp.detach();
+    await closeClean(opened);
+  });
+
+  test("after one visit the page starts with the network off, and a second visit moves under 100 KB", async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const problems = [];
+      page.on("console", (m) => { if (m.type() === "error") problems.push(m.text()); });
+      await page.setViewport({ width: 1136, height: 640, hasTouch: true, isLandscape: true });
+      await page.goto(server.url, { waitUntil: "load" });
+      await page.waitForFunction(() => window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+      // Installed and holding every file of the build.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return { names, files: (await cache.keys()).length };
+      });
+      assert.equal(kept.names.length, 1);
+      assert.ok(kept.files > 10, `${kept.files} files kept`);
+
+      // Again, with the network on: what moves over the wire.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Network.enable");
+      let moved = 0;
+      cdp.on("Network.loadingFinished", (e) => { moved += e.encodedDataLength; });
+      await page.reload({ waitUntil: "load" });
+      await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+      assert.ok(moved < 100 * 1024, `${moved} bytes on a second visit`);
+      console.log(`second visit: ${moved} bytes`);
+
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: "load" });
+      await page.waitForFunction(() => window.vroomly && window.vroomly.scene() === "MenuScene" &&
+        window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+      await cdp.detach();
+      await page.close();
+      assert.deepEqual(problems, [], "errors on the console");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the page's server", () => {
+  const get = (url, headers = {}) => new Promise((ok, fail) => {
+    const request = httpRequest(url, { headers }, (response) => {
+      response.resume();
+      response.on("end", () => ok(response));
+    });
+    request.on("error", fail);
+    request.end();
+  });
+
+  test("answers with validators, 304 on a second ask, and 400 on a malformed address", async () => {
+    const first = await get(server.url + "vroomly.wasm", { "accept-encoding": "gzip" });
+    assert.equal(first.statusCode, 200);
+    assert.equal(first.headers["cache-control"], "no-cache");
+    assert.match(first.headers.etag, /^".+"$/);
+    const again = await get(server.url + "vroomly.wasm", { "if-none-match": first.headers.etag });
+    assert.equal(again.statusCode, 304);
+    assert.equal((await get(server.url + "%E0%A4%A")).statusCode, 400);
+    assert.equal((await get(server.url + "..%2f..%2fetc%2fpasswd")).statusCode, 404);
+  });
+
+  test("is reached on this machine only, unless asked to serve the network", async () => {
+    const outside = Object.values(networkInterfaces()).flat().find((a) => a && a.family === "IPv4" && !a.internal);
+    if (!outside) return;  // no network: nothing to be reached from
+    const port = new URL(server.url).port;
+    await assert.rejects(get(`http://${outside.address}:${port}/`), /ECONNREFUSED/);
   });
 });
 
