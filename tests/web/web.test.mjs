@@ -135,6 +135,20 @@ describe("when the game cannot go on", () => {
     }
   });
 
+  test("levels' files that cannot come leave no touch waiting: the page says the game stopped", async () => {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setRequestInterception(true);
+      page.on("request", (r) => (r.url().endsWith("/levels.data") ? r.abort() : r.continue()));
+      await page.goto(server.url, { waitUntil: "load" });
+      await page.waitForFunction(() => window.vroomly.failure() === "stopped", { timeout: 20000 });
+      assert.equal((await failure(page)).kind, "stopped");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("a lost context that comes back draws the level again", async () => {
     const opened = await openPage(chromium.browser, server.url, 1136, 640);
     const { page } = opened;

@@ -267,6 +267,13 @@
   }
   var lose = gl.getExtension("WEBGL_lose_context");
   if (lose) lose.loseContext();  // the probe's context is not kept
+  // A package that cannot come (the network gone half way) would leave the bar, or the held
+  // touches, waiting for ever: the page says the game stopped instead.
+  window.addEventListener("error", function (event) {
+    var text = String(event.message);
+    if ((!ready || held) && /NetworkError|\.data\b/.test(text)) fail("stopped", text);
+  });
+
   // The menu's files and the module download side by side; they run in this order.
   function load(src) {
     var script = document.createElement("script");
