@@ -107,6 +107,35 @@ try {
       ` step and drawing p50 / p99 ${ms(quantile(frames, 0.5))} / ${ms(quantile(frames, 0.99))} ms` +
       ` (${steps.length} frames)`);
   }
+
+  // A tablet's canvas (2048x1536: 1024x768 at two pixels a point): an animation frame's
+  // main-thread time (a step and its drawing) in the taxi and fire levels, then with the CPU
+  // four times slower (Emulation.setCPUThrottlingRate).
+  for (const rate of [1, 4]) {
+    for (const [level, script] of [["Taxi", "taxi.script"], ["Fire", "fire.script"]]) {
+      const commands = parseScript(readFileSync(join(repo, "bench/scripts", script), "utf8"));
+      const frames = [];
+      for (let i = 0; i < Math.min(runs, 3); ++i) {
+        const opened = await openPage(chromium.browser, server.url, 1024, 768, { scale: 2 });
+        await new Replay(opened.page).run(commands);
+        const cdp = await opened.page.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+        frames.push(...await opened.page.evaluate(() => {
+          const spent = [];
+          for (let k = 0; k < 60; ++k) {
+            const start = performance.now();
+            window.vroomly.advance(1, true);
+            spent.push(performance.now() - start);
+          }
+          return spent;
+        }));
+        await cdp.detach();
+        await opened.page.close();
+      }
+      console.log(`2048x1536, CPU x${rate}: ${level} step and drawing p50 / p99` +
+        ` ${ms(quantile(frames, 0.5))} / ${ms(quantile(frames, 0.99))} ms (${frames.length} frames)`);
+    }
+  }
 } finally {
   await chromium.close();
   server.stop();
