@@ -97,12 +97,20 @@ void MixerAudioBackend::reportUnplayable(const std::string& file, const std::str
                          "corrupt sound file, playing silence: " + file + " (" + Mix_GetError() + ")");
 }
 
+// A file that is not there is looked for again next time (the page's files arrive in parts);
+// it is reported once.
+std::nullptr_t MixerAudioBackend::missing(const std::string& file) {
+    if (_missing.insert(file).second) reportUnplayable(file, "");
+    return nullptr;
+}
+
 std::string MixerAudioBackend::locate(const std::string& file) { return _resolve ? _resolve(file) : file; }
 
 Mix_Music* MixerAudioBackend::music(const std::string& file) {
     if (auto it = _music.find(file); it != _music.end()) return it->second;
     std::string path = locate(file);
-    Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    if (path.empty()) return missing(file);
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) reportUnplayable(file, path);
     return _music[file] = m;
 }
@@ -110,7 +118,8 @@ Mix_Music* MixerAudioBackend::music(const std::string& file) {
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& file) {
     if (auto it = _chunks.find(file); it != _chunks.end()) return it->second;
     std::string path = locate(file);
-    Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    if (path.empty()) return missing(file);
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) reportUnplayable(file, path);
     return _chunks[file] = c;
 }

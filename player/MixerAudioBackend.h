@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,10 +68,12 @@ private:
     std::string locate(const std::string& file);
     // One line per file that cannot be played: missing, or there but not a sound the mixer reads.
     void reportUnplayable(const std::string& file, const std::string& path);
+    std::nullptr_t missing(const std::string& file);
 
     Resolver _resolve;
     std::map<std::string, Mix_Music*> _music;
     std::map<std::string, Mix_Chunk*> _chunks;
+    std::set<std::string> _missing;  // reported already
     std::set<std::string> _reported;
     std::vector<unsigned> _channelIds;  // the effect id each channel last started
     std::vector<float> _channelGains;

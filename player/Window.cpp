@@ -330,6 +330,8 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
+            // Drawn before the next step: laid out for the new size now.
+            engine()->fitScreen();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             if (!_lock) _quit = true;

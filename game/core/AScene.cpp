@@ -6,6 +6,7 @@
 #include "axle/core/Scheduler.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
+#include "axle/scene/LayoutPass.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Texture.h"
@@ -35,6 +36,8 @@ AScene::~AScene() = default;
 
 bool AScene::init() {
     if (!Layer::init()) return false;
+    // The scene's layer spans the screen, whatever size the screen takes later.
+    axle::LayoutPass::fillScreen(this);
     ACustomObjectReader<BalloonLayer>::registerReader("BalloonLayer");
     return true;
 }

@@ -32,7 +32,7 @@ CalculatorLayer::~CalculatorLayer() {
 
 bool CalculatorLayer::init() {
     if (!ColorLayer::init()) return false;
-    setContentSize(axle::Engine::getInstance()->getVisibleSize());
+    axle::LayoutPass::fillScreen(this);
     axle::LayoutPass::apply(this);
     return true;
 }

@@ -66,10 +66,9 @@ bool MenuScene::init() {
 
     axle::Node* root = axle::SceneReader::createNodeWithFile("MenuScene.csb");
     if (!root) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    root->setContentSize(visible);
+    axle::LayoutPass::fillScreen(root);
     for (axle::Node* child : root->getChildren())
-        if (dynamic_cast<axle::Layer*>(child)) child->setContentSize(visible);
+        if (dynamic_cast<axle::Layer*>(child)) axle::LayoutPass::fillScreen(child);
     axle::LayoutPass::apply(root);
     setSceneNode(root);
     return true;

@@ -22,7 +22,7 @@ bool ParentalGate::ask(std::function<void()> passed) {
         ACustomObjectReader<CalculatorLayer>::registerReader("CalculatorLayer");
         gate = dynamic_cast<CalculatorLayer*>(axle::SceneReader::createNodeWithFile(kFile));
         if (!gate) return false;
-        gate->setContentSize(axle::Engine::getInstance()->getVisibleSize());
+        axle::LayoutPass::fillScreen(gate);
         axle::LayoutPass::apply(gate);
         // Entering hides it with a fresh sum and wires its buttons.
         scene->addChild(gate, kZOrder);

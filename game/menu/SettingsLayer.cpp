@@ -52,8 +52,8 @@ void SettingsLayer::onEnter() {
 
     axle::Node* top = getChildByName("Level4");
     axle::Node* bottom = getChildByName("Level1");
+    placeExit();
     if (auto* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr) {
-        exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
         exit->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] { HideLayer(); }), nothing());
         });
@@ -103,6 +103,20 @@ void SettingsLayer::onEnter() {
 
     _calculator = getChildByName<CalculatorLayer*>("CalculatorLayer");
     if (_calculator) _calculator->SetConfirmCallback([this] { rateTouchEventHandler(); });
+}
+
+void SettingsLayer::onLayout() {
+    Layer::onLayout();
+    // Placed on entering; placed again when the screen changes size while it runs.
+    if (!isRunning()) return;
+    placeRows();
+    placeExit();
+}
+
+void SettingsLayer::placeExit() {
+    axle::Node* top = getChildByName("Level4");
+    if (axle::Node* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr)
+        exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
 }
 
 void SettingsLayer::placeRows() {

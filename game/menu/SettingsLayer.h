@@ -26,6 +26,7 @@ public:
     // Registers the gate's reader, so the gate inside the panel is built as the game's class.
     bool init() override;
     void onEnter() override;
+    void onLayout() override;
 
     // Shown, with the panel's blocker taking every touch its own controls do not.
     void ShowLayer();
@@ -36,6 +37,7 @@ public:
 
 private:
     void placeRows();
+    void placeExit();
     void setUpSoundBox();
 
     CalculatorLayer* _calculator = nullptr;

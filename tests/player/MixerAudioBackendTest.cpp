@@ -114,6 +114,13 @@ TEST_F(MixerAudioBackendTest, MissingFilesAreSilentWithOneLineEach) {
     EXPECT_NE(lines[1].find("gone.mp3"), std::string::npos);
 }
 
+TEST_F(MixerAudioBackendTest, AFileThatArrivesLaterPlaysThen) {
+    EXPECT_EQ(backend->playEffect("later.wav", false, 1, 0, 1), 0u);
+    folder.write("later.wav", silentWav());
+    EXPECT_GT(backend->playEffect("later.wav", false, 1, 0, 1), 0u);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(MixerAudioBackendTest, ACorruptFileIsCalledCorruptNotMissing) {
     folder.write("broken.wav", "RIFF\x10\0\0\0WAVEnot a sound");
     folder.write("broken.mp3", std::string(64, '\x01'));

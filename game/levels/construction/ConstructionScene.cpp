@@ -98,13 +98,12 @@ bool ConstructionScene::init() {
     ACustomObjectReader<Fire>::registerReader("Fire");
     ACustomObjectReader<BlueJeep>::registerReader(BlueJeep::kClassName);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
 
     const axle::Node* scroll = _sceneNode->getChildByName("Scroll");
     const float panelWidth = scroll ? scroll->getContentSize().width : 0;
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer"))
-        gameMenu->setContentSize(axle::Size(visible.width - panelWidth, visible.height));
+        axle::LayoutPass::fillScreen(gameMenu, axle::Size(panelWidth, 0));
     axle::LayoutPass::apply(_sceneNode);
     help().setRefusedSound(_sceneNode, "nudge");
 

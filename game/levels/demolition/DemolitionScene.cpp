@@ -78,8 +78,7 @@ bool DemolitionScene::init() {
     ACustomObjectReader<Brick>::registerReader(Brick::kClassName);
     ACustomObjectReader<Digger>::registerReader(Digger::kClassName);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
 
     _world = requireNode(_sceneNode, "World", kSceneFile);
     _digger = _world ? dynamic_cast<Digger*>(requireNode(_world, "Digger", kSceneFile)) : nullptr;
@@ -88,8 +87,8 @@ bool DemolitionScene::init() {
     for (const char* part : {"Hull", "diggerarm1", "diggerarm2", "diggerarm3"})
         if (!requireNode(_digger, part, kSceneFile)) return false;
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
-    if (_starsPanel) _starsPanel->setContentSize(visible);
-    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    if (_starsPanel) axle::LayoutPass::fillScreen(_starsPanel);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) axle::LayoutPass::fillScreen(gameMenu);
     axle::LayoutPass::apply(_sceneNode);
     help().setRefusedSound(_sceneNode, "busy");
     return true;

@@ -63,20 +63,19 @@ bool IcecreamCarScene::init() {
     help().setRefusedSound(_sceneNode, "nudge");
     help().setArrowAlways(true);
     help().setOnItsOwn([this](axle::Node* next) { return toppingOnItsOwn(next); });
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
     axle::Node* scrollNode = _sceneNode->getChildByName("ScrollNode");
-    if (scrollNode) scrollNode->setContentSize(visible);
+    if (scrollNode) axle::LayoutPass::fillScreen(scrollNode);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) {
         axle::Node* scroll = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
         float panelWidth = scroll ? scroll->getContentSize().width : 0;
-        gameMenu->setContentSize(axle::Size(visible.width - panelWidth, visible.height));
+        axle::LayoutPass::fillScreen(gameMenu, axle::Size(panelWidth, 0));
     }
 
     if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
     if (_starsPanel) {
-        _starsPanel->setContentSize(visible);
+        axle::LayoutPass::fillScreen(_starsPanel);
         _starsPanel->setVisible(false);
     }
     _filledCount = 0;

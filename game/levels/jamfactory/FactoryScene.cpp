@@ -59,10 +59,9 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     if (!AScene::init()) return false;
     axle::Node* root = axle::SceneReader::createNodeWithFile(file);
     if (!root) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    root->setContentSize(visible);
+    axle::LayoutPass::fillScreen(root);
     for (const char* name : sized)
-        if (axle::Node* node = root->getChildByName(name)) node->setContentSize(visible);
+        if (axle::Node* node = root->getChildByName(name)) axle::LayoutPass::fillScreen(node);
     axle::LayoutPass::apply(root);
     _layerNode = requireNode(root, _layerName, file);
     if (!_layerNode || !requireNode(_layerNode, "Raccoon", file) || !requireTimeline(sharedTimelineFile()))

@@ -77,15 +77,8 @@ void flipVisibility(axle::Node* node) {
     if (node) node->setVisible(!node->isVisible());
 }
 
-}  // namespace
-
-axle::Scene* TaxiScene::createScene() {
-    axle::Scene* scene = axle::Scene::create();
-    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
-    world->setGravity(axle::Vec2(0, kGravity));
-    world->setSleepTimeThreshold(kSleepSeconds);
-    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
-
+// The ground and the sides of the screen, for the suitcases.
+axle::Node* makeScreenEdges() {
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     axle::PhysicsBody* edge = axle::PhysicsBody::createEdgeBox(axle::Size(visible.width, visible.height - kGroundInset),
                                                                axle::PhysicsMaterial(), kEdgeBorder);
@@ -96,7 +89,19 @@ axle::Scene* TaxiScene::createScene() {
     edgeNode->setName("edgeNode");
     edgeNode->setPosition(visible.width * 0.5f, visible.height * 0.5f + kGroundInset);
     edgeNode->addComponent(edge);
-    scene->addChild(edgeNode);
+    return edgeNode;
+}
+
+}  // namespace
+
+axle::Scene* TaxiScene::createScene() {
+    axle::Scene* scene = axle::Scene::create();
+    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
+    world->setGravity(axle::Vec2(0, kGravity));
+    world->setSleepTimeThreshold(kSleepSeconds);
+    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
+
+    scene->addChild(makeScreenEdges());
 
     if (TaxiScene* layer = axle::makeAutoreleased<TaxiScene>()) {
         adopt(scene, layer);
@@ -109,23 +114,30 @@ bool TaxiScene::init() {
     if (!AScene::init()) return false;
     axle::ReaderRegistry::registerReader(SuitcaseReader::kReaderName, &SuitcaseReader::getInstance);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
     _loadedSuitcases = 0;
 
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
-    if (_starsPanel) _starsPanel->setContentSize(visible);
-    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) sky->setContentSize(visible);
+    if (_starsPanel) axle::LayoutPass::fillScreen(_starsPanel);
+    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) axle::LayoutPass::fillScreen(sky);
 
     _state = kIntro;
     _planeAtGate = 1;
     if (axle::Node* rightPin = _sceneNode->getChildByName("RightPinNode")) _taxi = rightPin->getChildByName("Taxi");
     if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
 
-    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) axle::LayoutPass::fillScreen(gameMenu);
     axle::LayoutPass::apply(_sceneNode);
     help().setRefusedSound(_sceneNode, "nudge");
     return true;
+}
+
+void TaxiScene::onLayout() {
+    AScene::onLayout();
+    // A new screen size: the edges are those a scene made at that size has.
+    if (!_physicsScene) return;
+    _physicsScene->removeChildByName("edgeNode");
+    _physicsScene->addChild(makeScreenEdges());
 }
 
 void TaxiScene::onEnter() {

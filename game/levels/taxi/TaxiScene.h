@@ -46,6 +46,7 @@ public:
     static axle::Scene* createScene();
     bool init() override;
     void onEnter() override;
+    void onLayout() override;
 
     void initEvents();
     // The plane lands; then the suitcases fall and the taxi arrives and opens its trunk.

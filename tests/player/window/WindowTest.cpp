@@ -3,6 +3,7 @@
 // way the player loads it.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include "Options.h"
 #include "PlayerRun.h"
 #include "SessionRecorder.h"
+#include "Target.h"
+#include "Viewport.h"
 #include "Window.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
@@ -60,7 +63,9 @@ void expectSeen(const std::vector<Seen>& seen, const std::vector<Seen>& expected
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // A real display's driver where one is given (the relayout's pictures need its resizing).
+        const char* driver = std::getenv("VROOMLY_WINDOW_DRIVER");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
         _dir =
             std::filesystem::temp_directory_path() / ("vroomly-window-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -271,6 +276,112 @@ TEST_P(WindowResizeTest, KeepsTheHeightAndMapsTouchesOnTheNewSize) {
 
 INSTANTIATE_TEST_SUITE_P(Events, WindowResizeTest,
                          ::testing::Values(SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED));
+
+// The shipped game: a window resized to another shape draws the menu and a level as a window
+// opened at that shape does, in the middle of play.
+class WindowRelayoutTest : public WindowTest {
+protected:
+    struct Shots {
+        std::string menu, level;
+    };
+
+    void resize(int width, int height) {
+        SDL_SetWindowSize(_window->getSdlWindow(), width, height);
+        // The X server takes its time; its own events say the same as the one pushed here.
+        for (int i = 0; i < 50 && _window->getPixelWidth() != width; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
+    }
+    std::string shoot(const std::filesystem::path& shots, const char* name) {
+        key(SDLK_F12);
+        pump();
+        std::filesystem::path taken = shots / ("vroomly-" + std::to_string(++_taken) + ".png");
+        std::filesystem::path kept = shots / name;
+        std::filesystem::rename(taken, kept);
+        return kept.string();
+    }
+    // Opened at `width` x `height`; when `turn`, turned to 2400x1080 for the menu's picture, back
+    // for play, and to 2400x1080 again in the level (else kept as it is, frame for frame).
+    Shots play(int width, int height, bool turn) {
+        const std::filesystem::path shots = dir() / (turn ? "turned" : "opened");
+        std::filesystem::create_directories(shots);
+        _taken = 0;
+        Window::Setup setup;
+        setup.width = width;
+        setup.height = height;
+        setup.screenshotsDir = shots.string();
+        open(VROOMLY_GAME_LIB, setup);
+        for (int i = 0; i < 60; ++i) pump();
+        if (turn) resize(2400, 1080);
+        pump();
+        Shots taken;
+        taken.menu = shoot(shots, "menu.png");
+        // Play opens the taxi level, made at the first size, turned while its plane lands.
+        if (turn) resize(width, height);
+        pump();
+        axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+        auto play = Target::parse("BtnPlay");
+        auto at = play ? play->resolve(scene) : std::nullopt;
+        EXPECT_TRUE(at) << "no play button";
+        if (!at) return taken;
+        axle::Vec2 pixel = Viewport::current(_window->getPixelWidth(), _window->getPixelHeight()).toPixels.apply(*at);
+        mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        pump();
+        mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        for (int i = 0; i < 60; ++i) pump();
+        if (turn) resize(2400, 1080);
+        pump();
+        taken.level = shoot(shots, "level.png");
+        _window.reset();
+        _host.shutdown();
+        return taken;
+    }
+
+    // The share of pixels off by more than 40 in a channel.
+    static double offShare(const std::string& a, const std::string& b) {
+        SDL_Surface* sa = IMG_Load(a.c_str());
+        SDL_Surface* sb = IMG_Load(b.c_str());
+        double share = 1;
+        if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
+            SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
+            long off = 0;
+            for (int y = 0; y < ca->h; ++y) {
+                const auto* ra = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;
+                const auto* rb = static_cast<const Uint8*>(cb->pixels) + y * cb->pitch;
+                for (int x = 0; x < ca->w * 4; x += 4)
+                    if (std::abs(ra[x] - rb[x]) > 40 || std::abs(ra[x + 1] - rb[x + 1]) > 40 ||
+                        std::abs(ra[x + 2] - rb[x + 2]) > 40)
+                        ++off;
+            }
+            share = static_cast<double>(off) / (ca->w * ca->h);
+            SDL_FreeSurface(ca);
+            SDL_FreeSurface(cb);
+        }
+        if (sa) SDL_FreeSurface(sa);
+        if (sb) SDL_FreeSurface(sb);
+        return share;
+    }
+
+private:
+    int _taken = 0;
+};
+
+TEST_F(WindowRelayoutTest, AResizedWindowDrawsTheMenuAndALevelAsOneOpenedAtThatSize) {
+    // SDL's off-screen driver keeps its first drawing size: this needs an X server (Xvfb).
+    if (!std::getenv("VROOMLY_WINDOW_DRIVER")) GTEST_SKIP() << "runs on Xvfb: -DVROOMLY_DISPLAY_TESTS=ON";
+    const Shots turned = play(1024, 768, true);
+    const Shots opened = play(2400, 1080, false);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const double menu = offShare(turned.menu, opened.menu);
+    const double level = offShare(turned.level, opened.level);
+    std::printf("pixels off: menu %.4f, taxi level %.4f\n", menu, level);
+    EXPECT_LT(menu, 0.01);
+    EXPECT_LT(level, 0.01);
+}
 
 struct Trip {
     Uint8 away, back;
