@@ -3,7 +3,7 @@
 #   - effects travel as Ogg Vorbis (quality 3), encoded here from the WAV files and kept under
 #     the WAV's name with .ogg (the page's file lookup takes a .ogg for a .wav asked for);
 #   - "menu.data" holds what the menu needs (its pictures and effects, every scene file, the
-#     shared layers, the font) and comes first; "levels.data" holds the rest and comes after
+#     shared layers, the fonts, the goodnight scene's pictures) and comes first; "levels.data" holds the rest and comes after
 #     the menu shows;
 #   - the font is cut to the letters the game's languages write (Latin, Cyrillic, punctuation):
 #     46 KB compressed instead of 354 (Debian's fonttools);
@@ -45,11 +45,19 @@ fi
 
 # What the menu needs first; everything else is the levels'.
 menu=() levels=()
+# The goodnight scene's pictures, wherever they live (it borrows the levels' cars).
+goodnight=$(grep -o '"[^"]*\.png"' "$content/res/GoodnightScene.json" | tr -d '"' | sed 's|^|res/|' | sort -u)
 while read -r f; do
   f=${f#./}
+  if grep -qxF "$f" <<<"$goodnight"; then
+    menu+=("$f")
+    continue
+  fi
   case "$f" in
-    res/MenuScene/*.mp3) levels+=("$f") ;;
-    res/MenuScene/* | res/Shared/* | res/Baloons/* | res/GameMenuLayer/* | res/SunCloudLayer/* | res/Sounds/*.ogg | \
+    res/MenuScene/*.mp3 | res/Goodnight/*.mp3) levels+=("$f") ;;
+    # A day already used up opens on the goodnight scene, in any of the game's languages.
+    res/Goodnight/* | res/Fonts/* | \
+      res/MenuScene/* | res/Shared/* | res/Baloons/* | res/GameMenuLayer/* | res/SunCloudLayer/* | res/Sounds/*.ogg | \
       res/*.json | res/*.plist)
       menu+=("$f") ;;
     *) levels+=("$f") ;;

@@ -65,10 +65,9 @@ bool GoodnightScene::init() {
     // Without its file the evening is an empty screen the gear cannot leave: a plain dark one
     // with the gate's corners (the lock) and nothing else would be worse than the menu.
     if (!_root) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _root->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_root);
     for (axle::Node* child : _root->getChildren())
-        if (dynamic_cast<axle::Layer*>(child)) child->setContentSize(visible);
+        if (dynamic_cast<axle::Layer*>(child)) axle::LayoutPass::fillScreen(child);
     axle::LayoutPass::apply(_root);
     addChild(_root);
     return true;

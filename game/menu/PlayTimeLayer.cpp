@@ -41,7 +41,7 @@ bool PlayTimeLayer::show(Mode mode, std::function<void()> chosen, std::function<
         ACustomObjectReader<PlayTimeLayer>::registerReader("PlayTimeLayer");
         layer = dynamic_cast<PlayTimeLayer*>(axle::SceneReader::createNodeWithFile(kFile));
         if (!layer) return false;
-        layer->setContentSize(axle::Engine::getInstance()->getVisibleSize());
+        axle::LayoutPass::fillScreen(layer);
         axle::LayoutPass::apply(layer);
         scene->addChild(layer, kZOrder);
     }
@@ -57,7 +57,7 @@ int PlayTimeLayer::minutesOf(const std::string& name) {
 
 bool PlayTimeLayer::init() {
     if (!ColorLayer::init()) return false;
-    setContentSize(axle::Engine::getInstance()->getVisibleSize());
+    axle::LayoutPass::fillScreen(this);
     return true;
 }
 
