@@ -84,6 +84,18 @@ export async function waitStarted(page) {
   await page.waitForFunction(() => window.vroomly && window.vroomly.startedAt !== null, { timeout: 60000 });
 }
 
+// Reloads the page until its levels' files are in; the bytes that crossed the network meanwhile.
+export async function bytesOnReload(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  let moved = 0;
+  cdp.on("Network.loadingFinished", (e) => { moved += e.encodedDataLength; });
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+  await cdp.detach();
+  return moved;
+}
+
 // Runs the desktop player's headless runner on a script; its event log and screenshots folder.
 export function runNative(script, width, height) {
   const dir = mkdtempSync(join(tmpdir(), "vroomly-native-"));

@@ -4,7 +4,7 @@
 import { existsSync, readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { Replay, openPage, parseScript, repo, site, startBrowser, startServer } from "./browser.mjs";
+import { Replay, bytesOnReload, openPage, parseScript, repo, site, startBrowser, startServer } from "./browser.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const levels = [["Demolition", "demolition.script"], ["Jam factory", "jam.script"]];
@@ -73,12 +73,7 @@ try {
     await page.goto(server.url, { waitUntil: "load" });
     await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const cdp = await page.createCDPSession();
-    await cdp.send("Network.enable");
-    let moved = 0;
-    cdp.on("Network.loadingFinished", (e) => { moved += e.encodedDataLength; });
-    await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+    const moved = await bytesOnReload(page);
     console.log(`second visit: ${(moved / 1024).toFixed(1)} KB through the page's network (the rest from its offline copy)`);
     await context.close();
   }

@@ -9,7 +9,7 @@ import { request as httpRequest } from "node:http";
 import { networkInterfaces } from "node:os";
 import { join } from "node:path";
 import {
-  EPOCH, REPORTS, Replay, SEED, comparePictures, openPage, parseScript, repo, runNative, startBrowser, startServer,
+  EPOCH, REPORTS, Replay, SEED, bytesOnReload, comparePictures, openPage, parseScript, repo, runNative, startBrowser, startServer,
   waitStarted,
 } from "./browser.mjs";
 
@@ -218,12 +218,7 @@ describe("home screen and offline", () => {
       assert.ok(kept.files > 10, `${kept.files} files kept`);
 
       // Again, with the network on: what moves over the wire.
-      const cdp = await page.createCDPSession();
-      await cdp.send("Network.enable");
-      let moved = 0;
-      cdp.on("Network.loadingFinished", (e) => { moved += e.encodedDataLength; });
-      await page.reload({ waitUntil: "load" });
-      await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+      const moved = await bytesOnReload(page);
       assert.ok(moved < 100 * 1024, `${moved} bytes on a second visit`);
       console.log(`second visit: ${moved} bytes`);
 
@@ -231,7 +226,6 @@ describe("home screen and offline", () => {
       await page.reload({ waitUntil: "load" });
       await page.waitForFunction(() => window.vroomly && window.vroomly.scene() === "MenuScene" &&
         window.vroomly.levelsAt !== undefined, { timeout: 60000 });
-      await cdp.detach();
       await page.close();
       assert.deepEqual(problems, [], "errors on the console");
     } finally {
