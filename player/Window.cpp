@@ -215,7 +215,10 @@ void Window::askToLeave(Host& host) {
     _mouseDown = false;
     _fingers.clear();
     dispatcher()->cancelAllTouches();
-    if (!host.askGrownUp([this] { _quit = true; })) _quit = true;
+    // No gate, no way out: a game that cannot show one keeps the child in.
+    if (!host.askGrownUp([this] { _quit = true; }))
+        axle::log::write(axle::LogPriority::Error, "vroomly",
+                         "child lock: the game showed no gate for a grown-up; the lock stays closed");
 }
 
 void Window::goAway(Host& host) {

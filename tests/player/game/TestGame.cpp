@@ -191,6 +191,13 @@ public:
         engine->runWithScene(firstScene());
         return true;
     }
+    // Its gate lets every grown-up through at once; with TEST_GAME_NO_GATE set it has none.
+    bool askGrownUp(std::function<void()> granted) override {
+        if (std::getenv("TEST_GAME_NO_GATE")) return false;
+        say("gate");
+        granted();
+        return true;
+    }
     void applicationDidEnterBackground() override {
         Engine::getInstance()->stopAnimation();
         say("background");

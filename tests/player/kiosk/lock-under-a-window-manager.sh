@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The child lock under a real window manager: on a virtual X server with openbox, every key
 # and click a child (or a curious parent) might try leaves the locked window mapped, on top
-# and focused; then the grown-up's way out (both Ctrl keys held, the test game having no
-# gate) still ends the program.
+# and focused; then the grown-up's way out (both Ctrl keys held, the test game's gate letting
+# everyone through) still ends the program.
 # Then what acts on the window from outside (a move, a resize, Alt+drag with each button,
 # wmctrl taking full screen or above away, xdotool's windowsize and windowmove, another window
 # raised above it) is undone at once: the window fills the screen again, on top and focused.
@@ -180,7 +180,7 @@ kill "$player_pid" 2>/dev/null
 wait "$player_pid" 2>/dev/null
 player_pid=""
 
-# The grown-up's way out, on the test game without a gate: both Ctrl keys held 3 s.
+# The grown-up's way out, on the test game whose gate lets everyone through: both Ctrl keys held 3 s.
 start_lock "$test_game"
 xdotool keydown Control_L keydown Control_R
 for _ in $(seq 60); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
