@@ -51,9 +51,8 @@ public:
         }
         int x = 0, y = 0;
         unsigned width = 0, height = 0;
-        if (geometry(x, y, width, height) &&
-            (x != screen.x || y != screen.y || static_cast<int>(width) != screen.w ||
-             static_cast<int>(height) != screen.h)) {
+        if (geometry(x, y, width, height) && (x != screen.x || y != screen.y || static_cast<int>(width) != screen.w ||
+                                              static_cast<int>(height) != screen.h)) {
             note("its size and place");
             // A window manager that resized a full-screen window keeps it so until asked anew.
             if (managed) {
@@ -126,8 +125,8 @@ private:
             }
             XWindowAttributes attributes;
             covered = above && XGetWindowAttributes(_display, children[i], &attributes) &&
-                      attributes.map_state == IsViewable && attributes.c_class == InputOutput &&
-                      attributes.width > 1 && attributes.height > 1;
+                      attributes.map_state == IsViewable && attributes.c_class == InputOutput && attributes.width > 1 &&
+                      attributes.height > 1;
         }
         if (children) XFree(children);
         return covered ? frame : 0;
