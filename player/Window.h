@@ -106,7 +106,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<FontCache> _measureFonts;
     std::map<SDL_FingerID, int> _fingers;
-    std::optional<ChildLock> _lock;  // kiosk only
+    std::optional<ChildLock> _lock;       // kiosk only
     std::unique_ptr<LockKeeper> _keeper;  // the lock's window held in place (X11)
     double _lastHold = -1;                // the clock when the keeper last looked
     bool _holdNow = false;                // something outside has just acted on the window

@@ -338,7 +338,8 @@ private:
             value(*it, spec->check, place + "." + key);
         }
         for (const char* key : kind.required)
-            if (!r.contains(key)) fail(place, std::string("a ") + kind.name + " needs \"" + key + "\"");
+            if (!r.contains(key))
+                fail(place, std::string(kind.name[0] == 'I' ? "an " : "a ") + kind.name + " needs \"" + key + "\"");
     }
 
     void value(const json& v, Check check, const std::string& place) {

@@ -171,6 +171,10 @@ Scene* firstScene() {
     empty->setRotation(30);
     empty->setOpacity(128);
     group->addChild(empty);
+    // Everything but the background scaled to nothing: a screen of one colour that still takes touches.
+    if (std::getenv("VROOMLY_TEST_FLAT"))
+        for (Node* child : scene->getChildren())
+            if (child->getName() != "Background") child->setScale(0);
     return scene;
 }
 
