@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr std::size_t kStackBytes = 256 * 1024;
+// An eighth of a real stack: room for the deepest file the reader takes (64 levels of nodes
+// need about 512 KiB under the sanitizers), too little for recursion that has no bound.
+constexpr std::size_t kStackBytes = 1024 * 1024;
 constexpr std::size_t kMostBodies = 48;
 constexpr std::size_t kMostTouches = 6;
 
