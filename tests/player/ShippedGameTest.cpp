@@ -386,6 +386,22 @@ TEST(ShippedGameTest, ALevelFileTheEngineCannotCarryKeepsTheMenu) {
     }
 }
 
+// A menu that cannot be read stops the start with its reason in the event log as well as on stderr.
+TEST(ShippedGameTest, ABrokenMenuFileSaysWhyInTheEventLog) {
+    PlayerSandbox sandbox;
+    std::filesystem::copy(VROOMLY_CONTENT_DIR, sandbox.path("content"), std::filesystem::copy_options::recursive);
+    sandbox.writeFile("content/res/MenuScene.json",
+                      vroomly::testing::slurp(sandbox.path("content/res/MenuScene.json")).substr(0, 50));
+    PlayerRun run = sandbox.runScript("wait 1\n", {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    for (const std::string said : {"scene file \"MenuScene.csb\": line 3", "the game failed to launch"}) {
+        bool logged = false;
+        for (const auto& e : run.ofType("log")) logged |= e["text"].get<std::string>().find(said) != std::string::npos;
+        EXPECT_TRUE(logged) << said;
+        EXPECT_NE(run.err.find(said), std::string::npos) << said;
+    }
+}
+
 TEST(ShippedGameTest, ALevelThatCouldNotBeBuiltOrEndedBringsTheMenuBack) {
     struct Case {
         const char* file;     // under content/res
