@@ -59,9 +59,9 @@ std::string whyNot(const std::string& path, bool wantFolder) {
 }
 
 bool readFile(const std::string& path, std::string& text) {
-    // A folder opens as a stream and reads as empty; a FIFO would block.
+    // A folder opens as a stream and reads as empty; a pipe (a script made on the fly) is read.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream out;
