@@ -72,6 +72,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (window->_lock) window->_keeper = LockKeeper::attach(window->_window);
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
     window->_renderer->setPhysicsOutlines(setup.physicsOutlines);
     window->_lastPass = window->now();
@@ -171,6 +172,14 @@ Window::Pass Window::pumpOnce(Host& host) {
         }
     }
     if (_quit) return Pass::Closed;
+    // The lock looks at its window whenever something acted on it, and a few times a second
+    // for what sends no event (a window raised above it, its place above taken away).
+    if (_keeper && (_holdNow || time - _lastHold >= kHoldCheckSeconds)) {
+        _holdNow = false;
+        _lastHold = time;
+        const std::string undone = _keeper->hold();
+        if (!undone.empty()) axle::log::write(axle::LogPriority::Info, "vroomly", "child lock: put back " + undone);
+    }
     if (host.isInBackground() || !engine()->isAnimating()) {
         _owed = 0;
         return Pass::Idle;
@@ -219,7 +228,10 @@ void Window::askToLeave(Host& host) {
     _mouseDown = false;
     _fingers.clear();
     dispatcher()->cancelAllTouches();
-    if (!host.askGrownUp([this] { _quit = true; })) _quit = true;
+    // No gate, no way out: a game that cannot show one keeps the child in.
+    if (!host.askGrownUp([this] { _quit = true; }))
+        axle::log::write(axle::LogPriority::Error, "vroomly",
+                         "child lock: the game showed no gate for a grown-up; the lock stays closed");
 }
 
 void Window::goAway(Host& host) {
@@ -339,10 +351,15 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
         default:
             break;
     }
+    if (_lock && (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_RESIZED ||
+                  event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_RESTORED ||
+                  event.event == SDL_WINDOWEVENT_MAXIMIZED || event.event == SDL_WINDOWEVENT_LEAVE))
+        _holdNow = true;
     // The lock's window comes straight back when anything hides it or takes its keyboard.
     if (_lock && (event.event == SDL_WINDOWEVENT_MINIMIZED || event.event == SDL_WINDOWEVENT_HIDDEN ||
                   event.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
         reclaim();
+        _holdNow = true;
         // Whether it is back is what SDL now holds, whatever events are still to come.
         const Uint32 flags = SDL_GetWindowFlags(_window);
         _hidden = (flags & SDL_WINDOW_SHOWN) == 0;

@@ -14,7 +14,9 @@
 #include "axle/platform/Random.h"
 #include "axle/scene/LayoutPass.h"
 #include "axle/ui/Button.h"
+#include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
+#include "axle/ui/TextureCache.h"
 #include "core/AUtils.h"
 
 namespace {
@@ -22,6 +24,8 @@ namespace {
 constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 constexpr int kShakeTag = 0x5AE;
 constexpr float kShakeReach = 16;
+constexpr const char* kGlyphFolder = "MenuScene/";
+constexpr float kGlyphSpace = 12;
 
 }  // namespace
 
@@ -107,7 +111,9 @@ void CalculatorLayer::generateSample() {
         char text[32];
         std::snprintf(text, sizeof text, "%i + %i =", _firstAddend, _secondAddend);
         sample->setString(text);
+        showInPictures(sample);
     }
+    if (axle::Text* answer = answerLabel()) showInPictures(answer);
 }
 
 void CalculatorLayer::showInput(const std::string& digit) {
@@ -117,6 +123,7 @@ void CalculatorLayer::showInput(const std::string& digit) {
     if (text.size() > 2) return;
     _enteredNumber = std::atoi(text.c_str());
     answer->setString(text);
+    showInPictures(answer);
 }
 
 void CalculatorLayer::eraseLastDigit() {
@@ -126,6 +133,53 @@ void CalculatorLayer::eraseLastDigit() {
     text.pop_back();
     _enteredNumber = std::atoi(text.c_str());
     answer->setString(text);
+    showInPictures(answer);
+}
+
+std::string CalculatorLayer::pictureOf(char c) {
+    if (c >= '0' && c <= '9') return std::string(kGlyphFolder) + "sum_" + c + ".png";
+    if (c == '+') return std::string(kGlyphFolder) + "sum_plus.png";
+    if (c == '=') return std::string(kGlyphFolder) + "sum_equals.png";
+    return "";
+}
+
+std::string CalculatorLayer::missingPicture() const {
+    for (char c : std::string("0123456789+=")) {
+        axle::Texture* texture = axle::TextureCache::shared().addImage(pictureOf(c));
+        if (!texture || !texture->hasSize() || texture->getFullPath().empty()) return pictureOf(c);
+    }
+    return "";
+}
+
+void CalculatorLayer::showInPictures(axle::Text* label) {
+    axle::Node* parent = label->getParent();
+    if (!parent) return;
+    const std::string name = label->getName() + "Pictures";
+    axle::Node* row = parent->getChildByName(name);
+    if (!row) {
+        row = axle::Node::create();
+        row->setName(name);
+        parent->addChild(row, label->getLocalZOrder());
+    }
+    row->removeAllChildren();
+    row->setPosition(label->getPosition());
+    float x = 0;
+    for (char c : label->getString()) {
+        const std::string picture = pictureOf(c);
+        if (picture.empty()) {
+            x += kGlyphSpace;
+            continue;
+        }
+        axle::Sprite* glyph = axle::Sprite::create(picture);
+        if (!glyph) continue;
+        glyph->setAnchorPoint(axle::Vec2(0, 0.5f));
+        glyph->setPosition(axle::Vec2(x, 0));
+        x += glyph->getContentSize().width;
+        row->addChild(glyph);
+    }
+    // Centred where the label was, as the label's own anchor put its text.
+    for (axle::Node* glyph : row->getChildren()) glyph->setPositionX(glyph->getPositionX() - x / 2);
+    label->setVisible(false);
 }
 
 bool CalculatorLayer::isNumber(const std::string& name) {

@@ -50,11 +50,18 @@ public:
     void eraseLastDigit();
     static bool isNumber(const std::string& name);
     bool isRightAnswer() const;
+    // "" when every picture the sum and the typed digits are drawn from is there; else which is not.
+    std::string missingPicture() const;
+    // The pictures a character of the sum is drawn from ("" for a space).
+    static std::string pictureOf(char c);
     void btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEventType type);
 
 private:
     axle::Node* background() const;
     axle::Text* answerLabel() const;
+    // Draws the label's text from the gate's own pictures in its place (the label itself hidden),
+    // so that no missing font can blank the sum or the answer.
+    static void showInPictures(axle::Text* label);
     void shakeThenNewSum();
     void stopShaking();
 

@@ -249,6 +249,28 @@ TEST_F(IcecreamCarSceneTest, AToppingLetGoNearAScoopLandsOnTheNearestOne) {
         const Vec2 landed = ice(row.scoop)->convertToWorldSpace(ice(row.scoop)->getChildren()[0]->getPosition());
         EXPECT_TRUE(AUtils::convertNodeToWorldSpaceRect(ice(row.scoop)).containsPoint(landed));
     }
+    // In the gap between two scoops, both in reach: the nearer one takes it, whichever is first.
+    const struct {
+        const char* name;
+        float share;  // of the gap, from the first scoop's edge
+        std::size_t scoop;
+    } between[] = {{"nearer the second of two in reach", 0.8f, 1},
+                   {"nearer the first of two in reach", 0.2f, 0},
+                   {"nearer the third of two in reach", 0.8f, 2}};
+    for (const auto& row : between) {
+        SCOPED_TRACE(row.name);
+        startEating();
+        fillAllScoops();
+        const std::size_t first = row.scoop == 2 ? 1 : 0;
+        const axle::Rect a = AUtils::convertNodeToWorldSpaceRect(ice(first));
+        const axle::Rect b = AUtils::convertNodeToWorldSpaceRect(ice(first + 1));
+        const float gap = b.getMinX() - a.getMaxX();
+        ASSERT_GT(gap, 2);
+        const Vec2 at(a.getMaxX() + gap * row.share, (a.getMidY() + b.getMidY()) / 2);
+        ASSERT_LE(std::max(row.share, 1 - row.share) * gap, IcecreamCarScene::kNearScoop) << "both in reach";
+        dragTopping("cherry", at);
+        for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(toppingsOn(n), n == row.scoop ? 1u : 0u) << n;
+    }
 }
 
 // A topping let go far from every scoop lies where it was let go, and a finger takes it again

@@ -35,7 +35,10 @@
 #include "axle/platform/Log.h"
 #include "axle/platform/Random.h"
 #include "axle/platform/Settings.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
+#include "axle/ui/TextureCache.h"
 
 namespace vroomly::player {
 namespace {
@@ -641,7 +644,125 @@ protected:
     }
     void down(SDL_FingerID id, float x, float y) { finger(SDL_FINGERDOWN, id, x, y); }
     void up(SDL_FingerID id, float x, float y) { finger(SDL_FINGERUP, id, x, y); }
+    // Two opposite corners held 3 s, then let go; true when the window closed meanwhile.
+    bool askToLeave() {
+        down(1, kFar, kNear);
+        down(2, kNear, kFar);
+        bool closed = runFor(3.1);
+        up(1, kFar, kNear);
+        up(2, kNear, kFar);
+        return closed || runFor(0.2);
+    }
+    // The game's content copied into the test's folder, changed by `change`, as the content.
+    void useChangedContent(const std::function<void(const std::filesystem::path&)>& change) {
+        const std::filesystem::path content = dir() / "content";
+        std::filesystem::copy(VROOMLY_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        change(content);
+        Options options;
+        options.headless = true;
+        options.content = content.string();
+        options.settings = file("settings.xml");
+        options.lang = "en";
+        Host::configure(options);
+    }
+    std::vector<std::string> errorsSaid() const {
+        std::vector<std::string> said;
+        for (const axle::LogLine& line : _said)
+            if (line.priority == axle::LogPriority::Error) said.push_back(line.text);
+        return said;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        _sayer = axle::log::addRecorder([this](const axle::LogLine& line) { _said.push_back(line); });
+    }
+    void TearDown() override {
+        axle::log::removeRecorder(_sayer);
+        WindowTest::TearDown();
+        // A changed content's files and pictures must not outlive it.
+        axle::SceneReader::clearCache();
+        axle::TextureCache::shared().removeUnusedTextures();
+    }
+
+private:
+    std::vector<axle::LogLine> _said;
+    int _sayer = 0;
 };
+
+bool saidWith(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The lock never opens without a gate: a game that shows none, a gate that cannot be built and
+// a gate that cannot draw its sum all keep it closed, and the log says why.
+TEST_F(ChildLockTest, WithoutAGateTheLockStaysClosed) {
+    setenv("TEST_GAME_NO_GATE", "1", 1);
+    open(VROOMLY_TEST_GAME, kioskSetup());
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    unsetenv("TEST_GAME_NO_GATE");
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+TEST_F(ChildLockTest, AGateThatCannotBeBuiltKeepsTheLockClosed) {
+    useChangedContent([](const std::filesystem::path& content) {
+        const std::filesystem::path gate = content / "res/Shared/CalculatorLayer.json";
+        std::string text = vroomly::testing::slurp(gate.string());
+        // Its class renamed: the menu still builds it (as its base kind), but it is no gate.
+        const std::string root = "\"class\": \"CalculatorLayer\"";
+        const std::size_t at = text.find(root);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, root.size(), "\"class\": \"PinPad\"");
+        std::ofstream(gate) << text;
+    });
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the sum gate could not be built from Shared/CalculatorLayer.csb"));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+TEST_F(ChildLockTest, AGateThatCannotDrawItsSumKeepsTheLockClosed) {
+    useChangedContent(
+        [](const std::filesystem::path& content) { std::filesystem::remove(content / "res/MenuScene/sum_7.png"); });
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the sum gate cannot draw its sum: picture MenuScene/sum_7.png is missing"));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+// The gate's sum and typed digits are pictures of its own: with no font at all they show.
+TEST_F(ChildLockTest, TheGateDrawsItsSumWithoutAFont) {
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    axle::Node* gate = nullptr;
+    for (axle::Node* child : axle::Engine::getInstance()->getRunningScene()->getChildren())
+        if (child->getName() == "CalculatorLayer") gate = child;
+    ASSERT_NE(gate, nullptr);
+    axle::Node* pad = gate->getChildByName("BG");
+    auto* sample = dynamic_cast<axle::Text*>(pad->getChildByName("SampleLb"));
+    axle::Node* pictures = pad->getChildByName("SampleLbPictures");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_FALSE(sample->isVisible()) << "the sum would be drawn with a font";
+    std::string shown;
+    for (axle::Node* glyph : pictures->getChildren()) {
+        auto* sprite = dynamic_cast<axle::Sprite*>(glyph);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_TRUE(sprite->getTexture() && sprite->getTexture()->hasSize());
+        const std::string path = sprite->getTexture()->getPath();
+        const std::string name = path.substr(path.find("sum_") + 4, path.size() - path.find("sum_") - 8);
+        shown += name == "plus" ? "+" : name == "equals" ? "=" : name;
+    }
+    std::string expected = sample->getString();
+    expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+    EXPECT_EQ(shown, expected);
+}
 
 TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     open(VROOMLY_TEST_GAME, kioskSetup());
@@ -668,7 +789,7 @@ TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     EXPECT_FALSE(_host.isInBackground());
 }
 
-// The test game has no gate: the gesture alone leaves, and it takes two fingers in opposite
+// The test game's gate lets every grown-up through: the gesture leaves, and it takes two fingers in opposite
 // corners held for 3 s with nothing else on the screen.
 TEST_F(ChildLockTest, TwoOppositeCornersHeldThreeSecondsLeave) {
     struct Point {
