@@ -18,12 +18,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ChildLock.h"
+#include "FrameLoop.h"
 #include "Renderer.h"
 #include "axle/platform/Application.h"
 
@@ -48,7 +48,7 @@ public:
     };
     // At most this many game steps per pass: a stall (a debugger, a swapped-out process)
     // costs game time instead of a burst of steps.
-    static constexpr int kMaxStepsPerPass = 4;
+    static constexpr int kMaxStepsPerPass = FrameLoop::kMaxStepsPerPass;
 
     // Opens the window with the game's context attributes; null with `error` set on failure.
     static std::unique_ptr<Window> open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error);
@@ -73,7 +73,7 @@ public:
     // Tells the recorder of every frame and takes the event log's time from it; null for none.
     void setRecorder(SessionRecorder* recorder) { _recorder = recorder; }
     // Frames drawn and presented so far.
-    std::uint64_t framesDrawn() const { return _drawn; }
+    std::uint64_t framesDrawn() const { return _loop ? _loop->framesDrawn() : 0; }
     // Game seconds stepped so far.
     double gameSeconds() const { return _gameSeconds; }
 
@@ -82,7 +82,6 @@ private:
     void handle(const SDL_Event& event, Host& host);
     void handleWindowEvent(const SDL_WindowEvent& event);
     axle::Vec2 fromWindow(float x, float y) const;
-    int fingerId(SDL_FingerID finger, bool claim);
     void saveScreenshot();
     // The highest N of the files "vroomly-N.png" in `dir` (0 when none).
     static int lastScreenshotIn(const std::filesystem::path& dir);
@@ -90,8 +89,6 @@ private:
     double now() const;
     void step();
     void drawIfChanged();
-    // Real seconds until the next pass has work: a step due, or the scene's next change.
-    double secondsToNextPass() const;
     void goAway(Host& host);
     // Shows, raises and focuses the window again (the lock).
     void reclaim();
@@ -101,20 +98,16 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<FontCache> _measureFonts;
-    std::map<SDL_FingerID, int> _fingers;
+    std::unique_ptr<TextMeasurer> _measurer;
+    std::optional<FrameLoop> _loop;
+    FingerIds _fingers;
     std::optional<ChildLock> _lock;  // kiosk only
     bool _mouseDown = false;
     bool _quit = false;
     bool _minimised = false, _hidden = false;  // as the window's events say
     bool _away = false;                        // what the app was last told
     int _shots = 0;
-    double _lastPass = 0;  // the clock at the last pass
-    double _owed = 0;      // real time not yet stepped
-    bool _quiet = false;   // the last wait was for a scene that could not change meanwhile
     double _gameSeconds = 0;
-    std::uint64_t _drawnEpoch = 0, _drawn = 0;
-    bool _exposed = true;  // the window's contents were lost (shown, resized, uncovered)
     SessionRecorder* _recorder = nullptr;
     EventLog* _log = nullptr;  // while run() runs
 };
