@@ -191,10 +191,12 @@ EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
     }
 }
 
-// Test pages: runs `count` steps, then draws when `show` is set.
+// Test pages: runs `count` steps, then draws when `show` is set and the picture changed (2:
+// draws in any case, for measuring what a frame costs).
 EMSCRIPTEN_KEEPALIVE void vroomly_advance(int count, int show) {
     if (!page) return;
     for (int i = 0; i < count; ++i) step();
+    if (show == 2) page->loop->contentsLost();
     if (show) draw();
 }
 
