@@ -565,11 +565,10 @@ void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opaci
 void Renderer::drawPhysics(axle::Scene* scene) {
     auto* world = scene->findSystem<axle::PhysicsWorld>();
     if (!world) return;
-    const int mask = world->getDebugDrawMask();
-    if (_physicsOutlines) world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawAll);
-    if (world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
-    axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData();
-    world->setDebugDrawMask(mask);
+    // Read with the mask the outlines option asks for: the world's own stays as the game set it.
+    const int mask = _physicsOutlines ? axle::PhysicsWorld::kDebugDrawAll : world->getDebugDrawMask();
+    if (mask == axle::PhysicsWorld::kDebugDrawNone) return;
+    axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData(mask);
     auto polyline = [&](const std::vector<Vec2>& points, bool closed, SDL_Color colour) {
         std::vector<SDL_FPoint> line;
         for (const Vec2& p : points) line.push_back(toPoint(_toPixels, p));
