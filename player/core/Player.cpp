@@ -48,7 +48,7 @@ Options resolveOptions(const Options& given) {
     if (options.content.empty()) options.content = defaultContentFolder();
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
-    if (options.screenshots.empty()) options.screenshots = ".";
+    if (options.screenshots.empty()) options.screenshots = std::string(1, '.');
     if (!options.headless && !options.record.empty()) {
         // A recorded session replays with the seed and start time it names.
         if (!options.seed) options.seed = std::random_device{}();

@@ -112,6 +112,10 @@ int Window::run(Host& host, EventLog* log) {
         if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
     }
     goAway(host);
+    // For measuring what an idle window costs (tools/window-cpu.sh).
+    axle::log::write(axle::LogPriority::Info, "vroomly",
+                     "window: " + std::to_string(framesDrawn()) + " frames drawn in " +
+                         std::to_string(static_cast<long>(std::lround(now() - start))) + " s");
     _log = nullptr;
     return kExitOk;
 }
