@@ -34,9 +34,13 @@ Node::~Node() {
 
 std::uint64_t Node::_transformEpoch = 0;
 std::uint64_t Node::_drawEpoch = 0;
+std::uint64_t Node::_drawEpochRead = 0;
 
 std::uint64_t Node::getTransformEpoch() { return _transformEpoch; }
-std::uint64_t Node::getDrawEpoch() { return _drawEpoch; }
+std::uint64_t Node::getDrawEpoch() {
+    _drawEpochRead = _drawEpoch;
+    return _drawEpoch;
+}
 void Node::markDrawDirty() { ++_drawEpoch; }
 
 void Node::markTransformDirty() {
@@ -46,24 +50,23 @@ void Node::markTransformDirty() {
 
 namespace {
 
-// What a subtree draws, in world points: adds the boxes of what shows to `cover`; false when
-// something shows that is not bounded by its box, or the subtree is too large to walk each change.
-bool addSeenCover(const Node* node, const AffineTransform& toWorld, Rect& cover, bool& any, int& budget) {
-    if (!node->isVisible()) return true;
-    if (--budget < 0) return false;
+// Whether something a subtree draws shows in `visible` (world points): true at the first box
+// that reaches it, at anything not bounded by its box, or when the subtree is too large to walk
+// each change.
+bool showsIn(const Node* node, const AffineTransform& toWorld, const Rect& visible, int& budget) {
+    if (!node->isVisible()) return false;
+    if (--budget < 0) return true;
     const Node::Draws draws = node->draws();
     if (draws != Node::Draws::kNothing && node->getDisplayedOpacity() > 0) {
-        if (draws == Node::Draws::kAnywhere) return false;
+        if (draws == Node::Draws::kAnywhere) return true;
         const Size& size = node->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            Rect box = toWorld.apply(Rect(0, 0, size.width, size.height));
-            cover = any ? cover.unionWith(box) : box;
-            any = true;
-        }
+        if (size.width > 0 && size.height > 0 &&
+            toWorld.apply(Rect(0, 0, size.width, size.height)).intersectsRect(visible))
+            return true;
     }
     for (const Node* child : node->getChildren())
-        if (!addSeenCover(child, toWorld * child->getNodeToParentTransform(), cover, any, budget)) return false;
-    return true;
+        if (showsIn(child, toWorld * child->getNodeToParentTransform(), visible, budget)) return true;
+    return false;
 }
 
 }  // namespace
@@ -82,12 +85,8 @@ bool Node::wouldBeSeen() const {
     if (root != engine->getRunningScene()) return true;
     constexpr int kLargestWalk = 256;
     int budget = kLargestWalk;
-    Rect cover;
-    bool any = false;
-    if (!addSeenCover(this, getNodeToWorldTransform(), cover, any, budget)) return true;
-    if (!any) return false;
     const Rect visible(engine->getVisibleOrigin(), engine->getVisibleSize());
-    return cover.intersectsRect(visible);
+    return showsIn(this, getNodeToWorldTransform(), visible, budget);
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -106,11 +105,11 @@ void Node::setContentSize(const Size& size) {
 
 void Node::setScale(float sx, float sy) {
     if (sx == _scaleX && sy == _scaleY) return;
-    const bool seen = canBeSeen();
+    const bool seen = !drawPending() && canBeSeen();
     _scaleX = sx;
     _scaleY = sy;
     markTransformDirty();
-    if (seen || canBeSeen()) markDrawDirty();
+    if (seen || (!drawPending() && canBeSeen())) markDrawDirty();
 }
 
 void Node::setRotation(float degrees) {
@@ -262,7 +261,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::white());
     onChildAdded(child);
     if (_running) {
-        if (child->wouldBeSeen()) markDrawDirty();
+        if (!drawPending() && child->wouldBeSeen()) markDrawDirty();
         child->onEnter();
         // Added while this node is still entering: its own walk finishes the child's transition.
         if (_transitionFinished && child->_parent == this && child->_running) child->onEnterTransitionDidFinish();
@@ -303,7 +302,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     // right after removing it (a call-back that removes its own node).
     child->retain();
     child->autorelease();
-    const bool seen = child->canBeSeen();
+    const bool seen = !drawPending() && child->canBeSeen();
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
     child->_parent = nullptr;

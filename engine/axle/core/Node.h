@@ -91,7 +91,8 @@ public:
     // Bumps on every change to anything drawn (transforms, appearance, pictures, texts, the
     // tree): a frame that leaves it where it was needs no drawing.
     // Defined in the engine's library: one count for every module (an inline one would be each
-    // program's own where the game is linked in).
+    // program's own where the game is linked in). Reading it matters: until somebody has read
+    // the epoch again, changes after a bump need not work out whether they can be seen.
     static std::uint64_t getDrawEpoch();
     // For changes that are no node's (a new scene, a new frame size); a node's own go through
     // changeDrawn() or drawnChanged(), which bump only what can be seen.
@@ -225,6 +226,10 @@ protected:
     template <class T, class U>
     bool changeDrawn(T& field, U&& value) {
         if (field == value) return false;
+        if (drawPending()) {
+            field = std::forward<U>(value);
+            return true;
+        }
         const bool seen = canBeSeen();
         field = std::forward<U>(value);
         if (seen || canBeSeen()) markDrawDirty();
@@ -232,12 +237,16 @@ protected:
     }
     // A change made some other way: bumps the draw epoch when the node can be seen now.
     void drawnChanged() {
-        if (canBeSeen()) markDrawDirty();
+        if (!drawPending() && canBeSeen()) markDrawDirty();
     }
     // A change of several fields (a picture and the size it brings): bumps the draw epoch when
     // the node could be seen before or after.
     template <class F>
     void changeDrawnBy(F&& change) {
+        if (drawPending()) {
+            change();
+            return;
+        }
         const bool seen = canBeSeen();
         change();
         if (seen || canBeSeen()) markDrawDirty();
@@ -268,8 +277,12 @@ private:
     std::uint64_t _transformVersion = 0;
     // canBeSeen() but for being on the stage.
     bool wouldBeSeen() const;
+    // The epoch moved since anybody last read it: another bump would tell nobody anything new.
+    static bool drawPending() { return _drawEpoch != _drawEpochRead; }
     static std::uint64_t _transformEpoch;
     static std::uint64_t _drawEpoch;
+    // The epoch when it was last read: a bump since then already tells every reader to draw.
+    static std::uint64_t _drawEpochRead;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;
