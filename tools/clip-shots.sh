@@ -2,6 +2,7 @@
 # Screenshots of the levels that clip (taxi, ice cream) after every wait of their demo, at the
 # playthrough sizes, to compare the pixels of two builds:
 #   tools/clip-shots.sh OUT_DIR [PLAYER]      then   tools/clip-shots.sh --compare DIR_A DIR_B
+# The comparison needs Pillow for the system Python (Debian: python3-pil).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ${1:-} == --compare ]]; then
