@@ -116,6 +116,7 @@ int Window::run(Host& host, EventLog* log) {
     axle::log::write(axle::LogPriority::Info, "vroomly",
                      "window: " + std::to_string(framesDrawn()) + " frames drawn in " +
                          std::to_string(static_cast<long>(std::lround(now() - start))) + " s");
+    if (log) log->flush();
     _log = nullptr;
     return kExitOk;
 }
