@@ -1,8 +1,9 @@
 // The browser's host. The page (shell/page.js) hands it the animation frames, the pointer
-// events, the page's size and visibility; it runs the game in fixed 1/60 s steps, draws with the
-// desktop player's renderer on SDL's WebGL renderer and writes the desktop player's event log to
-// the console. Stored settings live in the browser's storage: the page puts them in the
-// settings file before the game starts, and each change is copied back.
+// events, the page's size and visibility; it paces the game with the desktop window's frame loop
+// (fixed steps, a frame drawn only when the picture changed), draws with the desktop player's
+// renderer on SDL's WebGL renderer and writes the desktop player's event log to the console.
+// Stored settings live in the browser's storage: the page puts them in the settings file before
+// the game starts, and each change is copied back.
 //
 // A test page (?test=1) steps only when told (vroomly_advance), on the simulated clock with
 // the seed and start time it names, as the headless runner does.
@@ -16,14 +17,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "EventLog.h"
 #include "FontCache.h"
+#include "FrameLoop.h"
 #include "GLAttributes.h"
 #include "Host.h"
 #include "MixerAudioBackend.h"
@@ -40,18 +42,18 @@
 #include "axle/platform/Platform.h"
 #include "axle/platform/Settings.h"
 #include "axle/ui/CheckBox.h"
-#include "axle/ui/Text.h"
 
 namespace {
 
 using vroomly::player::EventLog;
-using vroomly::player::FontCache;
+using vroomly::player::FingerIds;
+using vroomly::player::FrameLoop;
 using vroomly::player::Host;
 using vroomly::player::Renderer;
+using vroomly::player::TextMeasurer;
 
-constexpr double kStep = 1.0 / 60;
-// A slow frame runs at most this many steps; the rest of the time is let go.
-constexpr int kMaxStepsPerFrame = 4;
+// A test page's step: the headless runner's.
+constexpr double kTestStep = 1.0 / 60;
 constexpr const char* kSettingsFile = "/settings/settings.json";
 
 axle::Engine* engine() { return axle::Engine::getInstance(); }
@@ -70,14 +72,13 @@ struct Page {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<FontCache> measureFonts;
+    std::unique_ptr<TextMeasurer> measurer;
+    std::optional<FrameLoop> loop;
     std::vector<Touch> pending;
-    std::map<int, int> fingers;  // the browser's pointer id -> the game's finger id
+    FingerIds fingers;  // by the browser's pointer id
     bool test = false;
-    bool dirty = true;  // the engine stepped since the last drawing
-    double last = -1;   // the previous animation frame, seconds
-    double owed = 0;    // time the steps have not caught up with
     long frames = 0;
+    double seconds = 0;  // game time stepped
     double cssWidth = 0, cssHeight = 0;
     double frameCost = 0;      // milliseconds the last step took
     bool contextLost = false;  // the browser took WebGL away; nothing is drawn until it is back
@@ -85,11 +86,15 @@ struct Page {
 
 Page* page = nullptr;
 
-double gameSeconds() { return static_cast<double>(page->frames) * kStep; }
+double gameSeconds() { return page->seconds; }
+
+double interval() { return page->test ? kTestStep : engine()->getAnimationInterval(); }
+
+double now() { return emscripten_get_now() / 1000.0; }
 
 void draw() {
-    if (!page->dirty || page->contextLost) return;
-    page->dirty = false;
+    if (page->contextLost || !page->loop->needsDrawing()) return;
+    page->loop->drew();
     page->renderer->draw(engine()->getRunningScene());
     SDL_RenderPresent(page->sdl);
 }
@@ -97,16 +102,17 @@ void draw() {
 // One step, as the headless runner's frame: the touches queued since the last one go in first.
 void step() {
     if (page->log) page->log->setTime(gameSeconds());
+    const double seconds = interval();
     if (!page->host.isInBackground() && engine()->isAnimating()) {
         double start = emscripten_get_now();
-        engine()->step(static_cast<float>(kStep));
+        engine()->step(static_cast<float>(seconds));
         page->frameCost = emscripten_get_now() - start;
-        page->dirty = true;
     } else {
         page->pending.clear();
-        axle::Clock::advance(kStep);
+        axle::Clock::advance(seconds);
     }
     ++page->frames;
+    page->seconds += seconds;
     if (page->log) {
         page->log->setTime(gameSeconds());
         page->log->flush();
@@ -118,19 +124,12 @@ void animationFrame() {
     while (SDL_PollEvent(&event)) {
         // Touches come from the page's pointer events; SDL's own copies are not used.
     }
-    double now = emscripten_get_now() / 1000.0;
-    if (!page->test && !page->host.isInBackground()) {
-        if (page->last < 0) page->last = now - kStep;
-        page->owed += now - page->last;
-        int steps = 0;
-        while (page->owed >= kStep && steps < kMaxStepsPerFrame) {
-            step();
-            page->owed -= kStep;
-            ++steps;
-        }
-        if (steps == kMaxStepsPerFrame) page->owed = std::min(page->owed, kStep);
+    // The browser calls every animation frame; a frame whose steps changed nothing draws nothing.
+    if (!page->test) {
+        const bool live = !page->host.isInBackground();
+        page->loop->beginPass(now(), live);
+        page->loop->runSteps(live);
     }
-    page->last = now;
     draw();
 }
 
@@ -144,25 +143,13 @@ void resize(double cssWidth, double cssHeight) {
         view->setFrameSize(axle::Size(static_cast<float>(w), static_cast<float>(h)));
     // The scene stands as one made at this size would, before the next drawing.
     engine()->fitScreen();
-    page->dirty = true;
+    page->loop->contentsLost();
 }
 
 float density() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
     return page->cssWidth > 0 ? static_cast<float>(w / page->cssWidth) : 1.0f;
-}
-
-int fingerFor(int pointer, bool mouse, bool claim) {
-    if (auto it = page->fingers.find(pointer); it != page->fingers.end()) return it->second;
-    if (!claim) return -1;
-    // The mouse is finger 0, as in the desktop window; each finger takes the lowest free id from 1.
-    int id = mouse ? 0 : 1;
-    if (!mouse)
-        while (std::any_of(page->fingers.begin(), page->fingers.end(), [id](const auto& e) { return e.second == id; }))
-            ++id;
-    page->fingers[pointer] = id;
-    return id;
 }
 
 // The page shows a parent what went wrong ("nowebgl", "stopped"); the details go to the console.
@@ -208,7 +195,7 @@ void restoreContext() {
     }
     page->renderer = std::make_unique<Renderer>(page->sdl, resolver());
     page->contextLost = false;
-    page->dirty = true;
+    page->loop->contentsLost();
     resize(page->cssWidth, page->cssHeight);
 }
 
@@ -231,13 +218,13 @@ int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const p
 // A pointer event, in CSS pixels from the canvas's top left corner.
 EMSCRIPTEN_KEEPALIVE void vroomly_touch(int phase, int pointer, int mouse, double x, double y) {
     if (!page || page->host.isInBackground() || phase < kBegan || phase > kCancelled) return;
-    int id = fingerFor(pointer, mouse != 0, phase == kBegan);
+    int id = page->fingers.idFor(pointer, mouse != 0, phase == kBegan);
     if (id < 0) return;
     float d = density();
     axle::Vec2 point =
         page->renderer->viewport().toDesign(axle::Vec2(static_cast<float>(x) * d, static_cast<float>(y) * d));
     page->pending.push_back({static_cast<Phase>(phase), id, point});
-    if (phase == kEnded || phase == kCancelled) page->fingers.erase(pointer);
+    if (phase == kEnded || phase == kCancelled) page->fingers.release(pointer);
 }
 
 EMSCRIPTEN_KEEPALIVE void vroomly_resize(double cssWidth, double cssHeight) {
@@ -268,16 +255,17 @@ EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
         goAway();
     } else {
         page->host.enterForeground();
-        page->last = -1;  // the time away is not caught up
-        page->owed = 0;
-        page->dirty = true;
+        page->loop->start(now());  // the time away is not caught up
+        page->loop->contentsLost();
     }
 }
 
-// Test pages: runs `count` steps, then draws when `show` is set.
+// Test pages: runs `count` steps, then draws when `show` is set and the picture changed (2:
+// draws in any case, for measuring what a frame costs).
 EMSCRIPTEN_KEEPALIVE void vroomly_advance(int count, int show) {
     if (!page) return;
     for (int i = 0; i < count; ++i) step();
+    if (show == 2) page->loop->contentsLost();
     if (show) draw();
 }
 
@@ -317,14 +305,12 @@ EMSCRIPTEN_KEEPALIVE const char* vroomly_fingers() {
     static std::string ids;
     ids.clear();
     if (!page) return ids.c_str();
-    std::vector<int> down;
-    for (const auto& [pointer, id] : page->fingers) down.push_back(id);
-    std::sort(down.begin(), down.end());
-    for (int id : down) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    for (int id : page->fingers.down()) ids += (ids.empty() ? "" : ",") + std::to_string(id);
     return ids.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double vroomly_frames() { return page ? static_cast<double>(page->frames) : 0; }
+EMSCRIPTEN_KEEPALIVE double vroomly_drawn() { return page ? static_cast<double>(page->loop->framesDrawn()) : 0; }
 EMSCRIPTEN_KEEPALIVE double vroomly_frame_cost() { return page ? page->frameCost : 0; }
 
 }  // extern "C"
@@ -399,14 +385,7 @@ int main() {
     emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
     Renderer::Resolver resolve = resolver();
     page->renderer = std::make_unique<Renderer>(page->sdl, resolve);
-    if (!FontCache::systemFontFile().empty()) {
-        page->measureFonts = std::make_unique<FontCache>();
-        FontCache* fonts = page->measureFonts.get();
-        axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
-            SDL_Point measured = fonts->measure(text, static_cast<int>(std::lround(size)), resolve(fontName));
-            return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
-        });
-    }
+    page->measurer = TextMeasurer::install(resolve);
     // Sound starts suspended; the page resumes the browser's audio on the first touch.
     if (auto mixer = vroomly::player::MixerAudioBackend::open(resolve))
         axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
@@ -433,9 +412,9 @@ int main() {
             }
         }
     });
-    // Drawn once per animation frame, after however many steps it ran.
-    engine()->setRenderer([](axle::Scene*) { page->dirty = true; });
 
+    page->loop.emplace(FrameLoop::Game{interval, step, [] { return engine()->getSecondsToNextChange(); },
+                                       [] { return axle::Node::getDrawEpoch(); }});
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
     if (!page->host.launch(w, h)) {
@@ -446,6 +425,7 @@ int main() {
     EM_ASM({
         if (Module.vroomlyStarted) Module.vroomlyStarted();
     });
+    page->loop->start(now());
     emscripten_set_main_loop(animationFrame, 0, 0);
     return 0;
 }

@@ -30,6 +30,9 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
     auto* button = Button::create();
     auto* clip = ClippingNode::create();
     auto* layer = ColorLayer::create();
+    auto* clipped = Sprite::create();
+    clip->addChild(clipped);
+    for (Node* n : std::vector<Node*>{sprite, panel, button, clipped}) n->setContentSize(Size(50, 40));
     for (Node* n : std::vector<Node*>{sprite, text, boxed, panel, button, clip, layer}) scene->addChild(n);
     struct Change {
         const char* name;
@@ -43,6 +46,7 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
         {"scaled", [&] { sprite->setScale(2); }, true},
         {"hidden", [&] { sprite->setVisible(false); }, true},
         {"hidden again", [&] { sprite->setVisible(false); }, false},
+        {"shown", [&] { sprite->setVisible(true); }, true},
         {"faded", [&] { sprite->setOpacity(10); }, true},
         {"tinted",
          [&] {
@@ -70,8 +74,14 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
              layer->setFillColor(Color4B{9, 9, 9, 9});
          },
          true},
-        {"reordered", [&] { sprite->setLocalZOrder(5); }, true},
-        {"a child added", [&] { scene->addChild(Node::create(), 0, "child"); }, true},
+        {"reordered", [&] { button->setLocalZOrder(5); }, true},
+        {"a child added",
+         [&] {
+             auto* child = Sprite::create();
+             child->setContentSize(Size(10, 10));
+             scene->addChild(child, 0, "child");
+         },
+         true},
         {"a child removed", [&] { scene->removeChildByName("child"); }, true},
         {"named", [&] { sprite->setName("renamed"); }, false},
     };
@@ -81,6 +91,72 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
         c.apply();
         EXPECT_EQ(Node::getDrawEpoch() != before, c.shows);
     }
+}
+
+// Only what can be seen counts: a change to a node that is hidden, fully transparent, outside
+// the view, inside a hidden parent or off the stage changes no pixel; what shows again is drawn.
+TEST_F(DrawEpochTest, ChangesNobodyCanSeeDoNotBump) {
+    Scene* scene = runScene();
+    auto make = [&](const char* name) {
+        auto* sprite = Sprite::create();
+        sprite->setName(name);
+        sprite->setContentSize(Size(50, 40));
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        return sprite;
+    };
+    Sprite* hidden = make("hidden");
+    hidden->setVisible(false);
+    Sprite* clear = make("clear");
+    clear->setOpacity(0);
+    Sprite* away = make("away");
+    away->setPosition(-500, 100);
+    auto* parent = Node::create();
+    parent->setVisible(false);
+    scene->addChild(parent);
+    auto* inHidden = Sprite::create();
+    inHidden->setContentSize(Size(50, 40));
+    parent->addChild(inHidden);
+    auto* offStage = Sprite::create();
+    offStage->setContentSize(Size(50, 40));
+    offStage->retain();
+    auto* emitter = ParticleSystem::createWithTotalParticles(5);
+    emitter->setEmissionRate(50);
+    emitter->setLifetime(5);
+    parent->addChild(emitter);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool shows;
+    };
+    const std::vector<Change> changes{
+        {"a hidden node moved", [&] { hidden->setPosition(120, 100); }, false},
+        {"a transparent one tinted",
+         [&] {
+             clear->setColor(Color3B{1, 2, 3});
+         },
+         false},
+        {"one outside the view moved further", [&] { away->setPosition(-600, 100); }, false},
+        {"one outside the view turned", [&] { away->setRotation(20); }, false},
+        {"one in a hidden parent flipped", [&] { inHidden->setFlippedX(true); }, false},
+        {"one off the stage moved", [&] { offStage->setPosition(5, 5); }, false},
+        {"particles of a hidden emitter", [&] { stepFrames(1); }, false},
+        {"the hidden one shown", [&] { hidden->setVisible(true); }, true},
+        {"the transparent one faded in", [&] { clear->setOpacity(10); }, true},
+        {"the one outside moved into the view", [&] { away->setPosition(100, 100); }, true},
+        {"and out again", [&] { away->setPosition(-500, 100); }, true},
+        {"the hidden parent shown", [&] { parent->setVisible(true); }, true},
+        {"the one off the stage added", [&] { scene->addChild(offStage); }, true},
+        {"a transparent one removed", [&] { clear->setOpacity(0); }, true},
+        {"and taken off the stage", [&] { clear->removeFromParent(); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = Node::getDrawEpoch();
+        c.apply();
+        EXPECT_EQ(Node::getDrawEpoch() != before, c.shows);
+    }
+    offStage->release();
 }
 
 // Live particles change the picture every frame, and stop changing it once they are gone.

@@ -8,6 +8,7 @@
 #include "Renderer.h"
 #include "TempDir.h"
 #include "axle/core/Scene.h"
+#include "axle/physics/PhysicsWorld.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/ui/Sprite.h"
 
@@ -99,6 +100,21 @@ TEST_F(RendererTest, APictureThatCannotBeDrawnIsNamedOnceWithItsNode) {
     }
     EXPECT_EQ(cut, 1);
     EXPECT_EQ(huge, 1);
+}
+
+// Outlines drawn for the option read the world with their own mask: drawing changes nothing
+// the game set, and so moves no draw epoch.
+TEST_F(RendererTest, OutlinesLeaveTheWorldsMaskAndTheEpochAlone) {
+    axle::RefPtr<axle::Scene> scene(sceneShowing({"Pictures/dot.png"}));
+    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene.get());
+    renderer->setPhysicsOutlines(true);
+    stepFrames(1);
+    const std::uint64_t epoch = axle::Node::getDrawEpoch();
+    renderer->draw(scene.get());
+    EXPECT_EQ(world->getDebugDrawMask(), axle::PhysicsWorld::kDebugDrawNone);
+    EXPECT_EQ(axle::Node::getDrawEpoch(), epoch);
+    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawShapes);
+    EXPECT_NE(axle::Node::getDrawEpoch(), epoch) << "the game's own outlines change the picture";
 }
 
 }  // namespace

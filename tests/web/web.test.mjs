@@ -321,6 +321,26 @@ describe("touches", () => {
     await cdp.detach();
     await closeClean(opened);
   });
+
+  test("draws only when the picture changed: the idle menu draws nothing", async () => {
+    const opened = await openPage(chromium.browser, server.url, 1136, 640, { test: false });
+    const { page } = opened;
+    await page.waitForFunction(() => window.vroomly.scene() === "MenuScene", { timeout: 20000 });
+    const drawnAtStart = await page.evaluate(() => window.vroomly.drawn());
+    assert.ok(drawnAtStart > 0, "the menu was drawn");
+    await new Promise((ok) => setTimeout(ok, 8000));
+    const [drawn, frames] = await page.evaluate(() => [window.vroomly.drawn(), window.vroomly.frames()]);
+    await new Promise((ok) => setTimeout(ok, 5000));
+    const [drawnLater, framesLater] = await page.evaluate(() => [window.vroomly.drawn(), window.vroomly.frames()]);
+    assert.ok(framesLater - frames > 60, "the game kept stepping");
+    assert.equal(drawnLater - drawn, 0, "frames drawn in 5 s of an idle menu");
+    // A touch changes the picture and is drawn.
+    const button = await page.evaluate(() => window.vroomly.locate("BtnRight"));
+    const touch = await page.touchscreen.touchStart(button.x, button.y);
+    await touch.end();
+    await page.waitForFunction((n) => window.vroomly.drawn() > n, { timeout: 5000 }, drawnLater);
+    await closeClean(opened);
+  });
 });
 
 describe("the page", () => {

@@ -75,6 +75,8 @@
     selected: function (target) { return Module.ccall("vroomly_selected", "number", ["string"], [target]); },
     fingers: function () { return Module.ccall("vroomly_fingers", "string", [], []); },
     frames: function () { return Module._vroomly_frames(); },
+    // Frames drawn: only those whose picture changed.
+    drawn: function () { return Module._vroomly_drawn(); },
     frameCost: function () { return Module._vroomly_frame_cost(); },
     failure: function () { return failed; },
   };

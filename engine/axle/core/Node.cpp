@@ -32,49 +32,96 @@ Node::~Node() {
     if (_userObject) _userObject->release();
 }
 
+std::uint64_t Node::_transformEpoch = 0;
+std::uint64_t Node::_drawEpoch = 0;
+std::uint64_t Node::_drawEpochRead = 0;
+
+std::uint64_t Node::getTransformEpoch() { return _transformEpoch; }
+std::uint64_t Node::getDrawEpoch() {
+    _drawEpochRead = _drawEpoch;
+    return _drawEpoch;
+}
+void Node::markDrawDirty() { ++_drawEpoch; }
+
 void Node::markTransformDirty() {
     ++_transformVersion;
     ++_transformEpoch;
-    markDrawDirty();
+}
+
+namespace {
+
+// Whether something a subtree draws shows in `visible` (world points): true at the first box
+// that reaches it, at anything not bounded by its box, or when the subtree is too large to walk
+// each change.
+bool showsIn(const Node* node, const AffineTransform& toWorld, const Rect& visible, int& budget) {
+    if (!node->isVisible()) return false;
+    if (--budget < 0) return true;
+    const Node::Draws draws = node->draws();
+    if (draws != Node::Draws::kNothing && node->getDisplayedOpacity() > 0) {
+        if (draws == Node::Draws::kAnywhere) return true;
+        const Size& size = node->getContentSize();
+        if (size.width > 0 && size.height > 0 &&
+            toWorld.apply(Rect(0, 0, size.width, size.height)).intersectsRect(visible))
+            return true;
+    }
+    for (const Node* child : node->getChildren())
+        if (showsIn(child, toWorld * child->getNodeToParentTransform(), visible, budget)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Node::canBeSeen() const { return _running && wouldBeSeen(); }
+
+bool Node::wouldBeSeen() const {
+    const Node* root = this;
+    for (const Node* n = this; n; n = n->_parent) {
+        if (!n->_visible) return false;
+        root = n;
+    }
+    // Outside the running scene (a clipping node's stencil, or a node entering the stage) the
+    // place on screen is not known here: it counts as seen.
+    Engine* engine = Engine::getInstance();
+    if (root != engine->getRunningScene()) return true;
+    constexpr int kLargestWalk = 256;
+    int budget = kLargestWalk;
+    const Rect visible(engine->getVisibleOrigin(), engine->getVisibleSize());
+    return showsIn(this, getNodeToWorldTransform(), visible, budget);
 }
 
 void Node::setPosition(const Vec2& position) {
     // A camera that sets the same place every frame must not count as a move: it would wake
     // every sleeping body below it.
-    if (position.x == _position.x && position.y == _position.y) return;
-    _position = position;
-    markTransformDirty();
+    if (changeDrawn(_position, position)) markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    _anchor = anchor;
-    markTransformDirty();
+    if (changeDrawn(_anchor, anchor)) markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
-    _contentSize = size;
-    markTransformDirty();
+    if (changeDrawn(_contentSize, size)) markTransformDirty();
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == _scaleX && sy == _scaleY) return;
+    const bool seen = !drawPending() && canBeSeen();
     _scaleX = sx;
     _scaleY = sy;
     markTransformDirty();
+    if (seen || (!drawPending() && canBeSeen())) markDrawDirty();
 }
 
 void Node::setRotation(float degrees) {
-    _rotation = degrees;
-    markTransformDirty();
+    if (changeDrawn(_rotation, degrees)) markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
-    _skewX = degrees;
-    markTransformDirty();
+    if (changeDrawn(_skewX, degrees)) markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
-    _skewY = degrees;
-    markTransformDirty();
+    if (changeDrawn(_skewY, degrees)) markTransformDirty();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -126,8 +173,7 @@ void Node::setOpacity(std::uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    markDrawDirty();
-    _displayedOpacity = static_cast<std::uint8_t>(_opacity * parentOpacity / 255);
+    changeDrawn(_displayedOpacity, static_cast<std::uint8_t>(_opacity * parentOpacity / 255));
     if (!_cascadeOpacity) return;
     for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
 }
@@ -140,10 +186,9 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    markDrawDirty();
-    _displayedColor = Color3B{static_cast<std::uint8_t>(_color.r * parentColor.r / 255),
-                              static_cast<std::uint8_t>(_color.g * parentColor.g / 255),
-                              static_cast<std::uint8_t>(_color.b * parentColor.b / 255)};
+    changeDrawn(_displayedColor, Color3B{static_cast<std::uint8_t>(_color.r * parentColor.r / 255),
+                                         static_cast<std::uint8_t>(_color.g * parentColor.g / 255),
+                                         static_cast<std::uint8_t>(_color.b * parentColor.b / 255)});
     if (!_cascadeColor) return;
     for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
 }
@@ -170,7 +215,7 @@ bool Node::isVisibleInTree() const {
 void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = ++gArrivalCounter;
-    markDrawDirty();
+    drawnChanged();
     if (_parent) _parent->resortChild(this);
 }
 
@@ -182,7 +227,6 @@ void Node::insertChild(Node* child, int z) {
     auto pos =
         std::upper_bound(raw.begin(), raw.end(), z, [](int value, const Node* n) { return value < n->_localZOrder; });
     _children.insert(static_cast<std::size_t>(pos - raw.begin()), child);
-    markDrawDirty();
 }
 
 void Node::resortChild(Node* child) {
@@ -217,6 +261,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->updateDisplayedColor(_cascadeColor ? _displayedColor : Color3B::white());
     onChildAdded(child);
     if (_running) {
+        if (!drawPending() && child->wouldBeSeen()) markDrawDirty();
         child->onEnter();
         // Added while this node is still entering: its own walk finishes the child's transition.
         if (_transitionFinished && child->_parent == this && child->_running) child->onEnterTransitionDidFinish();
@@ -257,12 +302,13 @@ void Node::detachChild(Node* child, bool cleanup) {
     // right after removing it (a call-back that removes its own node).
     child->retain();
     child->autorelease();
+    const bool seen = !drawPending() && child->canBeSeen();
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
     child->_parent = nullptr;
     onChildRemoved(child);
     _children.eraseObject(child);
-    markDrawDirty();
+    if (seen) markDrawDirty();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

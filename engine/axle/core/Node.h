@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axle/base/Geometry.h"
@@ -86,11 +87,24 @@ public:
     // Bumps on every change of this node's transform; lets observers (physics) spot moves cheaply.
     std::uint64_t getTransformVersion() const { return _transformVersion; }
     // Bumps on every change of any node's transform: a frame in which it stays put moved nothing.
-    static std::uint64_t getTransformEpoch() { return _transformEpoch; }
+    static std::uint64_t getTransformEpoch();
     // Bumps on every change to anything drawn (transforms, appearance, pictures, texts, the
     // tree): a frame that leaves it where it was needs no drawing.
-    static std::uint64_t getDrawEpoch() { return _drawEpoch; }
-    static void markDrawDirty() { ++_drawEpoch; }
+    // Defined in the engine's library: one count for every module (an inline one would be each
+    // program's own where the game is linked in). Reading it matters: until somebody has read
+    // the epoch again, changes after a bump need not work out whether they can be seen.
+    static std::uint64_t getDrawEpoch();
+    // For changes that are no node's (a new scene, a new frame size); a node's own go through
+    // changeDrawn() or drawnChanged(), which bump only what can be seen.
+    static void markDrawDirty();
+    // What the node itself draws: nothing (its children may), its content box, or anywhere
+    // (texts may spill out of their box, particles fly in world points).
+    enum class Draws { kNothing, kItsBox, kAnywhere };
+    virtual Draws draws() const { return Draws::kNothing; }
+    // Whether a change to this node or below it could change the picture: it is on the stage,
+    // shown with every ancestor, and something it or its descendants draw is neither fully
+    // transparent nor wholly outside the visible rectangle.
+    bool canBeSeen() const;
 
     // Appearance. Opacity and colour cascade to children only when enabled on this node.
     std::uint8_t getOpacity() const { return _opacity; }
@@ -104,10 +118,7 @@ public:
     bool isCascadeColorEnabled() const { return _cascadeColor; }
     void setCascadeColorEnabled(bool enabled);
     bool isVisible() const { return _visible; }
-    virtual void setVisible(bool visible) {
-        if (visible != _visible) markDrawDirty();
-        _visible = visible;
-    }
+    virtual void setVisible(bool visible) { changeDrawn(_visible, visible); }
     // Visible together with every ancestor.
     bool isVisibleInTree() const;
 
@@ -115,10 +126,7 @@ public:
     int getLocalZOrder() const { return _localZOrder; }
     void setLocalZOrder(int z);
     float getGlobalZOrder() const { return _globalZOrder; }
-    void setGlobalZOrder(float z) {
-        _globalZOrder = z;
-        markDrawDirty();
-    }
+    void setGlobalZOrder(float z) { changeDrawn(_globalZOrder, z); }
     // Monotonic stamp of when the node last took its place among its siblings.
     std::uint64_t getOrderOfArrival() const { return _orderOfArrival; }
 
@@ -213,6 +221,37 @@ public:
     Node();
 
 protected:
+    // The one place drawn state changes: sets `field` to `value` when they differ, and bumps the
+    // draw epoch when the node could be seen before or after. Returns whether it changed.
+    template <class T, class U>
+    bool changeDrawn(T& field, U&& value) {
+        if (field == value) return false;
+        if (drawPending()) {
+            field = std::forward<U>(value);
+            return true;
+        }
+        const bool seen = canBeSeen();
+        field = std::forward<U>(value);
+        if (seen || canBeSeen()) markDrawDirty();
+        return true;
+    }
+    // A change made some other way: bumps the draw epoch when the node can be seen now.
+    void drawnChanged() {
+        if (!drawPending() && canBeSeen()) markDrawDirty();
+    }
+    // A change of several fields (a picture and the size it brings): bumps the draw epoch when
+    // the node could be seen before or after.
+    template <class F>
+    void changeDrawnBy(F&& change) {
+        if (drawPending()) {
+            change();
+            return;
+        }
+        const bool seen = canBeSeen();
+        change();
+        if (seen || canBeSeen()) markDrawDirty();
+    }
+
     void markTransformDirty();
     // Recomputes displayed opacity/colour down the cascade.
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
@@ -236,8 +275,14 @@ private:
     float _rotation = 0;
     float _skewX = 0, _skewY = 0;
     std::uint64_t _transformVersion = 0;
-    inline static std::uint64_t _transformEpoch = 0;
-    inline static std::uint64_t _drawEpoch = 0;
+    // canBeSeen() but for being on the stage.
+    bool wouldBeSeen() const;
+    // The epoch moved since anybody last read it: another bump would tell nobody anything new.
+    static bool drawPending() { return _drawEpoch != _drawEpochRead; }
+    static std::uint64_t _transformEpoch;
+    static std::uint64_t _drawEpoch;
+    // The epoch when it was last read: a bump since then already tells every reader to draw.
+    static std::uint64_t _drawEpochRead;
     std::uint8_t _opacity = 255, _displayedOpacity = 255;
     Color3B _color, _displayedColor;
     bool _cascadeOpacity = false, _cascadeColor = false;

@@ -64,10 +64,8 @@ public:
     bool init() override;
     bool initWithColor(const Color4B& color);
     const Color4B& getFillColor() const { return _fill; }
-    void setFillColor(const Color4B& fill) {
-        markDrawDirty();
-        _fill = fill;
-    }
+    void setFillColor(const Color4B& fill) { changeDrawn(_fill, fill); }
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     ColorLayer() = default;

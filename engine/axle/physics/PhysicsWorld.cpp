@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "axle/core/Engine.h"
+#include "axle/core/Node.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
@@ -321,7 +322,13 @@ std::vector<PhysicsShape*> PhysicsWorld::getShapesAtPoint(Vec2 worldPoint) const
     return found;
 }
 
-PhysicsWorld::DebugDraw PhysicsWorld::getDebugDrawData() const {
+void PhysicsWorld::setDebugDrawMask(int mask) {
+    if (mask == _debugDrawMask) return;
+    _debugDrawMask = mask;
+    Node::markDrawDirty();
+}
+
+PhysicsWorld::DebugDraw PhysicsWorld::getDebugDrawData(int mask) const {
     DebugDraw out;
     DebugContext ctx{&out, kDebugDrawNone};
     cpSpaceDebugDrawOptions options{};
@@ -338,7 +345,7 @@ PhysicsWorld::DebugDraw PhysicsWorld::getDebugDrawData() const {
         {kDebugDrawContacts, CP_SPACE_DEBUG_DRAW_COLLISION_POINTS},
     };
     for (auto [bit, flag] : passes) {
-        if (!(_debugDrawMask & bit)) continue;
+        if (!(mask & bit)) continue;
         ctx.bucket = bit;
         options.flags = flag;
         cpSpaceDebugDraw(_space, &options);

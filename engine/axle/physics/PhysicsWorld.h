@@ -96,9 +96,12 @@ public:
     float getIdleSpeedThreshold() const;
     void setIdleSpeedThreshold(float pointsPerSecond);
     int getDebugDrawMask() const { return _debugDrawMask; }
-    void setDebugDrawMask(int mask) { _debugDrawMask = mask; }
-    // What the debug draw mask asks for, as the solver has it now. Walks every shape: debug only.
-    DebugDraw getDebugDrawData() const;
+    // The outlines are drawn over the scene: a new mask changes the picture.
+    void setDebugDrawMask(int mask);
+    // What the debug draw mask (or `mask`, for a host that outlines every world) asks for, as the
+    // solver has it now. Walks every shape: debug only.
+    DebugDraw getDebugDrawData() const { return getDebugDrawData(_debugDrawMask); }
+    DebugDraw getDebugDrawData(int mask) const;
 
     // The node whose space the bodies live in; null (the default) is the scene's world space.
     // Set it before bodies join, or every body is put where its node is at the next step.

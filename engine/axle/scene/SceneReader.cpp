@@ -1166,4 +1166,18 @@ bool SceneReader::preloadFile(const std::string& file) {
 
 void SceneReader::clearCache() { cache().clear(); }
 
+std::vector<SceneReader::KindKeys> SceneReader::knownKeys() {
+    std::vector<KindKeys> known;
+    for (const KindSpec& spec : kKinds) {
+        KindKeys entry{spec.name, {}};
+        for (const KeySpec& key : kStandardKeys)
+            if (spec.kind != Kind::Instance || !instanceRefuses(key.key)) entry.keys.emplace_back(key.key);
+        if (spec.widget)
+            for (const KeySpec& key : kWidgetKeys) entry.keys.emplace_back(key.key);
+        for (const KeySpec& key : spec.keys) entry.keys.emplace_back(key.key);
+        known.push_back(std::move(entry));
+    }
+    return known;
+}
+
 }  // namespace axle

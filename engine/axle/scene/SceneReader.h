@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace axle {
 
@@ -53,6 +54,14 @@ public:
     // when a load asks for it.
     static bool preloadFile(const std::string& file);
     static void clearCache();
+
+    // Every kind a scene file may name, with every key a record of that kind may have (the keys
+    // of every node, of every widget when it is one, and its own), in the reader's own order.
+    struct KindKeys {
+        std::string kind;
+        std::vector<std::string> keys;
+    };
+    static std::vector<KindKeys> knownKeys();
 };
 
 }  // namespace axle

@@ -20,11 +20,12 @@ bool Button::init() {
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     TextureCache& cache = TextureCache::shared();
-    markDrawDirty();
-    _normal = cache.addImage(normal);
-    _pressed = cache.addImage(pressed);
-    _disabled = cache.addImage(disabled);
-    if (_normal) setContentSize(_normal->getSize());
+    changeDrawnBy([&] {
+        _normal = cache.addImage(normal);
+        _pressed = cache.addImage(pressed);
+        _disabled = cache.addImage(disabled);
+        if (_normal) setContentSize(_normal->getSize());
+    });
 }
 
 Texture* Button::getDisplayedTexture() const {

@@ -25,22 +25,14 @@ public:
     Texture* getDisplayedTexture() const;
 
     const std::string& getTitleText() const { return _title; }
-    void setTitleText(const std::string& text) {
-        markDrawDirty();
-        _title = text;
-    }
+    void setTitleText(const std::string& text) { changeDrawn(_title, text); }
     float getTitleFontSize() const { return _titleFontSize; }
-    void setTitleFontSize(float size) {
-        markDrawDirty();
-        _titleFontSize = size;
-    }
+    void setTitleFontSize(float size) { changeDrawn(_titleFontSize, size); }
     const Color3B& getTitleColor() const { return _titleColor; }
-    void setTitleColor(const Color3B& color) {
-        markDrawDirty();
-        _titleColor = color;
-    }
+    void setTitleColor(const Color3B& color) { changeDrawn(_titleColor, color); }
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     Button() = default;

@@ -19,14 +19,15 @@ bool CheckBox::init() {
 }
 
 void CheckBox::loadTextures(const std::string& box, const std::string& mark) {
-    markDrawDirty();
-    _box = TextureCache::shared().addImage(box);
-    _mark = TextureCache::shared().addImage(mark);
-    if (_box) setContentSize(_box->getSize());
+    changeDrawnBy([&] {
+        _box = TextureCache::shared().addImage(box);
+        _mark = TextureCache::shared().addImage(mark);
+        if (_box) setContentSize(_box->getSize());
+    });
 }
 
 void CheckBox::onReleasedInside() {
-    _selected = !_selected;
+    changeDrawn(_selected, !_selected);
     if (!_eventCallback) return;
     RefPtr<CheckBox> keep(this);
     EventCallback callback = _eventCallback;

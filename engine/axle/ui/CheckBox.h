@@ -26,14 +26,12 @@ public:
     Texture* getMarkTexture() const { return _mark.get(); }
 
     bool isSelected() const { return _selected; }
-    void setSelected(bool selected) {
-        markDrawDirty();
-        _selected = selected;
-    }
+    void setSelected(bool selected) { changeDrawn(_selected, selected); }
     // One handler per check box; a new one replaces the old.
     void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     CheckBox() = default;

@@ -33,7 +33,7 @@ ClippingNode::~ClippingNode() {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == _stencil) return;
-    markDrawDirty();
+    drawnChanged();
     if (_stencil) {
         if (_stencil->isRunning()) _stencil->onExit();
         _stencil->release();

@@ -19,15 +19,9 @@ public:
     void setStencil(Node* stencil);
     // Stencil pixels with alpha above the threshold count; 1 means every pixel counts.
     float getAlphaThreshold() const { return _alphaThreshold; }
-    void setAlphaThreshold(float threshold) {
-        markDrawDirty();
-        _alphaThreshold = threshold;
-    }
+    void setAlphaThreshold(float threshold) { changeDrawn(_alphaThreshold, threshold); }
     bool isInverted() const { return _inverted; }
-    void setInverted(bool inverted) {
-        markDrawDirty();
-        _inverted = inverted;
-    }
+    void setInverted(bool inverted) { changeDrawn(_inverted, inverted); }
 
     // Whether content drawn at the world point would show. Walks the stencil tree.
     bool showsPoint(const Vec2& worldPoint) const;

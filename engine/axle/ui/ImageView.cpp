@@ -13,9 +13,10 @@ ImageView* ImageView::create(const std::string& path) {
 }
 
 void ImageView::loadTexture(const std::string& path) {
-    markDrawDirty();
-    _texture = TextureCache::shared().addImage(path);
-    if (_texture) setContentSize(_texture->getSize());
+    changeDrawnBy([&] {
+        _texture = TextureCache::shared().addImage(path);
+        if (_texture) setContentSize(_texture->getSize());
+    });
 }
 
 std::string ImageView::describe() const { return "ImageView(" + getName() + ")"; }

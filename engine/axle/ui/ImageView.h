@@ -19,6 +19,7 @@ public:
     void loadTexture(const std::string& path);
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     ImageView() = default;

@@ -15,33 +15,24 @@ public:
     static Layout* create();
 
     bool isClippingEnabled() const { return _clipping; }
-    void setClippingEnabled(bool enabled) {
-        markDrawDirty();
-        _clipping = enabled;
-    }
+    void setClippingEnabled(bool enabled) { changeDrawn(_clipping, enabled); }
     bool clipsChildren() const override { return _clipping; }
 
     // Transparent (alpha 0) by default.
     const Color4B& getBackgroundColor() const { return _background; }
-    void setBackgroundColor(const Color4B& color) {
-        markDrawDirty();
-        _background = color;
-    }
+    void setBackgroundColor(const Color4B& color) { changeDrawn(_background, color); }
 
     // Drawn over the fill. The insets (points of the picture, the same on both sides of an
     // axis) mark the corners, which keep their size; the edges and the middle stretch.
     Texture* getBackgroundImage() const { return _image.get(); }
     void setBackgroundImage(Texture* picture) {
-        markDrawDirty();
-        _image = picture;
+        changeDrawnBy([&] { _image = picture; });
     }
     const Size& getBackgroundCapInsets() const { return _capInsets; }
-    void setBackgroundCapInsets(const Size& insets) {
-        markDrawDirty();
-        _capInsets = insets;
-    }
+    void setBackgroundCapInsets(const Size& insets) { changeDrawn(_capInsets, insets); }
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     Layout() = default;

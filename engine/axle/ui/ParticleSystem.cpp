@@ -149,7 +149,7 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (_active || !_particles.empty()) markDrawDirty();
+    if (_active || !_particles.empty()) drawnChanged();
     for (Particle& p : _particles) {
         p.life -= dt;
         p.velocity += _gravity * dt;

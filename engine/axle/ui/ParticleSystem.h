@@ -69,8 +69,7 @@ public:
     void setPositionType(PositionType type) { _positionType = type; }
     Texture* getTexture() const { return _texture.get(); }
     void setTexture(Texture* texture) {
-        markDrawDirty();
-        _texture = texture;
+        changeDrawnBy([&] { _texture = texture; });
     }
     const Color4B& getStartColor() const { return _startColor; }
     const Color4B& getEndColor() const { return _endColor; }
@@ -99,6 +98,7 @@ public:
     void onEnter() override;
     void update(float dt) override;
     std::string describe() const override;
+    Draws draws() const override { return Draws::kAnywhere; }
 
 public:
     ParticleSystem() = default;

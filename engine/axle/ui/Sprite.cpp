@@ -19,9 +19,10 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    markDrawDirty();
-    _texture = texture;
-    if (texture) setContentSize(texture->getSize());
+    changeDrawnBy([&] {
+        _texture = texture;
+        if (texture) setContentSize(texture->getSize());
+    });
 }
 
 void Sprite::setTexture(const std::string& path) { setTexture(TextureCache::shared().addImage(path)); }

@@ -24,16 +24,11 @@ public:
 
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
-    void setFlippedX(bool flipped) {
-        markDrawDirty();
-        _flippedX = flipped;
-    }
-    void setFlippedY(bool flipped) {
-        markDrawDirty();
-        _flippedY = flipped;
-    }
+    void setFlippedX(bool flipped) { changeDrawn(_flippedX, flipped); }
+    void setFlippedY(bool flipped) { changeDrawn(_flippedY, flipped); }
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kItsBox; }
 
 public:
     Sprite() = default;

@@ -33,21 +33,15 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 }
 
 void Text::setString(const std::string& text) {
-    markDrawDirty();
-    _text = text;
-    remeasure();
+    if (changeDrawn(_text, text)) remeasure();
 }
 
 void Text::setFontSize(float size) {
-    markDrawDirty();
-    _fontSize = size;
-    remeasure();
+    if (changeDrawn(_fontSize, size)) remeasure();
 }
 
 void Text::setFontName(const std::string& name) {
-    markDrawDirty();
-    _fontName = name;
-    remeasure();
+    if (changeDrawn(_fontName, name)) remeasure();
 }
 
 void Text::setContentSize(const Size& size) {

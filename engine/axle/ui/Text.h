@@ -32,6 +32,7 @@ public:
     static void setMeasurer(Measurer measurer);
 
     std::string describe() const override;
+    Draws draws() const override { return Draws::kAnywhere; }
 
 public:
     Text() = default;

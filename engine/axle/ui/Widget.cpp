@@ -91,7 +91,7 @@ bool Widget::endTakenDrag(const Vec2& at) {
 bool Widget::onTouchBegan(Touch* touch) {
     if (_pressed || _dragTakenBy || !acceptsTouchAt(touch->getLocation())) return false;
     _pressed = true;
-    _highlighted = true;
+    setHighlighted(true);
     dispatchTouchEvent(TouchEventType::Began);
     return true;
 }
@@ -106,13 +106,13 @@ void Widget::onTouchMoved(Touch* touch) {
     if (Widget* container = findDragContainerFor(touch->getStartLocation(), touch->getLocation())) {
         _dragTakenBy = container;
         _pressed = false;
-        _highlighted = false;
+        setHighlighted(false);
         container->beginDrag(touch->getStartLocation());
         container->continueDrag(touch->getLocation());
         dispatchTouchEvent(TouchEventType::Cancelled);
         return;
     }
-    _highlighted = hitTest(touch->getLocation()) && isShownByClippingAncestors(touch->getLocation());
+    setHighlighted(hitTest(touch->getLocation()) && isShownByClippingAncestors(touch->getLocation()));
     dispatchTouchEvent(TouchEventType::Moved);
 }
 
@@ -120,7 +120,7 @@ void Widget::onTouchEnded(Touch* touch) {
     RefPtr<Widget> keep(this);
     if (endTakenDrag(touch->getLocation()) || !_pressed) return;
     _pressed = false;
-    _highlighted = false;
+    setHighlighted(false);
     bool inside = _enabled && isVisibleInTree() && hitTest(touch->getLocation()) &&
                   isShownByClippingAncestors(touch->getLocation());
     if (inside) {
@@ -135,7 +135,7 @@ void Widget::onTouchCancelled(Touch* touch) {
     RefPtr<Widget> keep(this);
     if (endTakenDrag(touch->getLocation()) || !_pressed) return;
     _pressed = false;
-    _highlighted = false;
+    setHighlighted(false);
     dispatchTouchEvent(TouchEventType::Cancelled);
 }
 

@@ -36,24 +36,15 @@ public:
     void addTouchEventListener(TouchCallback callback) { _touchCallback = std::move(callback); }
 
     bool isEnabled() const { return _enabled; }
-    virtual void setEnabled(bool enabled) {
-        markDrawDirty();
-        _enabled = enabled;
-    }
+    virtual void setEnabled(bool enabled) { changeDrawn(_enabled, enabled); }
     bool isTouchEnabled() const { return _touchEnabled; }
     void setTouchEnabled(bool enabled);
     // Bright is the look only: a dim widget still takes touches while enabled.
     bool isBright() const { return _bright; }
-    void setBright(bool bright) {
-        markDrawDirty();
-        _bright = bright;
-    }
+    void setBright(bool bright) { changeDrawn(_bright, bright); }
     // Pressed look: on while a claimed finger is inside.
     bool isHighlighted() const { return _highlighted; }
-    void setHighlighted(bool highlighted) {
-        markDrawDirty();
-        _highlighted = highlighted;
-    }
+    void setHighlighted(bool highlighted) { changeDrawn(_highlighted, highlighted); }
     bool isSwallowTouches() const { return _swallowTouches; }
     void setSwallowTouches(bool swallow);
 

@@ -587,7 +587,12 @@ TEST_F(WindowTest, DrawsOnlyWhatChanged) {
          [](axle::Node* n) {
              n->setColor(axle::Color3B{10, 20, 30});
          }},
-        {"a child added", [](axle::Node* n) { n->addChild(axle::Node::create(), 0, "added"); }},
+        {"a child added",
+         [](axle::Node* n) {
+             auto* layer = axle::ColorLayer::create(axle::Color4B(200, 10, 10, 255));
+             layer->setContentSize(axle::Size(20, 20));
+             n->addChild(layer, 0, "added");
+         }},
         {"a child removed", [](axle::Node* n) { n->removeChildByName("added"); }},
     };
     axle::Node* node = axle::Engine::getInstance()->getRunningScene()->getChildren().raw().front();

@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -46,6 +48,21 @@ private:
     std::map<std::tuple<std::string, int, std::string, int>, Entry> _texts;
     unsigned long _frame = 0;
     bool _ttf = false;
+};
+
+// While it lives, texts take the size their letters have on screen (with no system font, and in
+// headless runs, they keep the engine's estimate). The window and the page each hold one.
+class TextMeasurer {
+public:
+    // Finds a text's font through `resolve`, as the renderer does; null when there is no system font.
+    static std::unique_ptr<TextMeasurer> install(std::function<std::string(const std::string&)> resolve);
+    ~TextMeasurer();
+    TextMeasurer(const TextMeasurer&) = delete;
+    TextMeasurer& operator=(const TextMeasurer&) = delete;
+
+private:
+    TextMeasurer() = default;
+    FontCache _fonts;
 };
 
 }  // namespace vroomly::player

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+
+#include "axle/ui/Text.h"
 
 extern char** environ;
 
@@ -137,5 +140,19 @@ void FontCache::endFrame() {
         }
     }
 }
+
+std::unique_ptr<TextMeasurer> TextMeasurer::install(std::function<std::string(const std::string&)> resolve) {
+    if (FontCache::systemFontFile().empty()) return nullptr;
+    std::unique_ptr<TextMeasurer> measurer(new TextMeasurer());
+    FontCache* fonts = &measurer->_fonts;
+    axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
+        SDL_Point measured =
+            fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
+        return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
+    });
+    return measurer;
+}
+
+TextMeasurer::~TextMeasurer() { axle::Text::setMeasurer(nullptr); }
 
 }  // namespace vroomly::player

@@ -32,6 +32,9 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// The mouse's key among the fingers: no touch device's finger has it.
+constexpr std::int64_t kMouseKey = -1;
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error) {
@@ -75,24 +78,17 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
     if (window->_lock) window->_keeper = LockKeeper::attach(window->_window);
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
     window->_renderer->setPhysicsOutlines(setup.physicsOutlines);
-    window->_lastPass = window->now();
-    // Texts take the size their letters have on screen (headless runs keep the engine's estimate).
-    if (!FontCache::systemFontFile().empty()) {
-        window->_measureFonts = std::make_unique<FontCache>();
-        FontCache* fonts = window->_measureFonts.get();
-        Renderer::Resolver resolve = setup.resolve;
-        axle::Text::setMeasurer([fonts, resolve](const std::string& text, const std::string& fontName, float size) {
-            SDL_Point measured =
-                fonts->measure(text, static_cast<int>(std::lround(size)), resolve ? resolve(fontName) : "");
-            return axle::Size(static_cast<float>(measured.x), static_cast<float>(measured.y));
-        });
-    }
+    Window* self = window.get();
+    window->_loop.emplace(FrameLoop::Game{[self] { return self->interval(); }, [self] { self->step(); },
+                                          [] { return engine()->getSecondsToNextChange(); },
+                                          [] { return axle::Node::getDrawEpoch(); }});
+    window->_loop->start(window->now());
+    window->_measurer = TextMeasurer::install(setup.resolve);
     return window;
 }
 
 Window::~Window() {
-    if (_measureFonts) axle::Text::setMeasurer(nullptr);
-    _measureFonts.reset();
+    _measurer.reset();
     _renderer.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_window) SDL_DestroyWindow(_window);
@@ -115,7 +111,7 @@ int Window::run(Host& host, EventLog* log) {
     _log = log;
     const double start = now();
     // Game time starts with the loop: opening the window and launching were not play.
-    _lastPass = start;
+    _loop->start(start);
     while (!_setup.seconds || now() - start < *_setup.seconds) {
         Pass pass = pumpOnce(host);
         if (pass == Pass::Closed) break;
@@ -125,38 +121,22 @@ int Window::run(Host& host, EventLog* log) {
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        const double wait = secondsToNextPass();
-        _quiet = wait > interval();
+        const double wait = _loop->waitAfterPass();
         if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
     }
     goAway(host);
+    // For measuring what an idle window costs (tools/window-cpu.sh).
+    axle::log::write(axle::LogPriority::Info, "vroomly",
+                     "window: " + std::to_string(framesDrawn()) + " frames drawn in " +
+                         std::to_string(static_cast<long>(std::lround(now() - start))) + " s");
+    if (log) log->flush();
     _log = nullptr;
     return kExitOk;
 }
 
-double Window::secondsToNextPass() const {
-    const double step = std::max(0.0, interval() - _owed);
-    // Input wakes the wait early; a scene that may change only later sleeps longer, up to a
-    // quarter second so a slow clock or a missed source of change never stalls it for long.
-    const double change = engine()->getSecondsToNextChange();
-    return change > interval() ? std::min(change - _owed, 0.25) : step;
-}
-
 Window::Pass Window::pumpOnce(Host& host) {
     const double time = now();
-    const double real = std::max(0.0, time - _lastPass);
-    double elapsed = real;
-    _lastPass = time;
-    const bool live = !_away && !host.isInBackground() && engine()->isAnimating();
-    if (_quiet && live) {
-        // Nothing could change during the wait: the game catches up on it before the input
-        // that ended it, in steps that change nothing.
-        _quiet = false;
-        _owed += elapsed;
-        elapsed = 0;
-        while (_owed + 1e-9 >= interval() && engine()->getSecondsToNextChange() > interval()) step();
-    }
-    _quiet = false;
+    const double real = _loop->beginPass(time, !_away && !host.isInBackground() && engine()->isAnimating());
     if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     SDL_Event event;
     while (!_quit && SDL_PollEvent(&event)) handle(event, host);
@@ -181,27 +161,19 @@ Window::Pass Window::pumpOnce(Host& host) {
         if (!undone.empty()) axle::log::write(axle::LogPriority::Info, "vroomly", "child lock: put back " + undone);
     }
     if (host.isInBackground() || !engine()->isAnimating()) {
-        _owed = 0;
+        _loop->runSteps(false);
         return Pass::Idle;
     }
     // The grown-up's hold is measured in real seconds, whatever the frame rate.
     if (_lock && _lock->advance(real)) askToLeave(host);
     if (_quit) return Pass::Closed;
-    _owed += elapsed;
-    int steps = 0;
-    while (_owed + 1e-9 >= interval() && steps < kMaxStepsPerPass) {
-        step();
-        ++steps;
-    }
-    // Behind by more than the steps allowed: that time is let go.
-    if (steps == kMaxStepsPerPass && _owed >= interval()) _owed = 0;
+    const int steps = _loop->runSteps(true);
     if (host.getApplication() && host.getApplication()->isQuitRequested()) _quit = true;
     drawIfChanged();
     return steps > 0 ? Pass::Frame : Pass::Idle;
 }
 
 void Window::step() {
-    _owed = std::max(0.0, _owed - interval());
     if (_log) _log->setTime(_recorder ? _recorder->gameSeconds() : _gameSeconds);
     engine()->step(static_cast<float>(interval()));
     _gameSeconds += interval();
@@ -210,12 +182,10 @@ void Window::step() {
 
 void Window::drawIfChanged() {
     axle::Scene* scene = engine()->getRunningScene();
-    if (!scene || (!_exposed && axle::Node::getDrawEpoch() == _drawnEpoch)) return;
-    _exposed = false;
-    _drawnEpoch = axle::Node::getDrawEpoch();
+    if (!scene || !_loop->needsDrawing()) return;
+    _loop->drew();
     _renderer->draw(scene);
     SDL_RenderPresent(_sdl);
-    ++_drawn;
 }
 
 double Window::now() const {
@@ -268,19 +238,23 @@ void Window::handle(const SDL_Event& event, Host& host) {
             if (live && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 _mouseDown = true;
                 dispatcher()->touchBegan(
-                    0, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    _fingers.idFor(kMouseKey, true, true),
+                    fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (live && _mouseDown && event.motion.which != SDL_TOUCH_MOUSEID)
                 dispatcher()->touchMoved(
-                    0, fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                    _fingers.idFor(kMouseKey, true, false),
+                    fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (live && _mouseDown && event.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = false;
                 dispatcher()->touchEnded(
-                    0, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    _fingers.idFor(kMouseKey, true, false),
+                    fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                _fingers.release(kMouseKey);
             }
             break;
         case SDL_FINGERDOWN:
@@ -291,13 +265,13 @@ void Window::handle(const SDL_Event& event, Host& host) {
             SDL_GetWindowSize(_window, &w, &h);
             axle::Vec2 point =
                 fromWindow(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
-            int id = fingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            int id = _fingers.idFor(event.tfinger.fingerId, false, event.type == SDL_FINGERDOWN);
             if (id < 0) break;
             if (event.type == SDL_FINGERDOWN) dispatcher()->touchBegan(id, point);
             if (event.type == SDL_FINGERMOTION) dispatcher()->touchMoved(id, point);
             if (event.type == SDL_FINGERUP) {
                 dispatcher()->touchEnded(id, point);
-                _fingers.erase(event.tfinger.fingerId);
+                _fingers.release(event.tfinger.fingerId);
             }
             break;
         }
@@ -324,21 +298,21 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             _minimised = false;
-            _exposed = true;
+            _loop->contentsLost();
             break;
         case SDL_WINDOWEVENT_HIDDEN:
             _hidden = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
             _hidden = false;
-            _exposed = true;
+            _loop->contentsLost();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            _exposed = true;
+            _loop->contentsLost();
             break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            _exposed = true;
+            _loop->contentsLost();
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
@@ -372,15 +346,6 @@ axle::Vec2 Window::fromWindow(float x, float y) const {
     SDL_GetWindowSize(_window, &ww, &wh);
     float density = ww > 0 ? static_cast<float>(getPixelWidth()) / static_cast<float>(ww) : 1.0f;
     return _renderer->viewport().toDesign(axle::Vec2(x * density, y * density));
-}
-
-int Window::fingerId(SDL_FingerID finger, bool claim) {
-    if (auto it = _fingers.find(finger); it != _fingers.end()) return it->second;
-    if (!claim) return -1;
-    int id = 1;
-    while (std::any_of(_fingers.begin(), _fingers.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
-    _fingers[finger] = id;
-    return id;
 }
 
 int Window::lastScreenshotIn(const std::filesystem::path& dir) {

@@ -18,13 +18,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ChildLock.h"
 #include "LockKeeper.h"
+#include "FrameLoop.h"
 #include "Renderer.h"
 #include "axle/platform/Application.h"
 
@@ -49,7 +49,7 @@ public:
     };
     // At most this many game steps per pass: a stall (a debugger, a swapped-out process)
     // costs game time instead of a burst of steps.
-    static constexpr int kMaxStepsPerPass = 4;
+    static constexpr int kMaxStepsPerPass = FrameLoop::kMaxStepsPerPass;
     // How often the lock looks at its window when nothing says it changed.
     static constexpr double kHoldCheckSeconds = 0.1;
 
@@ -76,7 +76,7 @@ public:
     // Tells the recorder of every frame and takes the event log's time from it; null for none.
     void setRecorder(SessionRecorder* recorder) { _recorder = recorder; }
     // Frames drawn and presented so far.
-    std::uint64_t framesDrawn() const { return _drawn; }
+    std::uint64_t framesDrawn() const { return _loop ? _loop->framesDrawn() : 0; }
     // Game seconds stepped so far.
     double gameSeconds() const { return _gameSeconds; }
 
@@ -85,7 +85,6 @@ private:
     void handle(const SDL_Event& event, Host& host);
     void handleWindowEvent(const SDL_WindowEvent& event);
     axle::Vec2 fromWindow(float x, float y) const;
-    int fingerId(SDL_FingerID finger, bool claim);
     void saveScreenshot();
     // The highest N of the files "vroomly-N.png" in `dir` (0 when none).
     static int lastScreenshotIn(const std::filesystem::path& dir);
@@ -93,8 +92,6 @@ private:
     double now() const;
     void step();
     void drawIfChanged();
-    // Real seconds until the next pass has work: a step due, or the scene's next change.
-    double secondsToNextPass() const;
     void goAway(Host& host);
     // Shows, raises and focuses the window again (the lock).
     void reclaim();
@@ -104,8 +101,9 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<FontCache> _measureFonts;
-    std::map<SDL_FingerID, int> _fingers;
+    std::unique_ptr<TextMeasurer> _measurer;
+    std::optional<FrameLoop> _loop;
+    FingerIds _fingers;
     std::optional<ChildLock> _lock;       // kiosk only
     std::unique_ptr<LockKeeper> _keeper;  // the lock's window held in place (X11)
     double _lastHold = -1;                // the clock when the keeper last looked
@@ -115,12 +113,7 @@ private:
     bool _minimised = false, _hidden = false;  // as the window's events say
     bool _away = false;                        // what the app was last told
     int _shots = 0;
-    double _lastPass = 0;  // the clock at the last pass
-    double _owed = 0;      // real time not yet stepped
-    bool _quiet = false;   // the last wait was for a scene that could not change meanwhile
     double _gameSeconds = 0;
-    std::uint64_t _drawnEpoch = 0, _drawn = 0;
-    bool _exposed = true;  // the window's contents were lost (shown, resized, uncovered)
     SessionRecorder* _recorder = nullptr;
     EventLog* _log = nullptr;  // while run() runs
 };

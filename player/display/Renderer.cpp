@@ -130,6 +130,33 @@ bool addCover(const axle::Node* node, const AffineTransform& toPixels, std::opti
     return true;
 }
 
+// Whether the renderer draws anything for the node itself (not its children).
+bool drawsItself(const axle::Node* node) {
+    return dynamic_cast<const axle::ColorLayer*>(node) || dynamic_cast<const axle::Sprite*>(node) ||
+           dynamic_cast<const axle::ImageView*>(node) || dynamic_cast<const axle::Button*>(node) ||
+           dynamic_cast<const axle::CheckBox*>(node) || dynamic_cast<const axle::Text*>(node) ||
+           dynamic_cast<const axle::Layout*>(node) || dynamic_cast<const axle::ParticleSystem*>(node);
+}
+
+// Masks on the GPU: a layer whose colours are already multiplied by their alpha, and a stencil
+// layer that keeps or clears what lies under its pixels.
+const SDL_BlendMode kPremultipliedBlend =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+const SDL_BlendMode kKeepWhereStencil =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+// Alpha arithmetic on a stencil layer, its colour kept: less the source's alpha; twice itself.
+const SDL_BlendMode kSubtractAlpha =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_SUBTRACT);
+const SDL_BlendMode kDoubleAlpha =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+const SDL_BlendMode kClearWhereStencil =
+    SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Resolver resolve) : _sdl(sdl), _resolve(std::move(resolve)) {
@@ -141,10 +168,9 @@ Renderer::Renderer(SDL_Renderer* sdl, Resolver resolve) : _sdl(sdl), _resolve(st
 Renderer::~Renderer() {
     for (auto& [path, t] : _textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (ClipLayers& layers : _clipLayers) {
+    for (ClipLayers& layers : _clipLayers)
         for (SDL_Texture* t : {layers.content, layers.stencil, layers.result})
             if (t) SDL_DestroyTexture(t);
-    }
     if (_dot) SDL_DestroyTexture(_dot);
     if (_image) IMG_Quit();
 }
@@ -211,37 +237,83 @@ void Renderer::visitChildren(axle::Node* node, const AffineTransform& toPixels, 
     for (; i < children.size(); ++i) visit(children[i], toPixels * children[i]->getNodeToParentTransform());
 }
 
-Renderer::ClipLayers* Renderer::clipLayers(std::size_t depth) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_sdl, &w, &h);
+Renderer::ClipLayers* Renderer::clipLayers(std::size_t depth, int width, int height) {
     if (_clipLayers.size() <= depth) _clipLayers.resize(depth + 1);
     ClipLayers& layers = _clipLayers[depth];
-    if (layers.width != w || layers.height != h || !layers.result) {
-        for (SDL_Texture* t : {layers.content, layers.stencil, layers.result})
+    if (layers.width < width || layers.height < height || !layers.content) {
+        for (SDL_Texture*& t : {std::ref(layers.content), std::ref(layers.stencil), std::ref(layers.result)}) {
             if (t) SDL_DestroyTexture(t);
-        layers.content = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        layers.stencil = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        layers.result = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        layers.width = w;
-        layers.height = h;
-        for (SDL_Texture* t : {layers.content, layers.stencil, layers.result})
-            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        layers.contentPixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        layers.stencilPixels.assign(layers.contentPixels.size(), 0);
+            t = nullptr;
+        }
+        // Grown in steps, so a region that grows a little each frame does not make new layers each time.
+        const auto step = [](int n) { return (n + 63) / 64 * 64; };
+        width = std::max(layers.width, step(width));
+        height = std::max(layers.height, step(height));
+        layers.content = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        layers.stencil = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!_gpuMasks && layers.content)
+            _gpuMasks = SDL_SetTextureBlendMode(layers.content, kPremultipliedBlend) == 0 &&
+                        SDL_SetTextureBlendMode(layers.content, kKeepWhereStencil) == 0 &&
+                        SDL_SetRenderDrawBlendMode(_sdl, kSubtractAlpha) == 0 &&
+                        SDL_SetRenderDrawBlendMode(_sdl, kDoubleAlpha) == 0;
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        if (!_gpuMasks.value_or(false)) {
+            layers.result =
+                SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (layers.result) SDL_SetTextureBlendMode(layers.result, SDL_BLENDMODE_BLEND);
+            layers.contentPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            layers.stencilPixels.assign(layers.contentPixels.size(), 0);
+        }
+        layers.width = width;
+        layers.height = height;
     }
-    return layers.content && layers.stencil && layers.result ? &layers : nullptr;
+    const bool ready = layers.content && layers.stencil && (_gpuMasks.value_or(false) || layers.result);
+    return ready ? &layers : nullptr;
+}
+
+Renderer::StencilShape Renderer::stencilShape(axle::ClippingNode* clip, const AffineTransform& toPixels,
+                                              SDL_Rect& rectangle) {
+    axle::Node* stencil = clip->getStencil();
+    if (!stencil) return StencilShape::kNothing;
+    const bool solid = clip->getAlphaThreshold() >= 1.0f;
+    const int threshold = solid ? 0 : static_cast<int>(std::clamp(clip->getAlphaThreshold(), 0.0f, 1.0f) * 255.0f);
+    int found = 0;
+    // Only colour layers (and, when every stencil pixel counts, pictures) fill their box exactly.
+    std::function<bool(axle::Node*, const AffineTransform&)> walk = [&](axle::Node* node, const AffineTransform& m) {
+        if (!node->isVisible()) return true;
+        if (dynamic_cast<axle::ClippingNode*>(node)) return false;
+        if (auto* widget = dynamic_cast<axle::Widget*>(node); widget && widget->clipsChildren()) return false;
+        const axle::Size& size = node->getContentSize();
+        const bool fills = size.width > 0 && size.height > 0;
+        auto* layer = dynamic_cast<axle::ColorLayer*>(node);
+        const bool picture = dynamic_cast<axle::Sprite*>(node) || dynamic_cast<axle::ImageView*>(node);
+        if (layer || (solid && picture)) {
+            if (fills && (solid || layer->getFillColor().a * node->getDisplayedOpacity() / 255 > threshold)) {
+                if (++found > 1 || m.b != 0 || m.c != 0) return false;
+                Rect box = m.apply(Rect(Vec2::zero(), size));
+                // The pixels whose centres the box covers, as a filled quad has them.
+                const int x0 = static_cast<int>(std::ceil(box.getMinX() - 0.5f));
+                const int x1 = static_cast<int>(std::ceil(box.getMaxX() - 0.5f));
+                const int y0 = static_cast<int>(std::ceil(box.getMinY() - 0.5f));
+                const int y1 = static_cast<int>(std::ceil(box.getMaxY() - 0.5f));
+                rectangle = {x0, y0, x1 - x0, y1 - y0};
+                if (rectangle.w <= 0 || rectangle.h <= 0) --found;
+            }
+        } else if (drawsItself(node)) {
+            return false;
+        }
+        for (axle::Node* child : node->getChildren())
+            if (!walk(child, m * child->getNodeToParentTransform())) return false;
+        return true;
+    };
+    if (!walk(stencil, toPixels * stencil->getNodeToParentTransform())) return StencilShape::kOther;
+    return found ? StencilShape::kRectangle : StencilShape::kNothing;
 }
 
 void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toPixels) {
-    // SDL renderers have no stencil buffer: children and stencil go to layers of their
-    // own, and the mask is applied to the pixels before the result is drawn. Only the
-    // pixels the children can cover are read back and masked.
-    ClipLayers* layers = clipLayers(_clipDepth);
-    if (!layers) {
-        visitChildren(clip, toPixels, true);
-        return;
-    }
-    SDL_Rect region{0, 0, layers->width, layers->height};
+    SDL_Rect output{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(_sdl, &output.w, &output.h);
+    SDL_Rect region = output;
     std::optional<Rect> cover;
     if (addCover(clip, toPixels, cover)) {
         if (!cover) return;
@@ -250,54 +322,131 @@ void Renderer::visitClipped(axle::ClippingNode* clip, const AffineTransform& toP
             static_cast<int>(std::ceil(cover->size.width)) + 3, static_cast<int>(std::ceil(cover->size.height)) + 3};
         if (!SDL_IntersectRect(&box, &region, &region)) return;
     }
+    SDL_Rect hole{0, 0, 0, 0};
+    switch (stencilShape(clip, toPixels, hole)) {
+        case StencilShape::kNothing:
+            if (clip->isInverted()) visitChildren(clip, toPixels, true);
+            return;
+        case StencilShape::kOther:
+            visitMasked(clip, toPixels, region);
+            return;
+        case StencilShape::kRectangle:
+            break;
+    }
+    // A rectangle is the clip rectangle itself, or (inverted) the up to four bands around it: the
+    // children are drawn once per band they reach.
+    SDL_Rect bands[4];
+    int count = 0;
+    if (clip->isInverted()) {
+        const int top = hole.y, bottom = hole.y + hole.h, left = hole.x, right = hole.x + hole.w;
+        bands[count++] = {output.x, output.y, output.w, top - output.y};
+        bands[count++] = {output.x, bottom, output.w, output.y + output.h - bottom};
+        bands[count++] = {output.x, top, left - output.x, hole.h};
+        bands[count++] = {right, top, output.x + output.w - right, hole.h};
+    } else {
+        bands[count++] = hole;
+    }
+    SDL_Rect previous;
+    SDL_RenderGetClipRect(_sdl, &previous);
+    const bool hadClip = SDL_RenderIsClipEnabled(_sdl);
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect band;
+        if (!SDL_IntersectRect(&bands[i], &region, &band)) continue;
+        if (hadClip && !SDL_IntersectRect(&band, &previous, &band)) continue;
+        SDL_RenderSetClipRect(_sdl, &band);
+        visitChildren(clip, toPixels, true);
+    }
+    SDL_RenderSetClipRect(_sdl, hadClip ? &previous : nullptr);
+}
+
+void Renderer::visitMasked(axle::ClippingNode* clip, const AffineTransform& toPixels, const SDL_Rect& region) {
+    // Children and stencil go to layers the size of the region the children can cover, drawn
+    // there shifted by its corner; the stencil then masks the children, on the GPU where the
+    // renderer blends with custom modes, else on the CPU.
+    ClipLayers* layers = clipLayers(_clipDepth, region.w, region.h);
+    if (!layers) {
+        visitChildren(clip, toPixels, true);
+        return;
+    }
+    const bool gpu = _gpuMasks.value_or(false);
+    const AffineTransform shift{1, 0, 0, 1, static_cast<float>(-region.x), static_cast<float>(-region.y)};
+    const AffineTransform inLayer = shift * toPixels;
+    const AffineTransform screen = _toPixels;
+    const SDL_Rect local{0, 0, region.w, region.h};
     SDL_Texture* target = SDL_GetRenderTarget(_sdl);
     SDL_Rect savedClip;
     SDL_RenderGetClipRect(_sdl, &savedClip);
     bool hadClip = SDL_RenderIsClipEnabled(_sdl);
     ++_clipDepth;
     const int pitch = region.w * 4;
+    const std::uint8_t threshold =
+        clip->getAlphaThreshold() >= 1.0f
+            ? 0
+            : static_cast<std::uint8_t>(std::clamp(clip->getAlphaThreshold(), 0.0f, 1.0f) * 255.0f);
     auto drawInto = [&](SDL_Texture* layer, std::vector<Uint32>& pixels, const std::function<void()>& paint) {
         SDL_SetRenderTarget(_sdl, layer);
-        SDL_RenderSetClipRect(_sdl, &region);
+        SDL_RenderSetClipRect(_sdl, &local);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
-        SDL_RenderFillRect(_sdl, &region);
+        SDL_RenderFillRect(_sdl, &local);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        _toPixels = shift * screen;
         paint();
-        SDL_RenderReadPixels(_sdl, &region, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
+        _toPixels = screen;
+        if (!gpu) SDL_RenderReadPixels(_sdl, &local, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch);
     };
-    drawInto(layers->content, layers->contentPixels, [&] { visitChildren(clip, toPixels, true); });
+    drawInto(layers->content, layers->contentPixels, [&] { visitChildren(clip, inLayer, true); });
     drawInto(layers->stencil, layers->stencilPixels, [&] {
         if (axle::Node* stencil = clip->getStencil()) {
             bool solid = _solidStencil;
             _solidStencil = clip->getAlphaThreshold() >= 1.0f;
-            visit(stencil, toPixels * stencil->getNodeToParentTransform());
+            visit(stencil, inLayer * stencil->getNodeToParentTransform());
             _solidStencil = solid;
+        }
+        if (gpu) {
+            // Only alpha above the threshold counts: take the threshold off, then double what is
+            // left until any of it is whole.
+            if (threshold > 0) {
+                SDL_SetRenderDrawBlendMode(_sdl, kSubtractAlpha);
+                SDL_SetRenderDrawColor(_sdl, 0, 0, 0, threshold);
+                SDL_RenderFillRect(_sdl, &local);
+            }
+            SDL_SetRenderDrawBlendMode(_sdl, kDoubleAlpha);
+            SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
+            for (int i = 0; i < 8; ++i) SDL_RenderFillRect(_sdl, &local);
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
         }
     });
     --_clipDepth;
-    const Uint32 threshold = clip->getAlphaThreshold() >= 1.0f
-                                 ? 0
-                                 : static_cast<Uint32>(std::clamp(clip->getAlphaThreshold(), 0.0f, 1.0f) * 255.0f);
-    const bool inverted = clip->isInverted();
-    const std::size_t count = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
-    for (std::size_t i = 0; i < count; ++i) {
-        Uint32& pixel = layers->contentPixels[i];
-        Uint32 alpha = pixel >> 24;
-        if (alpha == 0) continue;
-        bool shown = ((layers->stencilPixels[i] >> 24) > threshold) != inverted;
-        if (!shown) {
-            pixel = 0;
-            continue;
+    SDL_Texture* result = layers->content;
+    if (gpu) {
+        SDL_SetRenderTarget(_sdl, layers->content);
+        SDL_RenderSetClipRect(_sdl, &local);
+        SDL_SetTextureBlendMode(layers->stencil, clip->isInverted() ? kClearWhereStencil : kKeepWhereStencil);
+        SDL_RenderCopy(_sdl, layers->stencil, &local, &local);
+        SDL_SetTextureBlendMode(layers->content, kPremultipliedBlend);
+    } else {
+        const bool inverted = clip->isInverted();
+        const std::size_t count = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
+        for (std::size_t i = 0; i < count; ++i) {
+            Uint32& pixel = layers->contentPixels[i];
+            Uint32 alpha = pixel >> 24;
+            if (alpha == 0) continue;
+            bool shown = ((layers->stencilPixels[i] >> 24) > threshold) != inverted;
+            if (!shown) {
+                pixel = 0;
+                continue;
+            }
+            // Blending onto a clear layer left the colour multiplied by its alpha: undo that.
+            auto channel = [&](int bits) { return std::min<Uint32>(255, ((pixel >> bits) & 0xFF) * 255 / alpha); };
+            pixel = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
-        // Blending onto a clear layer left the colour multiplied by its alpha: undo that.
-        auto channel = [&](int shift) { return std::min<Uint32>(255, ((pixel >> shift) & 0xFF) * 255 / alpha); };
-        pixel = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        SDL_UpdateTexture(layers->result, &local, layers->contentPixels.data(), pitch);
+        result = layers->result;
     }
-    SDL_UpdateTexture(layers->result, &region, layers->contentPixels.data(), pitch);
     SDL_SetRenderTarget(_sdl, target);
     SDL_RenderSetClipRect(_sdl, hadClip ? &savedClip : nullptr);
-    SDL_RenderCopy(_sdl, layers->result, &region, &region);
+    SDL_RenderCopy(_sdl, result, &local, &region);
 }
 
 void Renderer::drawSelf(axle::Node* node, const AffineTransform& toPixels) {
@@ -416,11 +565,10 @@ void Renderer::drawParticles(axle::ParticleSystem* particles, std::uint8_t opaci
 void Renderer::drawPhysics(axle::Scene* scene) {
     auto* world = scene->findSystem<axle::PhysicsWorld>();
     if (!world) return;
-    const int mask = world->getDebugDrawMask();
-    if (_physicsOutlines) world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawAll);
-    if (world->getDebugDrawMask() == axle::PhysicsWorld::kDebugDrawNone) return;
-    axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData();
-    world->setDebugDrawMask(mask);
+    // Read with the mask the outlines option asks for: the world's own stays as the game set it.
+    const int mask = _physicsOutlines ? axle::PhysicsWorld::kDebugDrawAll : world->getDebugDrawMask();
+    if (mask == axle::PhysicsWorld::kDebugDrawNone) return;
+    axle::PhysicsWorld::DebugDraw debug = world->getDebugDrawData(mask);
     auto polyline = [&](const std::vector<Vec2>& points, bool closed, SDL_Color colour) {
         std::vector<SDL_FPoint> line;
         for (const Vec2& p : points) line.push_back(toPoint(_toPixels, p));

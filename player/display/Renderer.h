@@ -2,7 +2,8 @@
 // Draws the running scene's node tree with an SDL renderer: colour layers,
 // sprites, images and widgets (textures from the content; a missing one becomes
 // a placeholder in a colour of its name, labelled with it), texts, particles,
-// clipping (stencils masked on the CPU, panels clipped to their box), opacity
+// clipping (a stencil of rectangles by the clip rectangle, any other by masking
+// layers the size of what is clipped; panels clipped to their box), opacity
 // and every transform (rotation, scale, skew) through the nodes' world
 // transforms. Node kinds the renderer does not know are not drawn, but their
 // children are.
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,8 @@ private:
         std::uint64_t drawnAt = 0;  // the engine frame it was last drawn in
         int width = 0, height = 0;
     };
-    // Off-screen layers of one clipping depth: what the children draw, the stencil, the result.
+    // Off-screen layers of one clipping depth, as large as the largest region clipped at that depth
+    // so far: what the children draw, the stencil, and (masked on the CPU) the result.
     struct ClipLayers {
         SDL_Texture* content = nullptr;
         SDL_Texture* stencil = nullptr;
@@ -68,6 +71,8 @@ private:
         int width = 0, height = 0;
         std::vector<Uint32> contentPixels, stencilPixels;
     };
+    // What a stencil draws: nothing, one upright rectangle (in output pixels), or anything else.
+    enum class StencilShape { kNothing, kRectangle, kOther };
 
     void visit(axle::Node* node, const axle::AffineTransform& toPixels);
     void visitChildren(axle::Node* node, const axle::AffineTransform& toPixels, bool drawSelf);
@@ -78,7 +83,9 @@ private:
                      SDL_Color tint, bool flipX = false, bool flipY = false);
     void drawParticles(axle::ParticleSystem* particles, std::uint8_t opacity);
     void drawPhysics(axle::Scene* scene);
-    ClipLayers* clipLayers(std::size_t depth);
+    void visitMasked(axle::ClippingNode* clip, const axle::AffineTransform& toPixels, const SDL_Rect& region);
+    StencilShape stencilShape(axle::ClippingNode* clip, const axle::AffineTransform& toPixels, SDL_Rect& rectangle);
+    ClipLayers* clipLayers(std::size_t depth, int width, int height);
     void fillQuad(const axle::AffineTransform& toPixels, const axle::Rect& box, SDL_Color color);
     // The picture over `size` in nine slices: the corners, `insets` wide and high, keep their size.
     void drawNineSlices(const axle::AffineTransform& toPixels, const axle::Size& size, axle::Texture* picture,
@@ -112,6 +119,8 @@ private:
     bool _image = false;
     // Drawing a stencil whose every pixel counts: pictures fill their whole box.
     bool _solidStencil = false;
+    // Whether the renderer blends with custom modes (masks on the GPU); unknown until a layer is made.
+    std::optional<bool> _gpuMasks;
     bool _physicsOutlines = false;
 };
 
