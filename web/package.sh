@@ -14,6 +14,9 @@ site=$1 content=$2 font=$3
 stage=$(dirname "$site")/content-web
 packager=/usr/share/emscripten/tools/file_packager.py
 
+# The content once travelled in one package: a site built then keeps it, and would list it offline.
+rm -f "$site/vroomly.data" "$site/vroomly.data.br"
+
 # The content as the page takes it, brought up to date file by file.
 mkdir -p "$stage"
 (cd "$content" && find . -type f ! -name '*.script') | while read -r f; do
