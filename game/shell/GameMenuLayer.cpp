@@ -4,6 +4,8 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
+#include "axle/input/TouchArea.h"
+#include "axle/scene/LayoutRule.h"
 #include "axle/ui/Button.h"
 #include "menu/MenuScene.h"
 
@@ -27,6 +29,30 @@ void GameMenuLayer::onEnter() {
     if (_homeButton) _homeButton->addTouchEventListener(&GameMenuLayer::onHome);
     if (_reloadButton) _reloadButton->addTouchEventListener(&GameMenuLayer::onReload);
     if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
+    fitToFinger();
+}
+
+void GameMenuLayer::fitToFinger() {
+    // Where the screen is small, each button grows to a finger's size; the inner two keep
+    // their gap to the outer two, so a finger missing Reload does not land on Home.
+    auto place = [this](axle::Widget* outer, axle::Widget* inner, bool fromLeft) {
+        if (!outer || !inner) return;
+        const float side = outer->getContentSize().width;
+        const float wanted = axle::millimetresToPoints(axle::kMinTouchMillimetres);
+        const float scale = side > 0 && wanted > side ? wanted / side : 1.0f;
+        axle::LayoutRule* outerRule = axle::LayoutRule::find(outer);
+        axle::LayoutRule* innerRule = axle::LayoutRule::find(inner);
+        if (!outerRule || !innerRule) return;
+        const float margin = fromLeft ? outerRule->left.value_or(0) : outerRule->right.value_or(0);
+        const float gap = (fromLeft ? innerRule->left.value_or(0) : innerRule->right.value_or(0)) - margin - side;
+        outer->setScale(scale);
+        inner->setScale(scale);
+        (fromLeft ? innerRule->left : innerRule->right) = margin + side * scale + gap;
+        outerRule->apply(outer, getContentSize());
+        innerRule->apply(inner, getContentSize());
+    };
+    place(_homeButton, _reloadButton, true);
+    place(_nextButton, _musicSwitch, false);
 }
 
 void GameMenuLayer::click(axle::Ref* control) {

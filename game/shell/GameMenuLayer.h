@@ -22,6 +22,7 @@ public:
     void onEnter() override;
 
 private:
+    void fitToFinger();
     static void onHome(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onNext(axle::Ref* sender, axle::Widget::TouchEventType type);
