@@ -6,6 +6,7 @@
 
 #include "ConstructionTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/ScrollView.h"
 #include "core/AUtils.h"
@@ -176,6 +177,23 @@ TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
         touchUp(row.at);
         stepSeconds(1);
         EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
+    }
+}
+
+// The thin roofs and the half brick answer a finger that lands beside them, within a small
+// finger's size of the picture's middle.
+TEST_P(ConstructionAnswersTest, ASmallPieceAnswersAFingerBesideIt) {
+    for (const char* name : {"RoofWide", "Roof", "BrickHalf"}) {
+        SCOPED_TRACE(name);
+        const axle::Rect picture = AUtils::convertNodeToWorldSpaceRect(panelPicture(name));
+        ASSERT_LT(picture.size.height, axle::kMinTouchSide);
+        const Vec2 beside(picture.getMidX(), picture.getMidY() - picture.size.height / 2 - 10);
+        ASSERT_FALSE(picture.containsPoint(beside));
+        touchDown(beside);
+        stepFrames(1);
+        EXPECT_NE(draggedPiece(), nullptr);
+        touchUp(beside);
+        stepSeconds(1);
     }
 }
 

@@ -60,7 +60,8 @@ TEST_P(ConstructionPlaythroughTest, FromTheMenuEveryActionOfTheSandboxWorksOnScr
         EXPECT_TRUE(within(buttons.back(), siteRight)) << button;
     }
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(buttons[i].intersectsRect(buttons[j])) << i << ", " << j;
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i].intersectsRect(buttons[j])) << i << ", " << j;
     EXPECT_TRUE(within(boxOf(find("basement/Kerb")), siteRight));
     EXPECT_NEAR(boxOf(find("ObjectPool")).getMaxX(), siteRight, 0.5);
 

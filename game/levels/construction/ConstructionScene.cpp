@@ -218,12 +218,15 @@ void ConstructionScene::registerTouchesForSprite(axle::Node* sprite) {
 }
 
 bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch) {
-    const axle::Vec2 inPicture = sprite->convertToNodeSpace(touch->getLocation());
     const std::string path = piecePath(sprite->getName());
     axle::Node* piece = axle::SceneReader::createNodeWithFile(path);
     if (!piece) return false;
-    const axle::Node* area = piece->getChildByName("body");
-    if (!area || !area->getBoundingBox().containsPoint(inPicture)) {
+    // A small finger takes the picture nearest it, within a finger's size of a small piece.
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    const bool shown = scroll && AUtils::convertNodeToWorldSpaceRect(scroll).containsPoint(touch->getLocation());
+    if (!piece->getChildByName("body") || !shown ||
+        AUtils::nearestTouched({scroll->getContentChildren().begin(), scroll->getContentChildren().end()},
+                               touch->getLocation()) != sprite) {
         // Never shown: its nested timelines must not keep it alive.
         piece->cleanup();
         // Between the pictures, the panel answers as the empty site does.

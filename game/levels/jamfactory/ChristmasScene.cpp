@@ -253,7 +253,7 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
         _nextState = GrabJar;
     }
     axle::Node* tipper = child("Tipper");
-    if (!tipper || !tipper->getBoundingBox().containsPoint(tipper->getParent()->convertToNodeSpace(at))) return false;
+    if (!tipper || !AUtils::touchArea(tipper).containsPoint(at)) return false;
 
     if (_currentBox->getChildrenCount() == 0) {
         _currentBox->removeFromParent();

@@ -19,6 +19,7 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
+#include "core/AUtils.h"
 #include "menu/MenuScene.h"
 #include "shell/APhysics.h"
 
@@ -242,8 +243,9 @@ void JamScene::lowerPlatform() {
 
 bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
+    axle::Node* nearest = AUtils::nearestTouched({_apples.begin(), _apples.end()}, at);
     for (axle::Node* apple : _apples) {
-        if (!apple->getBoundingBox().containsPoint(apple->getParent()->convertToNodeSpace(at))) continue;
+        if (apple != nearest) continue;
         if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
         pickUp(apple, at);
         _appleTakenFromLoad = true;
