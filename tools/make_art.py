@@ -203,6 +203,9 @@ def blob(c, circles, fill, outline, width):
 # ---------------------------------------------------------------- shared figures
 
 
+UNLIT_STAR_FILL = (22, 34, 84, 230)
+
+
 def draw_star(c, cx, cy, r, fill, outline, width=3, shine=True):
     c.poly(star_pts(cx, cy, r, r * 0.48), fill=fill, outline=outline, width=width)
     if shine:
@@ -1073,7 +1076,9 @@ def catalogue():
     add(g + "btn_music_off.png", round_button(icon_note, GREY, 90, icon_slash), "music off (check box selected mark)",
         "BtnMusic")
     add(g + "star_on.png", one(lambda c: draw_star(c, 32, 34, 30, YELLOW, ORANGE, 3), 64, 64), "lit star", "Star")
-    add(g + "star_off.png", one(lambda c: draw_star(c, 32, 34, 30, (200, 210, 230, 170), WHITE, 3, False), 64, 64),
+    # Unlit is an outline round a dark hollow, so it reads apart from the solid gold one by its
+    # shape and by its luminance, without its colour.
+    add(g + "star_off.png", one(lambda c: draw_star(c, 32, 34, 29, UNLIT_STAR_FILL, (214, 224, 244), 4, False), 64, 64),
         "unlit star", "Star")
     add(g + "stars_panel.png", stars_panel_bg, "stars panel background, nine-slice insets 44", "Panel")
     add(g + "arrow.png", arrow_hint, "hint arrow pointing down", "arrow")

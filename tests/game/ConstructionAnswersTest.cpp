@@ -2,6 +2,7 @@
 // it; a placed piece, the jeep and the earthquake each sound (silent with sound off). On
 // every screen shape.
 
+#include <algorithm>
 #include <string>
 
 #include "ConstructionTest.h"
@@ -178,6 +179,25 @@ TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
         stepSeconds(1);
         EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
     }
+}
+
+// The earthquake shakes the striped site no faster than three times a second.
+TEST_P(ConstructionAnswersTest, TheEarthquakeShakesAtThreeHertzAtMost) {
+    axle::Node* site = find("ConstructionSceneBg");
+    const float rest = site->getPositionX();
+    press("btn_volcano");
+    int swings = 0;
+    bool left = false;
+    float furthest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        stepFrames(1);
+        const float offset = site->getPositionX() - rest;
+        furthest = std::min(furthest, offset);
+        if (!left && offset < -5) ++swings;
+        left = offset < -5 ? true : (offset > -1 ? false : left);
+    }
+    EXPECT_LT(furthest, -5) << "it shakes";
+    EXPECT_LE(swings, 3) << "swings in 1.5 s";
 }
 
 // The thin roofs and the half brick answer a finger that lands beside them, within a small

@@ -44,9 +44,10 @@ const axle::PhysicsMaterial kPieceMaterial(0.4f, 0.1f, 0.5f);
 constexpr float kJeepDamping = 0.1f;
 constexpr float kDamping = 1;
 
-// Five back-to-back shakes of 0.2 s; the foundation rocks meanwhile.
-constexpr int kShakes = 5;
-constexpr float kShakeSeconds = 0.2f;
+// Three back-to-back shakes of 1/3 s (3 Hz, slow enough that the striped fence and kerb do
+// not strobe); the foundation rocks meanwhile.
+constexpr int kShakes = 3;
+constexpr float kShakeSeconds = 1.0f / 3.0f;
 constexpr float kShakeDistance = 10;
 constexpr float kLiftDistance = 20, kLiftSeconds = 0.2f;
 constexpr float kRockDegrees = 20, kRockSeconds = 0.25f;
