@@ -49,7 +49,7 @@ void SettingsLayer::onEnter() {
     axle::Node* top = getChildByName("Level4");
     axle::Node* bottom = getChildByName("Level1");
     if (auto* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr) {
-        exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
+        placeCloseButton(top, exit);
         exit->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] { HideLayer(); }), nothing());
         });
@@ -72,6 +72,19 @@ void SettingsLayer::onEnter() {
 
     _calculator = getChildByName<CalculatorLayer*>("CalculatorLayer");
     if (_calculator) _calculator->SetConfirmCallback([this] { rateTouchEventHandler(); });
+}
+
+void SettingsLayer::placeCloseButton(axle::Node* row, axle::Node* exit) {
+    const axle::Node* panel = getChildByName("Panel");
+    if (!panel) {
+        exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
+        return;
+    }
+    // Inside the panel's top right corner, where every app puts its close sign.
+    const axle::Rect box = panel->getBoundingBox();
+    const axle::Size size = exit->getContentSize();
+    exit->setPosition(axle::Vec2(box.getMaxX() - kCloseInset - size.width / 2 - row->getPositionX(),
+                                 box.getMaxY() - kCloseInset - size.height / 2 - row->getPositionY()));
 }
 
 void SettingsLayer::placeRows() {

@@ -35,6 +35,9 @@ public:
     void rateTouchEventHandler();
 
 private:
+    // The panel's close button, inside its top right corner; call after placeRows().
+    void placeCloseButton(axle::Node* row, axle::Node* exit);
+    static constexpr float kCloseInset = 14;
     void placeRows();
     void setUpSoundBox();
 
