@@ -855,6 +855,20 @@ def text_button(label, w, h, colour, size):
     return make
 
 
+def tick_button(w, h, colour):
+    # The gate's confirm key: a tick, the same in every language.
+    def make():
+        c = Canvas(w, h)
+        c.rect(2, 6, w - 2, h - 2, fill=shade(colour, 0.6), radius=h * 0.3)
+        c.rect(2, 2, w - 2, h - 6, fill=colour, outline=WHITE, width=4, radius=h * 0.3)
+        pts = [(w / 2 - 26, h / 2 - 2), (w / 2 - 8, h / 2 + 16), (w / 2 + 26, h / 2 - 20)]
+        c.line(pts, fill=shade(colour, 0.5), width=17)
+        c.line(pts, fill=WHITE, width=11)
+        return c
+
+    return make
+
+
 def key(label, size=80, icon=None):
     def make():
         c = Canvas(size, size)
@@ -1047,7 +1061,7 @@ def catalogue():
     add(m + "btn_settings.png", round_button(icon_gear, GREY_DARK), "settings gear", "SettingsBtn")
     # One close sign for every panel.
     add(m + "btn_close.png", round_button(icon_close, RED, 80), "close cross", "BtnClose, Exit")
-    add(m + "btn_ok.png", text_button("OK", 140, 80, GREEN, 40), "OK button", "BtnOK")
+    add(m + "btn_ok.png", tick_button(140, 80, GREEN), "confirm key: a white tick, no word", "BtnOK")
     add(m + "key_bg.png", key(""), "digit key, blank (for a button with a title)", "0 .. 9")
     for d in range(10):
         add(m + "key_%d.png" % d, key(str(d)), "digit key %d" % d, str(d))
