@@ -81,6 +81,7 @@ private:
     Window() = default;
     void handle(const SDL_Event& event, Host& host);
     void handleWindowEvent(const SDL_WindowEvent& event);
+    void tellPhysicalHeight();
     axle::Vec2 fromWindow(float x, float y) const;
     int fingerId(SDL_FingerID finger, bool claim);
     void saveScreenshot();
