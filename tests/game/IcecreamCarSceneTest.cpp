@@ -4,6 +4,7 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
 #include "axle/ui/ScrollView.h"
@@ -63,6 +64,28 @@ TEST_F(IcecreamCarSceneTest, ACreamButtonFillsOnlyItsOwnScoopAndOnlyOnce) {
     EXPECT_FALSE(buttons[0]->getChildByName("icecream1")->isVisible());
     EXPECT_FALSE(buttons[2]->getChildByName("icecream3")->isVisible());
     EXPECT_EQ(level->getPhase(), IcecreamCarScene::kFilling);
+}
+
+// The thin choco stick and the small cherry are taken by a finger that lands beside them,
+// within a small finger's size of their middle, and carried onto a scoop.
+TEST_F(IcecreamCarSceneTest, ASmallToppingIsTakenByAFingerBesideIt) {
+    startEating();
+    fillAllScoops();
+    auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
+    std::size_t n = 0;
+    for (const char* name : {"choco_stick", "cherry"}) {
+        SCOPED_TRACE(name);
+        axle::Node* sprite = panel->getContentChildByName(name);
+        ASSERT_NE(sprite, nullptr);
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(sprite);
+        ASSERT_LT(box.size.width, axle::kMinTouchSide);
+        const Vec2 beside(box.getMidX() - std::max(box.size.width / 2 + 3, axle::kMinTouchSide / 2 - 12),
+                          box.getMidY());
+        ASSERT_FALSE(box.containsPoint(beside));
+        swipe(beside, iceCentre(n));
+        EXPECT_EQ(toppingsOn(n), 1u);
+        ++n;
+    }
 }
 
 TEST_F(IcecreamCarSceneTest, ToppingsAreRefusedUntilTheNapkinIsOffAndFromTheEatPressOn) {

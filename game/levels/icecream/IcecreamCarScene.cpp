@@ -232,6 +232,14 @@ void IcecreamCarScene::registerTouchesForSprite(axle::Sprite* sprite) {
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
 }
 
+bool IcecreamCarScene::fingerOnTopping(axle::Sprite* topping, const axle::Vec2& location) {
+    const axle::Size& size = topping->getContentSize();
+    if (axle::Rect(0, 0, size.width, size.height).containsPoint(topping->convertToNodeSpace(location))) return true;
+    // Beside a small one, within a finger's area, unless something next to it is nearer.
+    const axle::RefVector<axle::Node>& around = topping->getParent()->getChildren();
+    return AUtils::nearestTouched({around.begin(), around.end()}, location) == topping;
+}
+
 bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch) {
     const axle::Vec2 location = touch->getLocation();
     // The spoon belongs to the finger that took it.
@@ -249,8 +257,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     }
     if (_phase != kToppings || _dragged.count(touch->getId())) return false;
 
-    const axle::Size& size = target->getContentSize();
-    if (!axle::Rect(0, 0, size.width, size.height).containsPoint(target->convertToNodeSpace(location))) return false;
+    if (!fingerOnTopping(target, location)) return false;
     if (_lying.count(target)) {
         // Taken again where it lies.
         target->stopAllActions();

@@ -102,6 +102,8 @@ private:
     void onPanelTouch(axle::Widget::TouchEventType type);
     void onSpoonArrived(axle::Sprite* spoon);
 
+    // Whether a finger at the point takes the topping: on its picture, or beside a small one.
+    static bool fingerOnTopping(axle::Sprite* topping, const axle::Vec2& location);
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch);
