@@ -16,6 +16,7 @@
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
+#include "menu/MenuScene.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Level {
 };
 
 const Level kLevels[] = {
+    {"Menu", MenuScene::createScene},
     {"Taxi", TaxiScene::createScene},
     {"Fire", FireScene::createScene},
     {"Demolition", DemolitionScene::createScene},
