@@ -81,6 +81,12 @@ public:
     void initClipper(axle::Node* scoop);
     // One more bite-shaped hole: a sprite of "mask"'s picture at `position` in the stencil.
     void addStencil(const axle::Vec2& position, axle::Node* stencil);
+    // Cuts the same bite, smaller, out of the darker inside behind the scoop's ice.
+    void biteTheInside(axle::Node* scoop, const axle::Vec2& position);
+    // Where a bite dropped at `dropped` (in the ice's space) takes its piece, after `before` bites.
+    static axle::Vec2 biteOnTheRim(const axle::Sprite* ice, const axle::Vec2& dropped, std::size_t before);
+    // Crumbs of the scoop's colour falling from a bite at `inIce`.
+    static void dropCrumbs(axle::Node* scoop, const axle::Sprite* ice, const axle::Vec2& inIce);
     // A swallowing touch listener on the sprite: toppings are dragged, the spoon bites.
     void registerTouchesForSprite(axle::Sprite* sprite);
     // The spoon is taken: held tilted, at `location`.
