@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ConstructionTest.h"
 #include "audio/ComAudioEffectWrapper.h"
@@ -179,6 +180,22 @@ TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
         stepSeconds(1);
         EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
     }
+}
+
+// The building area is as wide as the screen leaves beside the panel: a piece let go near
+// its right end, far beyond the 853 points of a 4:3 screen on a wide one, stands on the
+// foundation there.
+TEST_P(ConstructionAnswersTest, APieceBuildsAnywhereAcrossTheWidth) {
+    const float siteRight = AUtils::convertNodeToWorldSpaceRect(find("Scroll")).getMinX();
+    const std::size_t before = placedPieces().size();
+    dropFromPanel("BrickRed", Vec2(siteRight - 80, 300));
+    stepSeconds(2);
+    const std::vector<axle::Node*> pieces = placedPieces();
+    ASSERT_EQ(pieces.size(), before + 1);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(pieces.back());
+    EXPECT_GT(box.getMidX(), siteRight - 200) << "where it was let go";
+    EXPECT_LT(box.getMaxX(), siteRight + 1);
+    EXPECT_LT(box.getMinY(), 200) << "down on the foundation";
 }
 
 // The earthquake shakes the striped site no faster than three times a second.
