@@ -1,11 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "ScreenSizes.h"
 #include "ShippedContentTest.h"
 #include "core/AUtils.h"
 #include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
+#include "levels/icecream/IcecreamCarScene.h"
 #include "levels/icecream/IcecreamScene.h"
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
@@ -63,6 +65,48 @@ TEST_P(OverlayClearanceTest, NothingTheChildNeedsSitsUnderTheCornerButtons) {
         }
     }
 }
+
+// What the child acts on at the start of each level lies wholly on the screen, at every shape.
+struct InView {
+    const char* name;
+    axle::Scene* (*create)();
+    std::vector<std::string> paths;
+};
+
+void PrintTo(const InView& level, std::ostream* out) { *out << level.name; }
+
+const InView kInView[] = {
+    {"Demolition", DemolitionScene::createScene, {"World/House1", "World/Digger"}},
+    {"Construction", ConstructionScene::createScene, {"Scroll", "btn_excavator", "btn_volcano", "basement/Kerb"}},
+    {"IcecreamCar", IcecreamCarScene::createScene, {"btncream", "ScrollNode/PanelBg"}},
+    {"Jam", JamScene::createScene, {"JamLayer/Autoclave", "JamLayer/Cupboard", "JamLayer/Autoclave/StartBtn"}},
+    {"Christmas",
+     ChristmasScene::createScene,
+     {"ChristmasLayer/Autoclave", "ChristmasLayer/Autoclave/StartBtn", "ChristmasLayer/Santa", "ChristmasLayer/Tree"}},
+};
+
+class InViewTest : public vroomly::testing::ShippedContentTest,
+                   public ::testing::WithParamInterface<std::tuple<InView, ScreenSize>> {};
+
+TEST_P(InViewTest, WhatTheChildActsOnIsWhollyOnTheScreen) {
+    const auto& [level, screen] = GetParam();
+    useScreen(screen);
+    registerShellReaders();
+    run(level.create());
+    stepFrames(120);
+    for (const std::string& path : level.paths) {
+        axle::Node* node = find(path);
+        ASSERT_NE(node, nullptr) << path;
+        expectOnScreen(AUtils::convertNodeToWorldSpaceRect(node), path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, InViewTest,
+                         ::testing::Combine(::testing::ValuesIn(kInView),
+                                            ::testing::ValuesIn(vroomly::testing::kScreenSizes)),
+                         [](const ::testing::TestParamInfo<std::tuple<InView, ScreenSize>>& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(NarrowAndWide, OverlayClearanceTest,
                          ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kNarrowAndWide)),

@@ -12,6 +12,7 @@
 #include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
 #include "levels/fire/FireScene.h"
+#include "levels/icecream/IcecreamCarScene.h"
 #include "levels/icecream/IcecreamScene.h"
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
@@ -34,6 +35,7 @@ const Level kLevels[] = {
     {"Demolition", DemolitionScene::createScene},
     {"Construction", ConstructionScene::createScene},
     {"Icecream", IcecreamScene::createScene},
+    {"IcecreamCar", IcecreamCarScene::createScene},
     {"Jam", JamScene::createScene},
     {"Christmas", ChristmasScene::createScene},
 };
