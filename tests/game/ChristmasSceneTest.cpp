@@ -206,6 +206,13 @@ TEST_P(ChristmasLookTest, TheGiftAndTheRaccoonCoverNeitherTheTreeNorTheMachine) 
     }
     EXPECT_TRUE(balloonsStarted());
     EXPECT_FALSE(crossed) << "the raccoon is drawn over the machine where they meet";
+    // Back, it holds the gift in its arms, not up over Santa and the tree.
+    axle::Node* carried = layerChild("Raccoon/Hand_R/FullJarPosition/Jar");
+    ASSERT_NE(carried, nullptr);
+    const axle::Rect held = AUtils::convertNodeToWorldSpaceRect(carried);
+    for (const char* path : {"Tree/Picture", "Santa"})
+        EXPECT_FALSE(held.intersectsRect(AUtils::convertNodeToWorldSpaceRect(layerChild(path))))
+            << "held over " << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ChristmasLookTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
