@@ -3,6 +3,7 @@
 
 #include "ScreenSizes.h"
 #include "ShippedContentTest.h"
+#include "axle/core/Engine.h"
 #include "core/AUtils.h"
 #include "levels/construction/ConstructionScene.h"
 #include "levels/demolition/DemolitionScene.h"
@@ -42,14 +43,27 @@ const Level kLevels[] = {
 // Shown in listings by the level's name rather than as raw bytes.
 void PrintTo(const Level& level, std::ostream* out) { *out << level.name; }
 
-const ScreenSize kNarrowAndWide[] = {{"Tablet4x3", 1024, 768}, {"Phone22x10", 2400, 1080}};
+// The narrowest and the widest screen, and the widest as a 6.5-inch phone (67.8 mm high),
+// where the corner buttons grow to 12 mm.
+struct Screen {
+    ScreenSize size;
+    float millimetres;  // 0: unknown
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.size.name << " (" << screen.millimetres << " mm)";
+}
+
+const Screen kNarrowAndWide[] = {
+    {{"Tablet4x3", 1024, 768}, 0}, {{"Phone22x10", 2400, 1080}, 0}, {{"Phone65inch", 2400, 1080}, 67.8f}};
 
 class OverlayClearanceTest : public vroomly::testing::ShippedContentTest,
-                             public ::testing::WithParamInterface<std::tuple<Level, ScreenSize>> {};
+                             public ::testing::WithParamInterface<std::tuple<Level, Screen>> {};
 
 TEST_P(OverlayClearanceTest, NothingTheChildNeedsSitsUnderTheCornerButtons) {
     const auto& [level, screen] = GetParam();
-    useScreen(screen);
+    useScreen(screen.size);
+    engine()->getView()->setPhysicalHeight(screen.millimetres);
     registerShellReaders();
     run(level.create());
     stepFrames(120);
@@ -110,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, InViewTest,
 
 INSTANTIATE_TEST_SUITE_P(NarrowAndWide, OverlayClearanceTest,
                          ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::ValuesIn(kNarrowAndWide)),
-                         [](const ::testing::TestParamInfo<std::tuple<Level, ScreenSize>>& row) {
-                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+                         [](const ::testing::TestParamInfo<std::tuple<Level, Screen>>& row) {
+                             return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).size.name;
                          });
 
 }  // namespace

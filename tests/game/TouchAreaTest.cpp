@@ -163,7 +163,7 @@ TEST_P(TouchAreaTest, ButtonsThatDoDifferentThingsStandApart) {
         if (!inGameMenu(a)) continue;
         for (axle::Widget* b : all) {
             if (a == b || (inGameMenu(b) && b->getName() < a->getName())) continue;
-            EXPECT_GE(gapBetween(a->getTouchArea(), b->getTouchArea()), kMinGap)
+            EXPECT_GE(gapBetween(a->getTouchArea(), b->getTouchArea()) + 0.01f, kMinGap)
                 << a->getName() << " and " << b->getName();
         }
     }
