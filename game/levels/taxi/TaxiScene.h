@@ -74,6 +74,8 @@ public:
     axle::Scene* getPhysicsScene() const { return _physicsScene; }
 
 private:
+    // The body of the visible suitcase nearest a finger beside one (none under it); null when none is that near.
+    axle::PhysicsBody* suitcaseBeside(const axle::Vec2& location) const;
     bool onTouchBegan(axle::Touch* touch);
     void onTouchMoved(axle::Touch* touch);
     // Lifted and cancelled fingers end a drag alike.
