@@ -274,9 +274,10 @@ bool JamScene::grabJar(const axle::Vec2& at) {
         return true;
     }
     _nextState = PressStart;
+    // A jar of the cupboard answers a finger within a finger's area, the nearest one.
+    axle::Node* nearestJar = AUtils::nearestTouched({_cupboardJars.begin(), _cupboardJars.end()}, at);
     for (axle::Node* model : _cupboardJars) {
-        const axle::Rect area(model->getParent()->convertToWorldSpace(model->getPosition()), model->getContentSize());
-        if (!area.containsPoint(at)) continue;
+        if (model != nearestJar) continue;
         axle::Sprite* jar = centredCopy(model);
         axle::PhysicsBody* body =
             axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
