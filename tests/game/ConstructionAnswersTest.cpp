@@ -198,6 +198,22 @@ TEST_P(ConstructionAnswersTest, APieceBuildsAnywhereAcrossTheWidth) {
     EXPECT_LT(box.getMinY(), 200) << "down on the foundation";
 }
 
+// A half brick standing on the site is taken by a finger that lands just beside it.
+TEST_P(ConstructionAnswersTest, ASmallPlacedPieceIsTakenByAFingerBesideIt) {
+    dropFromPanel("BrickHalf", kOnSite);
+    stepSeconds(2);
+    std::vector<axle::Node*> pieces = placedPieces();
+    ASSERT_FALSE(pieces.empty());
+    axle::Node* piece = pieces.back();
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(piece->getChildByName("body"));
+    ASSERT_LT(box.size.height, axle::kMinTouchSide);
+    const Vec2 beside(box.getMidX(), box.getMaxY() + 12);
+    const Vec2 to = beside + Vec2(120, 150);
+    drag(beside, {to});
+    EXPECT_GT(AUtils::convertNodeToWorldSpaceRect(piece->getChildByName("body")).getMidX(), box.getMidX() + 60)
+        << "carried along";
+}
+
 // The earthquake shakes the striped site no faster than three times a second.
 TEST_P(ConstructionAnswersTest, TheEarthquakeShakesAtThreeHertzAtMost) {
     axle::Node* site = find("ConstructionSceneBg");

@@ -285,6 +285,18 @@ void ConstructionScene::registerTouchForDrag() {
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+axle::PhysicsBody* ConstructionScene::pieceBeside(const axle::Vec2& location) const {
+    // A small piece on the site answers a finger beside it, within a finger's area; the nearest does.
+    axle::Node* site = _sceneNode->getChildByName("ConstructionSceneBg");
+    if (!site) return nullptr;
+    std::vector<axle::Node*> areas;
+    for (axle::Node* piece : site->getChildren())
+        if (axle::Node* area = piece->getName() == "Node" ? piece->getChildByName("body") : nullptr)
+            if (axle::PhysicsBody::of(piece)) areas.push_back(area);
+    axle::Node* nearest = AUtils::nearestTouched(areas, location);
+    return nearest ? axle::PhysicsBody::of(nearest->getParent()) : nullptr;
+}
+
 bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
     axle::PhysicsWorld* world = axle::PhysicsWorld::of(this);
     if (!world) return false;
@@ -297,6 +309,7 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
             break;
         }
     }
+    if (!piece) piece = pieceBeside(location);
     if (!piece) {
         // Nothing here to take: show where the pieces are.
         hintAtThePanel();
