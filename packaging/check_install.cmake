@@ -5,8 +5,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} O
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status})")
 endif()
-execute_process(COMMAND ${PREFIX}/bin/vroomly --headless --seed 1 --settings ${PREFIX}/settings.json
-  --events ${PREFIX}/taxi.jsonl --script ${PREFIX}/share/vroomly/demo/taxi.script
+execute_process(COMMAND ${PREFIX}/${BINDIR}/vroomly --headless --seed 1 --settings ${PREFIX}/settings.json
+  --events ${PREFIX}/taxi.jsonl --script ${PREFIX}/${CONTENTDIR}/demo/taxi.script
   WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed player exited with ${status}:\n${err}")

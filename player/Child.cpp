@@ -20,6 +20,7 @@
 #include "axle/physics/PhysicsBody.h"
 #include "axle/platform/ServiceLog.h"
 #include "axle/ui/ParticleSystem.h"
+#include "axle/ui/ScrollView.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Widget.h"
 
@@ -106,7 +107,10 @@ int Child::run() {
     while (!_over && _frame - _startFrame < limit) {
         lines.clear();
         bool touches = false;
-        gesture(lines, touches);
+        if (_setup.toddler)
+            toddlerGesture(lines, touches);
+        else
+            gesture(lines, touches);
         Gesture g;
         g.first = _frame + 1;
         for (std::size_t i = 0; i < lines.size() && !_over; ++i) {
@@ -249,6 +253,62 @@ void Child::look(std::vector<Spot>& touchables, std::vector<Spot>& things) {
     }
 }
 
+namespace {
+
+struct Drawn {
+    const axle::Node* node;
+    axle::Rect box;
+    bool shown;  // drawn with some opacity, inside any scrolling panel holding it
+};
+
+// Children with negative z before the parent, the rest after: the drawing order.
+void collectDrawn(const axle::Node* node, const axle::Rect* panel, std::vector<Drawn>& out) {
+    if (!node->isVisible() || node->getName() == kGameMenu) return;
+    axle::Rect inner;
+    if (dynamic_cast<const axle::ScrollView*>(node)) {
+        inner = worldBox(node);
+        panel = &inner;
+    }
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawn(children[i], panel, out);
+    if (dynamic_cast<const axle::Sprite*>(node) || dynamic_cast<const axle::Widget*>(node)) {
+        const axle::Rect box = worldBox(node);
+        const axle::Vec2 centre(box.getMidX(), box.getMidY());
+        out.push_back({node, box, node->getOpacity() > 0 && (!panel || panel->containsPoint(centre))});
+    }
+    for (; i < children.size(); ++i) collectDrawn(children[i], panel, out);
+}
+
+}  // namespace
+
+void Child::lookAsAToddler(std::vector<Spot>& things) {
+    axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+    if (!scene) return;
+    std::vector<Drawn> drawn;
+    collectDrawn(scene, nullptr, drawn);
+    const axle::Rect view = screen();
+    const float area = view.size.width * view.size.height;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& d = drawn[i];
+        const axle::Vec2 centre(d.box.getMidX(), d.box.getMidY());
+        if (!d.shown || !view.containsPoint(centre) || d.box.size.width < kSmallest || d.box.size.height < kSmallest ||
+            d.box.size.width * d.box.size.height > kLargestShare * area)
+            continue;
+        // Hidden wholly under a larger, opaque picture drawn later.
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < drawn.size() && !hidden; ++j) {
+            const Drawn& over = drawn[j];
+            hidden = over.shown && over.node->getOpacity() > 200 && over.box.containsPoint(d.box.origin) &&
+                     over.box.containsPoint(axle::Vec2(d.box.getMaxX(), d.box.getMaxY())) &&
+                     over.box.size.width * over.box.size.height > 2 * d.box.size.width * d.box.size.height;
+        }
+        if (hidden) continue;
+        axle::PhysicsBody* body = axle::PhysicsBody::of(d.node);
+        things.push_back({d.box, nodeCentre(d.node), body && body->isDynamic()});
+    }
+}
+
 int Child::chance(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }
 
 double Child::uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(_random); }
@@ -337,6 +397,103 @@ void Child::gesture(std::vector<std::string>& lines, bool& touches) {
         return;
     }
     lines.push_back("wait " + recordSeconds(uniform(0.1, 1)));
+}
+
+axle::Vec2 Child::beside(axle::Vec2 point, double near, double far) {
+    const double angle = uniform(0, 2 * 3.14159265358979);
+    const double distance = uniform(near, far);
+    axle::Vec2 p = point + axle::Vec2(static_cast<float>(std::cos(angle) * distance),
+                                      static_cast<float>(std::sin(angle) * distance));
+    axle::Rect view = screen();
+    p = axle::Vec2(std::clamp(p.x, view.getMinX() + 1, view.getMaxX() - 1),
+                   std::clamp(p.y, view.getMinY() + 1, view.getMaxY() - 1));
+    return onMenuButton(p) ? point : p;
+}
+
+// A finger moving from `from` to `to` a frame at a time, straying up to `wander` points.
+void Child::path(std::vector<std::string>& lines, int finger, axle::Vec2 from, axle::Vec2 to, double seconds,
+                 double wander) {
+    const auto steps = std::max(2L, std::lround(seconds / HeadlessRunner::kFrameSeconds));
+    axle::Vec2 stray;
+    const std::string name = std::to_string(finger);
+    for (long i = 1; i <= steps; ++i) {
+        stray = stray * 0.9f + axle::Vec2(static_cast<float>(uniform(-wander, wander)) * 0.1f,
+                                          static_cast<float>(uniform(-wander, wander)) * 0.1f);
+        axle::Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        if (i < steps) at = at + stray;
+        axle::Rect view = screen();
+        at = axle::Vec2(std::clamp(at.x, view.getMinX(), view.getMaxX()),
+                        std::clamp(at.y, view.getMinY(), view.getMaxY()));
+        lines.push_back("move " + name + " " + recordPoint(at));
+    }
+}
+
+void Child::toddlerGesture(std::vector<std::string>& lines, bool& touches) {
+    // Now and then it only watches, for a long while.
+    if (chance(100) < 8) {
+        touches = false;
+        lines = {"wait " + recordSeconds(uniform(10, 20))};
+        return;
+    }
+    std::vector<Spot> touchables, things;
+    look(touchables, things);  // for the in-level menu's buttons, which it leaves alone
+    things.clear();
+    lookAsAToddler(things);
+    // What it sees; it knows nothing of what answers.
+    auto seen = [&]() -> axle::Vec2 {
+        if (things.empty()) return somewhere();
+        const Spot& spot = things[static_cast<std::size_t>(chance(static_cast<int>(things.size())))];
+        const axle::Vec2 on = pointIn(spot);
+        // As often beside the thing as on it: 20 to 60 points off.
+        return chance(2) == 0 ? on : beside(on, 20, 60);
+    };
+    touches = true;
+    int roll = chance(100);
+    if (roll < 30) {  // a tap, sometimes the same place again and again
+        const axle::Vec2 at = seen();
+        const int taps = chance(4) == 0 ? 2 + chance(3) : 1;
+        for (int i = 0; i < taps; ++i) {
+            const std::string a = recordPoint(beside(at, 0, 8));
+            lines.insert(lines.end(), {"down 0 " + a, "wait " + recordSeconds(uniform(0.05, 0.3)), "up 0 " + a});
+            if (i + 1 < taps) lines.push_back("wait " + recordSeconds(uniform(0.3, 0.8)));
+        }
+    } else if (roll < 65) {  // a slow drag, from a thing or from nowhere, that misses its end
+        const axle::Vec2 from = chance(5) == 0 ? somewhere() : seen();
+        axle::Vec2 goal = seen();
+        const int miss = chance(3);
+        if (miss == 0) goal = from + (goal - from) * static_cast<float>(uniform(0.4, 0.8));  // stops short
+        if (miss == 1) goal = from + (goal - from) * static_cast<float>(uniform(1.1, 1.5));  // overshoots
+        const axle::Rect view = screen();
+        goal = axle::Vec2(std::clamp(goal.x, view.getMinX(), view.getMaxX()),
+                          std::clamp(goal.y, view.getMinY(), view.getMaxY()));
+        lines.push_back("down 0 " + recordPoint(from));
+        path(lines, 0, from, goal, uniform(0.6, 2.5), miss == 2 ? 150 : 30);
+        if (chance(3) == 0) lines.push_back("wait " + recordSeconds(uniform(0.2, 1)));
+        lines.push_back("up 0 " + recordPoint(goal));
+    } else if (roll < 80) {  // a long press
+        const std::string a = recordPoint(seen());
+        lines = {"down 0 " + a, "wait " + recordSeconds(uniform(0.8, 4)), "up 0 " + a};
+    } else {  // a palm: three to five fingers, pressed, maybe pushed a little, lifted
+        const axle::Vec2 centre = seen();
+        const int fingers = 3 + chance(3);
+        std::vector<axle::Vec2> at;
+        for (int f = 0; f < fingers; ++f) {
+            at.push_back(beside(centre, 10, 60));
+            lines.push_back("down " + std::to_string(f + 1) + " " + recordPoint(at.back()));
+        }
+        const axle::Vec2 push(static_cast<float>(uniform(-40, 40)), static_cast<float>(uniform(-40, 40)));
+        const auto steps = 6 + chance(40);
+        for (int i = 1; i <= steps; ++i)
+            for (int f = 0; f < fingers; ++f)
+                if (i % fingers == f)
+                    lines.push_back("move " + std::to_string(f + 1) + " " +
+                                    recordPoint(at[static_cast<std::size_t>(f)] +
+                                                push * (static_cast<float>(i) / static_cast<float>(steps))));
+        for (int f = fingers - 1; f >= 0; --f)
+            lines.push_back("up " + std::to_string(f + 1) + " " + recordPoint(at[static_cast<std::size_t>(f)] + push));
+    }
+    // Slow: a pause of one to four seconds before the next try.
+    lines.push_back("wait " + recordSeconds(uniform(1, 4)));
 }
 
 void Child::finish() {

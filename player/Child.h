@@ -1,6 +1,6 @@
 #pragma once
-// A small child playing, headless: taps, drags and holds, mostly on what the
-// running scene shows (its touchable nodes, its pictures, its movable things),
+// A small child playing, headless (or, with Setup::toddler, a clumsier younger one): taps,
+// drags and holds, mostly on what the running scene shows (its touchable nodes, its pictures, its movable things),
 // drags that end on another thing in view more often than not, now and then two
 // fingers at once. It knows no level: it looks at the screen anew before each
 // gesture. The in-level menu (home, reload, next) is left alone, since a level
@@ -42,6 +42,7 @@ public:
         int width = 1136, height = 640;  // for the replay line
         std::string recordPath;          // "" for no record
         std::string startScript;         // the script text played before the child, copied to the record
+        bool toddler = false;            // a clumsy toddler instead of the small child
     };
     // An answer counts for a touch this long after its first finger lands or its last one lifts.
     static constexpr double kAnswerSeconds = 0.3;
@@ -94,12 +95,21 @@ private:
     };
 
     void look(std::vector<Spot>& touchables, std::vector<Spot>& things);
+    // The things in view that no picture drawn over them hides, and none a scrolling panel
+    // has scrolled away: what a toddler sees.
+    void lookAsAToddler(std::vector<Spot>& things);
     bool onMenuButton(axle::Vec2 point) const;
     axle::Vec2 somewhere();
     axle::Vec2 pointIn(const Spot& spot);
     axle::Vec2 startPoint(const std::vector<Spot>& touchables, const std::vector<Spot>& things);
     axle::Vec2 endPoint(axle::Vec2 start, const std::vector<Spot>& touchables, const std::vector<Spot>& things);
     void gesture(std::vector<std::string>& lines, bool& touches);
+    // The clumsy toddler: it aims only at what it sees, lands beside it as often as on it,
+    // drags that stop short, overshoot or wander, palms, long pauses and stretches of watching.
+    void toddlerGesture(std::vector<std::string>& lines, bool& touches);
+    axle::Vec2 beside(axle::Vec2 point, double near, double far);
+    void path(std::vector<std::string>& lines, int finger, axle::Vec2 from, axle::Vec2 to, double seconds,
+              double wander);
     double uniform(double low, double high);
     int chance(int n);
 

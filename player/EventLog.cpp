@@ -113,15 +113,20 @@ void EventLog::forgetOldShortEffects() {
     }
 }
 
+void EventLog::listenToLog() {
+    if (_logRecorder) return;
+    _logRecorder = axle::log::addRecorder([this](const axle::LogLine& line) {
+        write("log", {{"tag", line.tag}, {"text", line.text}});
+    });
+}
+
 void EventLog::attach() {
     if (_attached) return;
     _attached = true;
     axle::Engine::getInstance()->setSceneEnterHook([this](axle::Scene* scene) {
         write("scene", {{"name", scene->getName()}});
     });
-    _logRecorder = axle::log::addRecorder([this](const axle::LogLine& line) {
-        write("log", {{"tag", line.tag}, {"text", line.text}});
-    });
+    listenToLog();
     _audioObserver =
         axle::AudioEngine::getInstance()->addObserver([this](const axle::AudioCall& call) { writeAudio(call); });
     _settingsObserver =
@@ -137,10 +142,11 @@ void EventLog::attach() {
 }
 
 void EventLog::detach() {
+    if (_logRecorder) axle::log::removeRecorder(_logRecorder);
+    _logRecorder = 0;
     if (!_attached) return;
     _attached = false;
     if (axle::Engine* engine = axle::Engine::current()) engine->setSceneEnterHook(nullptr);
-    axle::log::removeRecorder(_logRecorder);
     axle::AudioEngine::getInstance()->removeObserver(_audioObserver);
     axle::Settings::getInstance()->removeObserver(_settingsObserver);
     axle::Platform::removeURLObserver(_urlObserver);

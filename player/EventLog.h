@@ -33,6 +33,8 @@ public:
     void write(const std::string& type, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
     void flush();
 
+    // Subscribes to log lines alone, from the first line of start-up (attach() takes the rest).
+    void listenToLog();
     // Subscribes to the engine's reports until detach() or destruction.
     void attach();
     void detach();

@@ -71,6 +71,8 @@ HeadlessRunner::~HeadlessRunner() {
 int HeadlessRunner::run(const Script& script) {
     for (const Command& command : script.commands) {
         if (int code = execute(command); code != kExitOk) return code;
+        // The game ended the program: what the script holds after that never happens.
+        if (_host.getApplication() && _host.getApplication()->isQuitRequested()) break;
     }
     return kExitOk;
 }

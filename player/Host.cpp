@@ -24,8 +24,15 @@
 #ifndef VROOMLY_INSTALLED_CONTENT_DIR
 #define VROOMLY_INSTALLED_CONTENT_DIR "../share/vroomly"
 #endif
-#ifndef VROOMLY_CONTENT_DIR
-#define VROOMLY_CONTENT_DIR "content"
+// Relative too, so that no build's own path is written into the program.
+#ifndef VROOMLY_BUILT_CONTENT_DIR
+#define VROOMLY_BUILT_CONTENT_DIR "../../../content"
+#endif
+#ifndef VROOMLY_INSTALLED_ICON
+#define VROOMLY_INSTALLED_ICON "../share/icons/hicolor/128x128/apps/org.vroomly.Vroomly.png"
+#endif
+#ifndef VROOMLY_BUILT_ICON
+#define VROOMLY_BUILT_ICON "../../../packaging/icons/vroomly-128.png"
 #endif
 
 namespace vroomly::player {
@@ -41,7 +48,7 @@ void Host::configure(const Options& options) {
     if (options.lang.empty()) {
         axle::Platform::useSystemLanguage();
     } else {
-        axle::Platform::setLanguage(options.lang == "ru" ? axle::LanguageType::Russian : axle::LanguageType::English);
+        axle::Platform::setLanguage(axle::Platform::languageFromLocale(options.lang));
     }
     // Only a player with a desktop in front of it opens addresses for real.
     axle::Platform::setDesktopOpenerEnabled(!options.headless);
@@ -150,8 +157,19 @@ std::string defaultGameLibrary() {
 std::string defaultContentFolder() {
     std::filesystem::path folder = playerFolder();
     // An installed player reads the installed content only: a checkout left behind is not its content.
-    if (folder.empty() || installedGameLibrary(folder).empty()) return VROOMLY_CONTENT_DIR;
-    return (folder / VROOMLY_INSTALLED_CONTENT_DIR).lexically_normal().string();
+    if (folder.empty()) return "content";
+    const char* relative =
+        installedGameLibrary(folder).empty() ? VROOMLY_BUILT_CONTENT_DIR : VROOMLY_INSTALLED_CONTENT_DIR;
+    return (folder / relative).lexically_normal().string();
+}
+
+std::string defaultIconFile() {
+    std::filesystem::path folder = playerFolder();
+    if (folder.empty()) return std::string();
+    const char* relative = installedGameLibrary(folder).empty() ? VROOMLY_BUILT_ICON : VROOMLY_INSTALLED_ICON;
+    std::error_code ec;
+    std::filesystem::path icon = (folder / relative).lexically_normal();
+    return std::filesystem::is_regular_file(icon, ec) ? icon.string() : std::string();
 }
 
 }  // namespace vroomly::player

@@ -60,5 +60,8 @@ std::string defaultGameLibrary();
 // The content: the installed folder (<prefix>/share/vroomly) for an installed player, else the
 // checkout's content folder the player was built from.
 std::string defaultContentFolder();
+// The window's icon: the one the package installs (<prefix>/share/icons) for an installed
+// player, else the checkout's; empty when there is none.
+std::string defaultIconFile();
 
 }  // namespace vroomly::player

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -19,6 +20,11 @@
 #include "axle/core/Node.h"
 #include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/ui/Button.h"
+#include "axle/ui/ImageView.h"
+#include "axle/ui/ParticleSystem.h"
+#include "axle/ui/Sprite.h"
+#include "axle/ui/Text.h"
 #include "axle/ui/Widget.h"
 
 // Present in sanitizer builds only: the report's last words are ours too.
@@ -144,11 +150,19 @@ int Monkey::run() {
             int code = kExitOk;
             if (!step(line, code)) return code;
             bool away = _host.isInBackground() || !axle::Engine::getInstance()->isAnimating();
+            const double passed = static_cast<double>(_runner.getFrames() - before) * HeadlessRunner::kFrameSeconds;
             if (away || !touchableSpots().empty()) {
                 _nothingToTouch = 0;
             } else {
-                _nothingToTouch += static_cast<double>(_runner.getFrames() - before) * HeadlessRunner::kFrameSeconds;
+                _nothingToTouch += passed;
                 if (_nothingToTouch > kDeadScreenSeconds) return fail("nothing to touch for a minute (a dead screen)");
+            }
+            if (away || showsMoreThanOneColour()) {
+                _oneColour = 0;
+            } else {
+                _oneColour += passed;
+                if (_oneColour > kDeadScreenSeconds)
+                    return fail("one colour on the screen for a minute (a dead screen)");
             }
         }
     }
@@ -209,6 +223,43 @@ std::vector<Monkey::Spot> Monkey::touchableSpots(bool forTouch) {
         spots.push_back(spot);
     }
     return spots;
+}
+
+// A picture, a text or particles in view, or two colour fills: anything but one colour.
+bool Monkey::showsMoreThanOneColour() const {
+    axle::Engine* engine = axle::Engine::getInstance();
+    axle::Scene* scene = engine->getRunningScene();
+    if (!scene) return false;
+    const axle::Vec2 origin = engine->getVisibleOrigin();
+    const axle::Size size = engine->getVisibleSize();
+    const axle::Rect view(origin.x, origin.y, size.width, size.height);
+    std::vector<const axle::Node*> stack = {scene};
+    std::vector<std::uint32_t> fills;
+    while (!stack.empty()) {
+        const axle::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible() || node->getOpacity() == 0) continue;
+        for (const axle::Node* child : node->getChildren()) stack.push_back(child);
+        const axle::Rect box = worldBox(node);
+        // Less than a point a side is nothing a child sees.
+        if (box.size.width < 1 || box.size.height < 1 || !box.intersectsRect(view)) continue;
+        if (auto* layer = dynamic_cast<const axle::ColorLayer*>(node)) {
+            const axle::Color4B fill = layer->getFillColor();
+            if (fill.a == 0) continue;
+            const std::uint32_t colour = (std::uint32_t{fill.r} << 16) | (std::uint32_t{fill.g} << 8) | fill.b;
+            if (std::find(fills.begin(), fills.end(), colour) == fills.end()) fills.push_back(colour);
+            if (fills.size() > 1) return true;
+            continue;
+        }
+        if (auto* text = dynamic_cast<const axle::Text*>(node)) {
+            if (!text->getString().empty()) return true;
+            continue;
+        }
+        if (dynamic_cast<const axle::Sprite*>(node) || dynamic_cast<const axle::ParticleSystem*>(node) ||
+            dynamic_cast<const axle::ImageView*>(node) || dynamic_cast<const axle::Button*>(node))
+            return true;
+    }
+    return false;
 }
 
 int Monkey::chance(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }

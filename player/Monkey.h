@@ -71,6 +71,7 @@ private:
     void gesture(std::vector<std::string>& lines);
     void remember(const std::string& line);
     int fail(const std::string& why) const;
+    bool showsMoreThanOneColour() const;
 
     HeadlessRunner& _runner;
     Host& _host;
@@ -79,6 +80,7 @@ private:
     std::FILE* _record = nullptr;
     long _done = 0;
     double _nothingToTouch = 0;
+    double _oneColour = 0;  // game seconds the screen has shown one colour
 };
 
 }  // namespace vroomly::player

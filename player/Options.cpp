@@ -38,7 +38,12 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--game", [](Options& o, const std::string& v) { return !(o.game = v).empty(); }},
         {"--content", [](Options& o, const std::string& v) { return !(o.content = v).empty(); }},
         {"--settings", [](Options& o, const std::string& v) { return !(o.settings = v).empty(); }},
-        {"--lang", [](Options& o, const std::string& v) { return (o.lang = v) == "en" || v == "ru"; }},
+        {"--lang",
+         [](Options& o, const std::string& v) {
+             for (const char* code : {"en", "ru", "de", "fr", "es", "it", "pt", "pl", "uk", "tr", "zh", "ja"})
+                 if (v == code) return !(o.lang = v).empty();
+             return false;
+         }},
         {"--seed",
          [](Options& o, const std::string& v) {
              unsigned seed = 0;
@@ -97,6 +102,7 @@ std::string checkCombinations(const Options& o) {
     if (!o.headless && o.epoch) return "--epoch needs --headless";
     if (!o.headless && o.monkey) return "--monkey needs --headless";
     if (o.inLevel && !o.monkey) return "--in-level needs --monkey";
+    if (o.toddler && !o.child) return "--toddler needs --child";
     if (!o.headless && o.child) return "--child needs --headless";
     if (o.monkey && o.child) return "--monkey and --child do not go together";
     if (o.headless && !o.record.empty() && !o.monkey && !o.child)
@@ -125,6 +131,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--physics-outlines") {
             o.physicsOutlines = true;
+            continue;
+        }
+        if (arg == "--toddler") {
+            o.toddler = true;
             continue;
         }
         if (arg == "--in-level") {
@@ -167,7 +177,8 @@ std::string usage(const std::string& program) {
            "  --headless          no window, no audio device: frames at 1/60 s, as fast as possible\n"
            "  --content DIR       game content (default: the bundled content)\n"
            "  --settings FILE     stored settings (default: $XDG_DATA_HOME/vroomly/settings.json)\n"
-           "  --lang en|ru        device language (default: from the environment)\n"
+           "  --lang CODE         device language: en ru de fr es it pt pl uk tr zh ja\n"
+           "                      (default: from the environment)\n"
            "  --seed N            makes every source of chance repeatable (0 to 4294967295)\n"
            "  --size WxH          window / frame size in pixels (default: 1136x640)\n"
            "  --script FILE       input script to replay (headless)\n"
@@ -187,15 +198,17 @@ std::string usage(const std::string& program) {
            "  --child S           plays S seconds as a small child on whatever scene runs (after --script,\n"
            "                      if any); stops at the level's end and tells its time and the longest\n"
            "                      stretch of touches that nothing answered\n"
+           "  --toddler           the child is a clumsy toddler: slow, long pauses, taps beside things,\n"
+           "                      drags that stop short or wander, whole palms; it aims at what it sees\n"
            "  --record FILE       writes what was played (in the window, by the monkey or the child)\n"
-           "                      as a script\n"
-           "                      that --headless --script replays to the same event log\n"
+           "                      as a script that --headless --script replays to the same event log\n"
            "  --physics-outlines  outlines the physics shapes, joints and contacts over any level\n"
            "  --game LIB          the game library (default: the one built with the player)\n"
            "  --help              this text\n"
            "\n"
-           "Exit codes: 0 done, 1 the game failed to start, 2 bad options, files or script lines,\n"
-           "3 a script target that matches nothing or a scene that never came.\n";
+           "Exit codes: 0 done; 1 the game failed to start, a screenshot could not be saved, or the\n"
+           "monkey or the child found a fault; 2 bad options, files or script lines; 3 a script target\n"
+           "that matches nothing or a scene that never came.\n";
 }
 
 std::string defaultSettingsPath() {

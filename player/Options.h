@@ -32,6 +32,7 @@ struct Options {
     std::optional<double> epoch;
     std::optional<int> fps;
     std::optional<long> monkey;  // random events to play (headless), after the script when there is one
+    bool toddler = false;        // the child is a clumsy toddler
     bool inLevel = false;        // the monkey keeps to the level: its Home and Next buttons seldom get a touch
     std::string record;          // where the window, the monkey or the child writes what was played, as a script
 

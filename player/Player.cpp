@@ -1,6 +1,11 @@
 #include "Player.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -20,19 +25,43 @@
 #include "axle/platform/Clock.h"
 #include "axle/platform/FileSystem.h"
 #include "axle/platform/Log.h"
+#include "axle/platform/Settings.h"
 
 namespace vroomly::player {
 namespace {
 
+// The event log once open: every complaint from then on reaches it as well as stderr.
+EventLog* gLog = nullptr;
+
 int complain(const std::string& message, int code) {
     std::cerr << "vroomly: " << message << "\n";
+    if (gLog) {
+        gLog->write("log", {{"tag", "vroomly"}, {"text", message}});
+        gLog->flush();
+    }
     return code;
 }
 
+// What stands at `path` instead of what was wanted, in a few words: "not found", "permission
+// denied", "a loop of symbolic links", "a folder", "not a folder".
+std::string whyNot(const std::string& path, bool wantFolder) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "not found";
+        if (errno == EACCES) return "permission denied";
+        if (errno == ELOOP) return "a loop of symbolic links";
+        return std::strerror(errno);
+    }
+    if (wantFolder) return S_ISDIR(st.st_mode) ? "permission denied" : "not a folder";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return ::access(path.c_str(), R_OK) == 0 ? "unreadable" : "permission denied";
+}
+
 bool readFile(const std::string& path, std::string& text) {
-    // A folder opens as a stream and reads as empty.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
+    // A folder opens as a stream and reads as empty; a pipe (a script made on the fly) is read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream out;
@@ -49,6 +78,24 @@ int runPlayer(const Options& given) {
     if (options.settings.empty()) options.settings = defaultSettingsPath();
     if (options.game.empty()) options.game = defaultGameLibrary();
     if (options.screenshots.empty()) options.screenshots = ".";
+
+    // The log first: whatever prints to stdout from here on cannot reach it, and every message
+    // of the start-up reaches it.
+    std::unique_ptr<EventLog> log;
+    if (!options.events.empty()) {
+        std::string error;
+        log = EventLog::open(options.events, error);
+        if (!log) return complain(error, kExitUsage);
+        log->listenToLog();
+        // Log lines are in the event log; echoing them all too would bury the trail. Warnings
+        // and errors still reach stderr.
+        if (options.headless) axle::log::setEchoFrom(axle::LogPriority::Warn);
+    }
+    gLog = log.get();
+    struct Forget {
+        ~Forget() { gLog = nullptr; }
+    } forget;
+
     if (!options.headless && !options.record.empty()) {
         // A recorded session replays with the seed and start time it names.
         if (!options.seed) options.seed = std::random_device{}();
@@ -64,19 +111,22 @@ int runPlayer(const Options& given) {
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.content, ec))
-        return complain("content folder '" + options.content + "' not found", kExitUsage);
+        return complain("content folder '" + options.content + "': " + whyNot(options.content, true), kExitUsage);
     // Readers get back paths the resource root already prefixed; a relative root would be prefixed twice.
     options.content = std::filesystem::absolute(options.content, ec).lexically_normal().string();
     if (!std::filesystem::is_regular_file(options.game, ec))
-        return complain("game library '" + options.game + "' not found", kExitUsage);
-    if (std::filesystem::exists(options.settings, ec) &&
-        (std::filesystem::is_directory(options.settings, ec) || !std::ifstream(options.settings)))
-        return complain("cannot read settings '" + options.settings + "'", kExitUsage);
+        return complain("game library '" + options.game + "': " + whyNot(options.game, false), kExitUsage);
+    // Only a file holds settings: a device, FIFO or socket is refused before anything opens it.
+    std::string why;
+    if (!axle::Settings::isUsablePath(options.settings, why))
+        return complain("cannot use settings '" + options.settings + "': " + why, kExitUsage);
 
     Script script;
     std::string text;
     if (!options.script.empty()) {
-        if (!readFile(options.script, text)) return complain("cannot read script '" + options.script + "'", kExitUsage);
+        if (!readFile(options.script, text))
+            return complain("cannot read script '" + options.script + "': " + whyNot(options.script, false),
+                            kExitUsage);
         Script::Parsed parsed = Script::parse(text);
         if (parsed.error)
             return complain(options.script + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message,
@@ -89,16 +139,6 @@ int runPlayer(const Options& given) {
         return complain("cannot make screenshot folder '" + options.screenshots + "'", kExitUsage);
     std::filesystem::path settingsDir = std::filesystem::path(options.settings).parent_path();
     if (!settingsDir.empty()) std::filesystem::create_directories(settingsDir, ec);
-
-    // The log first: whatever prints to stdout from here on cannot reach it.
-    std::unique_ptr<EventLog> log;
-    if (!options.events.empty()) {
-        std::string error;
-        log = EventLog::open(options.events, error);
-        if (!log) return complain(error, kExitUsage);
-        // Log lines are in the event log; echoing them too would bury the trail.
-        if (options.headless) axle::log::setEchoToStderr(false);
-    }
 
     Host::configure(options);
     Resolver resolve = [](const std::string& path) {
@@ -126,7 +166,7 @@ int runPlayer(const Options& given) {
             if (code == kExitOk) code = monkey.run();
         } else if (options.child) {
             Child child(runner, {*options.seed, *options.epoch, *options.child, options.width, options.height,
-                                 options.record, text});
+                                 options.record, text, options.toddler});
             if (!child.open(error)) return complain(error, kExitUsage);
             code = runner.run(script);
             if (code == kExitOk) {

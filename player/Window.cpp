@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,15 @@ namespace {
 
 axle::Engine* engine() { return axle::Engine::getInstance(); }
 axle::EventDispatcher* dispatcher() { return engine()->getEventDispatcher(); }
+
+// The icon the package installs, so a task switcher shows it however the game was started.
+void setIcon(SDL_Window* window) {
+    const std::string file = defaultIconFile();
+    SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -46,6 +57,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
                                : SDL_WINDOW_RESIZABLE;
     window->_window = SDL_CreateWindow("Vroomly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, setup.width,
                                        setup.height, shape | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window) setIcon(window->_window);
     if (setup.kiosk && window->_window) {
         window->_lock.emplace();
         // Window-manager keys (switching, closing) come to the game, which ignores them.
@@ -60,6 +72,7 @@ std::unique_ptr<Window> Window::open(const Setup& setup, const axle::GLContextAt
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (window->_lock) window->_keeper = LockKeeper::attach(window->_window);
     window->_renderer = std::make_unique<Renderer>(window->_sdl, setup.resolve);
     window->_renderer->setPhysicsOutlines(setup.physicsOutlines);
     window->_lastPass = window->now();
@@ -176,6 +189,14 @@ Window::Pass Window::pumpOnce(Host& host) {
         }
     }
     if (_quit) return Pass::Closed;
+    // The lock looks at its window whenever something acted on it, and a few times a second
+    // for what sends no event (a window raised above it, its place above taken away).
+    if (_keeper && (_holdNow || time - _lastHold >= kHoldCheckSeconds)) {
+        _holdNow = false;
+        _lastHold = time;
+        const std::string undone = _keeper->hold();
+        if (!undone.empty()) axle::log::write(axle::LogPriority::Info, "vroomly", "child lock: put back " + undone);
+    }
     if (host.isInBackground() || !engine()->isAnimating()) {
         _owed = 0;
         return Pass::Idle;
@@ -191,6 +212,7 @@ Window::Pass Window::pumpOnce(Host& host) {
     }
     // Behind by more than the steps allowed: that time is let go.
     if (steps == kMaxStepsPerPass && _owed >= interval()) _owed = 0;
+    if (host.getApplication() && host.getApplication()->isQuitRequested()) _quit = true;
     drawIfChanged();
     return steps > 0 ? Pass::Frame : Pass::Idle;
 }
@@ -223,7 +245,10 @@ void Window::askToLeave(Host& host) {
     _mouseDown = false;
     _fingers.clear();
     dispatcher()->cancelAllTouches();
-    if (!host.askGrownUp([this] { _quit = true; })) _quit = true;
+    // No gate, no way out: a game that cannot show one keeps the child in.
+    if (!host.askGrownUp([this] { _quit = true; }))
+        axle::log::write(axle::LogPriority::Error, "vroomly",
+                         "child lock: the game showed no gate for a grown-up; the lock stays closed");
 }
 
 void Window::goAway(Host& host) {
@@ -335,6 +360,8 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
             tellPhysicalHeight();
+            // Drawn before the next step: laid out for the new size now.
+            engine()->fitScreen();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             if (!_lock) _quit = true;
@@ -342,10 +369,15 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
         default:
             break;
     }
+    if (_lock && (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_RESIZED ||
+                  event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_RESTORED ||
+                  event.event == SDL_WINDOWEVENT_MAXIMIZED || event.event == SDL_WINDOWEVENT_LEAVE))
+        _holdNow = true;
     // The lock's window comes straight back when anything hides it or takes its keyboard.
     if (_lock && (event.event == SDL_WINDOWEVENT_MINIMIZED || event.event == SDL_WINDOWEVENT_HIDDEN ||
                   event.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
         reclaim();
+        _holdNow = true;
         // Whether it is back is what SDL now holds, whatever events are still to come.
         const Uint32 flags = SDL_GetWindowFlags(_window);
         _hidden = (flags & SDL_WINDOW_SHOWN) == 0;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "ChildLock.h"
+#include "LockKeeper.h"
 #include "Renderer.h"
 #include "axle/platform/Application.h"
 
@@ -49,6 +50,8 @@ public:
     // At most this many game steps per pass: a stall (a debugger, a swapped-out process)
     // costs game time instead of a burst of steps.
     static constexpr int kMaxStepsPerPass = 4;
+    // How often the lock looks at its window when nothing says it changed.
+    static constexpr double kHoldCheckSeconds = 0.1;
 
     // Opens the window with the game's context attributes; null with `error` set on failure.
     static std::unique_ptr<Window> open(const Setup& setup, const axle::GLContextAttrs& attrs, std::string& error);
@@ -104,7 +107,10 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<FontCache> _measureFonts;
     std::map<SDL_FingerID, int> _fingers;
-    std::optional<ChildLock> _lock;  // kiosk only
+    std::optional<ChildLock> _lock;       // kiosk only
+    std::unique_ptr<LockKeeper> _keeper;  // the lock's window held in place (X11)
+    double _lastHold = -1;                // the clock when the keeper last looked
+    bool _holdNow = false;                // something outside has just acted on the window
     bool _mouseDown = false;
     bool _quit = false;
     bool _minimised = false, _hidden = false;  // as the window's events say

@@ -3,8 +3,12 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   nlohmann-json3-dev libchipmunk-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth openbox xdotool x11-utils clang-format clang libclang-rt-dev
+  fonts-dejavu-core openjdk-17-jdk-headless xvfb xauth openbox fluxbox wmctrl xdotool x11-utils clang-format clang libclang-rt-dev
   dpkg-dev file desktop-file-utils appstream fontconfig)
+# The Debian package (tools/package.sh): its build, its checks and its manual page.
+packages+=(debhelper lintian man-db)
+# The texts' check measures them and reads the fonts' glyph tables (tools/check_texts.py).
+packages+=(python3-pil python3-fonttools)
 # Reads inside the uninstrumented physics library show only under valgrind (the memcheck test).
 packages+=(valgrind)
 missing=()

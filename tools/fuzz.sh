@@ -17,6 +17,7 @@ seed() {
 }
 rm -rf build/fuzz/seeds
 seed fuzz_scene_file content/res tests/fixtures/scenes tests/fixtures/game tests/fixtures/fuzz -name '*.json'
+seed fuzz_scene_play content/res tests/fixtures/fuzz -name '*.json'
 seed fuzz_property_list content tests/fixtures/plist tests/fixtures/scenes -name '*.plist'
 seed fuzz_particle_file content/res -name '*.plist'
 seed fuzz_script content/demo tests/fixtures/player -name '*.script'
@@ -25,7 +26,10 @@ seed fuzz_script content/demo tests/fixtures/player -name '*.script'
 fuzz_one() {
   local target=$1
   mkdir -p "build/fuzz/corpus/$target" "build/fuzz/artifacts/$target"
-  if "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  local extra=()
+  # Scene files get their tokens and room for deep nesting.
+  case $target in fuzz_scene_*) extra=(-dict=fuzz/scene.dict -max_len=65536) ;; esac
+  if "build/fuzz/fuzz/$target" "${extra[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/artifacts/$target/" "build/fuzz/corpus/$target" "build/fuzz/seeds/$target" \
       2>"build/fuzz/$target.log"; then
     echo ok >"build/fuzz/$target.status"
@@ -33,7 +37,7 @@ fuzz_one() {
     echo failed >"build/fuzz/$target.status"
   fi
 }
-targets=(fuzz_scene_file fuzz_property_list fuzz_particle_file fuzz_script)
+targets=(fuzz_scene_file fuzz_scene_play fuzz_property_list fuzz_particle_file fuzz_script)
 for target in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do sleep 1; done
   echo "== $target: ${seconds} s"

@@ -906,6 +906,24 @@ def panel(w, h, fill, border, title_col=None):
     return make
 
 
+# The sum gate draws its sum and the typed digits from these, not from a font found at run time.
+SUM_GLYPHS = [(str(d), str(d)) for d in range(10)] + [("plus", "+"), ("equals", "=")]
+
+
+def sum_glyph(ch):
+    def make():
+        c = Canvas(30, 48)
+        c.text(15, 24, ch, 44, INK)
+        return c
+
+    return make
+
+
+def add_sum_glyphs(add, folder):
+    for name, ch in SUM_GLYPHS:
+        add(folder + "sum_%s.png" % name, sum_glyph(ch), "sum gate glyph " + ch, "SampleLb, AnswerLb")
+
+
 def calculator_bg():
     w, h = 560, 460
     c = panel(w, h, (255, 248, 220), ORANGE)()
@@ -1074,6 +1092,7 @@ def catalogue():
     add(m + "settings_bg.png", settings_bg, "settings panel background", "settingsLayer background")
     add(m + "calculator_bg.png", calculator_bg, "parental gate panel with padlock and a sum strip", "BG")
     add(m + "answer_box.png", answer_box, "answer field", "Answer")
+    add_sum_glyphs(add, m)
     for kind in ("rocket", "train", "boat"):
         add(m + "more_games_%s.png" % kind, more_games_picture(kind), "more-games picture: " + kind,
             "child of images")

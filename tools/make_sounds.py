@@ -2,10 +2,13 @@
 """Synthesises the bundled placeholder sounds into content/res.
 
 Effects are short 16-bit mono WAV files; the music loops are encoded to MP3 with lame.
-Noise comes from seeded generators, so every run writes the same bytes. Needs only Python's
-standard library and Debian's lame; the build does not run this, the sounds are committed.
+Noise comes from seeded generators, so every run writes the same bytes. Every sound has a
+role (ROLES below) that sets how loud it is: each is brought to its role's loudness with a
+true-peak ceiling of -1 dBTP, loops are crossfaded where they wrap, and the roles are written to
+tools/sounds/roles.tsv for the test that keeps every sound in its role's window. Needs Debian's
+python3-numpy and lame; the build does not run this, the sounds are committed.
 
-    python3 tools/make_sounds.py [--out content/res] [NAME_FILTER...]
+    /usr/bin/python3 tools/make_sounds.py [--out content/res] [NAME_FILTER...]
 """
 
 import argparse
@@ -17,11 +20,34 @@ import subprocess
 import sys
 import tempfile
 import wave
+from collections import namedtuple
 
+import numpy as np
+
+import sound_measure
 from level_modules import level_modules
 
 RATE = 22050
 TAU = 2 * math.pi
+NYQUIST = RATE / 2
+
+# How loud each kind of sound is. "loudest" is the loudest 400 ms (for short sounds), "integrated"
+# the whole sound's loudness (for engines, loops and music); targets in LUFS. A new role is one line.
+Role = namedtuple("Role", "measure target loops meaning")
+ROLES = {
+    "reward": Role("loudest", -14.0, False, "the game's praise: stars, fanfares, a balloon's pop"),
+    "voice": Role("loudest", -16.0, False, "a character speaking, laughing or cheering"),
+    "action": Role("loudest", -18.0, False, "the answer to a touch that does something: a knock, a light switch"),
+    "play": Role("loudest", -18.0, False, "the menu's Play button"),
+    "click": Role("loudest", -22.0, False, "an interface button"),
+    "refused": Role("loudest", -22.0, False, "a soft answer to a touch that does nothing yet"),
+    "engine": Role("integrated", -24.0, False, "an engine or a machine heard once"),
+    "loop": Role("integrated", -24.0, True, "a sound that loops until it is stopped"),
+    "music": Role("integrated", -26.0, True, "a background music track"),
+}
+TRUE_PEAK_CEILING = -1.0
+# Extra length a loop is made with; its end is crossfaded over the start by this much.
+LOOP_OVERLAP = 0.25
 
 
 def note(name):
@@ -37,8 +63,12 @@ def note(name):
 
 
 class Track:
-    def __init__(self, seconds):
+    def __init__(self, seconds, correlated=False, wrap=False):
         self.buf = [0.0] * int(seconds * RATE)
+        # A loop that repeats itself exactly crossfades at equal gain, not equal power.
+        self.correlated = correlated
+        # A piece that loops from its own end: what rings past the end is added at the start.
+        self.wrap = wrap
 
     def add(self, start, samples, gain=1.0):
         i0 = int(start * RATE)
@@ -46,12 +76,10 @@ class Track:
         for i, v in enumerate(samples):
             j = i0 + i
             if j >= len(buf):
-                break
+                if not self.wrap:
+                    break
+                j %= len(buf)
             buf[j] += v * gain
-
-    def normalised(self, peak):
-        top = max(1e-9, max(abs(v) for v in self.buf))
-        return [v * peak / top for v in self.buf]
 
 
 def envelope(n, attack, release):
@@ -73,6 +101,9 @@ def tone(freq, seconds, shape="sine", attack=0.005, decay=1.0, vibrato=0.0, glid
     env = envelope(n, attack, decay)
     harmonics = harmonics or {"sine": [1.0], "tri": [1.0, 0, -1 / 9, 0, 1 / 25], "square": [1.0, 0, 1 / 3, 0, 1 / 5],
                               "saw": [1.0, 1 / 2, 1 / 3, 1 / 4, 1 / 5, 1 / 6]}[shape]
+    top = max(freq, glide_to or 0) * (1.02 if vibrato else 1.0)
+    # A harmonic above the rate's limit would fold back as a wrong, harsh tone.
+    harmonics = [h if (k + 1) * top < NYQUIST else 0 for k, h in enumerate(harmonics)]
     out, phase = [], 0.0
     for i in range(n):
         t = i / RATE
@@ -86,10 +117,11 @@ def tone(freq, seconds, shape="sine", attack=0.005, decay=1.0, vibrato=0.0, glid
 
 
 def noise(seconds, seed, decay=1.0, smooth=0.0, attack=0.002):
-    """White noise through a one-pole low-pass (smooth 0 = none, near 1 = dull), enveloped."""
+    """White noise through a one-pole low-pass (smooth 0 = none, near 1 = dull), enveloped;
+    decay None keeps it steady (a loop's bed)."""
     rnd = random.Random(seed)
     n = int(seconds * RATE)
-    env = envelope(n, attack, decay)
+    env = [1.0] * n if decay is None else envelope(n, attack, decay)
     out, y = [], 0.0
     for i in range(n):
         y = smooth * y + (1 - smooth) * rnd.uniform(-1, 1)
@@ -97,13 +129,66 @@ def noise(seconds, seed, decay=1.0, smooth=0.0, attack=0.002):
     return out
 
 
-def fade_ends(samples, seconds=0.03):
-    """Fades both ends a little (in place) so a looping sound has no click where it wraps."""
+def bandpass(samples, freq, q=2.0):
+    """A resonant band-pass (two poles), for the mid-range layers a small speaker can play."""
+    w = TAU * freq / RATE
+    alpha = math.sin(w) / (2 * q)
+    a0 = 1 + alpha
+    b0, b2, a1, a2 = alpha / a0, -alpha / a0, -2 * math.cos(w) / a0, (1 - alpha) / a0
+    out, x1, x2, y1, y2 = [], 0.0, 0.0, 0.0, 0.0
+    for v in samples:
+        y = b0 * v + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, v, y1, y
+        out.append(y)
+    return out
+
+
+def chug(seconds, rate_hz, centre, seed, sharp=0.35):
+    """An engine's firing as a phone's speaker hears it: bursts of mid-range noise at each beat."""
+    rnd = random.Random(seed)
     n = int(seconds * RATE)
-    for i in range(min(n, len(samples) // 2)):
-        samples[i] *= i / n
-        samples[-1 - i] *= i / n
-    return samples
+    period = RATE / rate_hz
+    raw = [rnd.uniform(-1, 1) for _ in range(n)]
+    out = bandpass(raw, centre, 1.5)
+    for i in range(n):
+        phase = (i % period) / period
+        out[i] *= math.exp(-phase / sharp)
+    top = max(1e-9, max(abs(v) for v in out))
+    return [v / top for v in out]
+
+
+def voiced(f0, seconds, formants, attack=0.02, decay=0.6, glide_to=None, vibrato=0.0, body=0.08):
+    """A voice-like tone: the harmonics of f0 shaped by formant peaks [(Hz, width Hz)], over a
+    falling slope (body) that gives the pitch its weight."""
+    harmonics = []
+    for k in range(1, 40):
+        f = k * f0
+        if f >= NYQUIST * 0.9:
+            break
+        harmonics.append(sum(math.exp(-((f - c) / w) ** 2) for c, w in formants) + body / k)
+    return tone(f0, seconds, "sine", attack, decay, vibrato=vibrato, glide_to=glide_to, harmonics=harmonics)
+
+
+def seamless(samples, overlap, correlated=False):
+    """Crossfades a loop's last `overlap` seconds over its start, so it wraps without a gap.
+
+    The sound is made `overlap` longer than the loop; the result is that much shorter. Noise
+    crossfades at equal power; a sound that repeats itself exactly (correlated) at equal gain."""
+    x = int(overlap * RATE)
+    body = list(samples[x:])
+    m = len(body)
+    for k in range(x):
+        w = (k + 0.5) / x
+        fade_in, fade_out = (w, 1 - w) if correlated else (math.sin(w * math.pi / 2), math.cos(w * math.pi / 2))
+        body[m - x + k] = samples[len(samples) - x + k] * fade_out + samples[k] * fade_in
+    return body
+
+
+def start_at_zero(samples, search=None):
+    """Turns a loop so it starts where its wave is nearest zero (no click as it starts)."""
+    n = len(samples) if search is None else min(len(samples), int(search * RATE))
+    best = min(range(n - 1), key=lambda i: abs(samples[i]) + 0.5 * abs(samples[i + 1] - samples[i]))
+    return samples[best:] + samples[:best]
 
 
 def pluck(freq, seconds, seed, damping=0.996):
@@ -143,15 +228,17 @@ def snd_btn_play():
 def snd_wrong():
     # A soft falling "uh-oh": it says "not that one" without scolding.
     t = Track(0.5)
-    t.add(0, tone(note("E4"), 0.2, "tri", 0.01, 0.5))
-    t.add(0.18, tone(note("C4"), 0.3, "tri", 0.01, 0.6, glide_to=note("B3")))
+    voice = [1.0, 0.6, 0.45, 0.25, 0.12]
+    t.add(0, tone(note("E4"), 0.2, "sine", 0.01, 0.5, harmonics=voice))
+    t.add(0.18, tone(note("C4"), 0.3, "sine", 0.01, 0.6, glide_to=note("B3"), harmonics=voice))
     return t
 
 
 def snd_stars():
+    # A chime an octave below a sparkle: bright, but not sharp on a small speaker.
     t = Track(0.8)
-    for i, f in enumerate((1568, 2093, 2637, 3136)):
-        t.add(i * 0.06, tone(f, 0.55, "sine", 0.002, 0.3, harmonics=[1.0, 0, 0, 0.25]), 0.8)
+    for i, f in enumerate((784, 1047, 1319, 1568)):
+        t.add(i * 0.06, tone(f, 0.55, "sine", 0.002, 0.3, harmonics=[1.0, 0.2, 0, 0.1]), 0.8)
     return t
 
 
@@ -166,9 +253,11 @@ def snd_win():
 
 
 def snd_balloon():
-    t = Track(0.18)
-    t.add(0, noise(0.08, 7, 0.18, 0.25))
-    t.add(0, tone(180, 0.07, "sine", 0.001, 0.3, glide_to=70), 0.8)
+    # A pop with a bright little squeak after it: a reward heard thirty times, not a thud.
+    t = Track(0.3)
+    t.add(0, noise(0.06, 7, 0.18, 0.2))
+    t.add(0, tone(420, 0.06, "sine", 0.001, 0.3, glide_to=220), 0.6)
+    t.add(0.03, tone(900, 0.24, "sine", 0.004, 0.5, glide_to=1500, harmonics=[1.0, 0.3, 0.1]), 0.5)
     return t
 
 
@@ -200,19 +289,23 @@ def snd_taxi_car():
         v *= 0.6 + 0.4 * math.sin(TAU * 11 * i / RATE)
         e = min(1.0, i / (0.15 * RATE)) * min(1.0, (n - i) / (0.3 * RATE))
         rumble.append(v * e)
-    t.add(0, rumble, 0.6)
+    t.add(0, rumble, 0.35)
     t.add(0, noise(1.6, 3, 0.8, 0.92, 0.1), 0.6)
+    layer = chug(1.6, 14, 700, 4)
+    t.add(0, [v * e for v, e in zip(layer, envelope(len(layer), 0.15, 0.8))], 1.6)
     for start in (1.65, 1.95):
         for f in (440, 554):
             t.add(start, tone(f, 0.22, "square", 0.005, 0.9), 0.35)
     return t
 
 
-def snd_click():
+def snd_click(pitch=1.0, seed=5):
+    """A light switch: two ticks and a short ring; the ice-cream van's is a lower one."""
     t = Track(0.1)
-    t.add(0, noise(0.01, 5, 0.3), 0.8)
-    t.add(0.045, noise(0.008, 6, 0.3), 0.5)
-    t.add(0, tone(2600, 0.03, "sine", 0.001, 0.2), 0.3)
+    t.add(0, noise(0.01, seed, 0.3, 0.5), 0.5)
+    t.add(0.045, noise(0.008, seed + 1, 0.3, 0.5), 0.3)
+    t.add(0, tone(1300 * pitch, 0.08, "sine", 0.001, 0.4), 0.8)
+    t.add(0.045, tone(1100 * pitch, 0.05, "sine", 0.001, 0.4), 0.5)
     return t
 
 
@@ -289,7 +382,7 @@ def music_menu():
     beat = CALM_BEAT
     bar = 4 * beat
     chords = [c for section, _ in CALM_SECTIONS for c in section]
-    t = Track(len(chords) * bar)
+    t = Track(len(chords) * bar, wrap=True)
     seed = 500
     for i, name in enumerate(chords):
         s = i * bar
@@ -308,12 +401,6 @@ def music_menu():
                 t.add(at, tone(note(n), beats * beat * 0.95, "sine", 0.03, 0.6, vibrato=3,
                                harmonics=[1.0, 0.25, 0.08]), 0.26)
             at += beats * beat
-    # A gentle start and end, so the loop's restart is not heard as a jump.
-    fade_in, fade_out = int(0.3 * RATE), int(2.0 * RATE)
-    for i in range(fade_in):
-        t.buf[i] *= i / fade_in
-    for i in range(fade_out):
-        t.buf[-1 - i] *= i / fade_out
     return t
 
 
@@ -336,7 +423,7 @@ SUMMER_FORM = [("", False), ("a", False), ("a", True), ("b", True), ("", False),
 def music_summer():
     """A plucked summer tune of about a minute that loops without a seam."""
     block = 16 * BEAT
-    t = Track(len(SUMMER_FORM) * block)
+    t = Track(len(SUMMER_FORM) * block, wrap=True)
     seed = 300
     for b, (tune, with_drums) in enumerate(SUMMER_FORM):
         at = b * block
@@ -359,34 +446,126 @@ def music_summer():
     return t
 
 
+# A lullaby in three-four, slow and low: a music box over soft pads (role "music").
+LULLABY_BEAT = 60 / 62
+LULLABY_CHORDS = ["C", "F", "C", "G", "C", "F", "G", "C"]
+LULLABY_TUNE = [("E5", 2), ("G5", 1), ("E5", 2), ("D5", 1), ("C5", 2), ("D5", 1), ("E5", 3),
+                ("F5", 2), ("E5", 1), ("D5", 2), ("C5", 1), ("D5", 3), ("-", 3),
+                ("E5", 2), ("G5", 1), ("A5", 2), ("G5", 1), ("E5", 2), ("D5", 1), ("C5", 3)]
+
+
+def music_lullaby():
+    """A soft lullaby of about 23 s that loops without a seam: the goodnight scene's music."""
+    beat = LULLABY_BEAT
+    bar = 3 * beat
+    t = Track(len(LULLABY_CHORDS) * bar, wrap=True)
+    seed = 700
+    for i, name in enumerate(LULLABY_CHORDS):
+        s = i * bar
+        bass, triad = CALM_CHORDS[name]
+        t.add(s, tone(note(bass), bar, "sine", 0.3, 0.9), 0.25)
+        for n in triad:
+            t.add(s, tone(note(n), bar, "sine", 0.6, 0.95, vibrato=2), 0.05)
+        for k, j in enumerate((0, 1, 2)):
+            seed += 1
+            t.add(s + k * beat, pluck(note(triad[j]) * 2, beat * 2, seed, 0.997), 0.06)
+    at = 0.0
+    for n, beats in LULLABY_TUNE:
+        if n != "-":
+            t.add(at, tone(note(n), beats * beat * 0.9, "sine", 0.02, 0.5, harmonics=[1.0, 0.4, 0.15, 0.05]), 0.2)
+        at += beats * beat
+    return t
+
+
+def snd_twinkle():
+    """A soft high twinkle: the goodnight scene's answer to a touch."""
+    t = Track(0.9)
+    for k, n in enumerate(("E6", "G6", "C7")):
+        t.add(k * 0.08, tone(note(n), 0.7, "sine", 0.01, 0.35), 0.25)
+    return t
+
+
+# (path under content/res, what makes it, its role in ROLES, what it sounds like, the node that plays it)
 EFFECTS = [
-    ("MenuScene/btn.wav", snd_btn, "button click", "btn"),
-    ("MenuScene/btnPlay.wav", snd_btn_play, "rising four-note arpeggio", "btnPlay"),
-    ("MenuScene/wrong.wav", snd_wrong, "soft falling two-note uh-oh (a wrong sum)", "wrong"),
-    ("Sounds/stars.wav", snd_stars, "sparkling chime", "stars"),
-    ("Sounds/win.wav", snd_win, "ta-ta-ta-taaa fanfare", "win"),
-    ("Sounds/BalloonSound.wav", snd_balloon, "balloon pop", "BalloonSound"),
-    ("Sounds/sun.wav", snd_sun, "warm rising shimmer", "sun"),
-    ("Sounds/drops.wav", snd_drops, "rain drops", "drops"),
-    ("TaxiScene/taxiCar.wav", snd_taxi_car, "engine rumble, then beep-beep", "taxiCar"),
-    ("TaxiScene/click.wav", snd_click, "light switch click", "click"),
-    ("TaxiScene/hedgehogOut.wav", snd_hedgehog_out, "happy rising squeak", "hedgehogOut"),
-    ("TaxiScene/plane01.wav", snd_plane, "jet whoosh passing by", "plane01"),
-    ("Sounds/driver_hello.wav", snd_driver_hello, "a driver's 'hi!' and a toot", "Driver/hello"),
+    ("MenuScene/btn.wav", snd_btn, "click", "button click", "btn"),
+    ("MenuScene/btnPlay.wav", snd_btn_play, "play", "rising four-note arpeggio", "btnPlay"),
+    ("MenuScene/wrong.wav", snd_wrong, "refused", "soft falling two-note uh-oh (a wrong sum)", "wrong"),
+    ("Sounds/stars.wav", snd_stars, "reward", "chime", "stars"),
+    ("Sounds/win.wav", snd_win, "reward", "ta-ta-ta-taaa fanfare", "win"),
+    ("Sounds/BalloonSound.wav", snd_balloon, "reward", "balloon pop and squeak", "BalloonSound"),
+    ("Sounds/sun.wav", snd_sun, "action", "warm rising shimmer", "sun"),
+    ("Sounds/drops.wav", snd_drops, "action", "rain drops", "drops"),
+    ("TaxiScene/taxiCar.wav", snd_taxi_car, "engine", "engine rumble, then beep-beep", "taxiCar"),
+    ("TaxiScene/click.wav", snd_click, "action", "light switch click", "click"),
+    ("TaxiScene/hedgehogOut.wav", snd_hedgehog_out, "voice", "happy rising squeak", "hedgehogOut"),
+    ("TaxiScene/plane01.wav", snd_plane, "engine", "jet whoosh passing by", "plane01"),
+    ("Sounds/driver_hello.wav", snd_driver_hello, "voice", "a driver's 'hi!' and a toot", "Driver/hello"),
+    # Quiet on purpose: the evening's sleepy answer to a touch.
+    ("Goodnight/twinkle.wav", snd_twinkle, "refused", "soft high twinkle", "twinkle"),
 ]
 
 MUSIC = [
-    ("MenuScene/background1.mp3", music_menu, "calm piece, 69 s loop: pads, plucked arpeggios, slow tune",
+    ("MenuScene/background1.mp3", music_menu, "music", "calm piece, 69 s loop: pads, plucked arpeggios, slow tune",
      "(background music)"),
-    ("Sounds/SummerSidewalk.mp3", music_summer, "plucked summer tune, 64 s loop", "(background music)"),
+    ("Sounds/SummerSidewalk.mp3", music_summer, "music", "plucked summer tune, 64 s loop", "(background music)"),
+    ("Goodnight/lullaby.mp3", music_lullaby, "music", "soft music-box lullaby in three-four, 23 s loop",
+     "(background music)"),
 ]
 
 
 def all_sounds():
+    """Every sound: (path, make, role, what it sounds like, the node that plays it)."""
     out = EFFECTS + MUSIC
     for module in level_modules("sounds"):
         out += getattr(module, "EFFECTS", []) + getattr(module, "MUSIC", [])
+    for row in out:
+        if len(row) != 5 or row[2] not in ROLES:
+            raise SystemExit("%s: give it one of the roles %s" % (row[0], ", ".join(ROLES)))
     return out
+
+
+def _over_ceiling(x, ceiling_db):
+    return sound_measure.true_peak(x) - ceiling_db
+
+
+def limit(x, ceiling):
+    """Holds the waveform's true peak under `ceiling` (linear) with a smooth gain, 2 ms each side."""
+    env = np.abs(x)
+    for h in sound_measure._PHASES[1:]:
+        env = np.maximum(env, np.abs(np.convolve(x, h[::-1], mode="same")))
+    gain = np.minimum(1.0, ceiling / np.maximum(env, 1e-12))
+    w = int(0.002 * RATE)
+    padded = np.pad(gain, w, constant_values=1.0)
+    windows = np.lib.stride_tricks.sliding_window_view(padded, 2 * w + 1)
+    held = np.pad(windows.min(axis=1), w, constant_values=1.0)
+    smooth = np.convolve(held, np.ones(2 * w + 1) / (2 * w + 1), mode="valid")
+    return x * smooth
+
+
+def to_role(samples, role):
+    """Brings a sound to its role's loudness under the true-peak ceiling."""
+    x = np.asarray(samples, dtype=np.float64)
+    ceiling = 10 ** ((TRUE_PEAK_CEILING - 0.3) / 20)  # 0.3 dB for rounding to 16 bits and the encoder
+    for _ in range(4):
+        loudest, integrated = sound_measure.loudness(x, RATE)
+        now = loudest if role.measure == "loudest" else integrated
+        x = limit(x * 10 ** ((role.target - now) / 20), ceiling)
+    # The limiter's own gain changes can leave a little over: the ceiling wins over the target.
+    over = _over_ceiling(x, TRUE_PEAK_CEILING - 0.3)
+    if over > 0:
+        x = x * 10 ** (-over / 20)
+    return x.tolist()
+
+
+def write_roles(path, rows):
+    with open(path, "w") as out:
+        out.write("# Written by tools/make_sounds.py: every sound's role, and each role's loudness.\n")
+        out.write("# role\tname\tmeasure\ttarget LUFS\tloops\n")
+        for name, role in ROLES.items():
+            out.write("role\t%s\t%s\t%.1f\t%s\n" % (name, role.measure, role.target, "yes" if role.loops else "no"))
+        out.write("# sound\tpath under content/res\trole\n")
+        for path_, _, role, _, _ in rows:
+            out.write("sound\t%s\t%s\n" % (path_, role))
 
 
 def write_wav(path, samples):
@@ -394,7 +573,7 @@ def write_wav(path, samples):
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
+        w.writeframes(b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767))) for v in samples))
 
 
 def write_mp3(path, samples):
@@ -404,21 +583,35 @@ def write_mp3(path, samples):
         subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", "--noreplaygain", src, path], check=True)
 
 
+def finished(track, role):
+    """A made sound as it is written: loops crossfaded and turned to start at zero, then its level."""
+    buf = track.buf
+    if role.loops and not track.wrap:
+        buf = start_at_zero(seamless(buf, LOOP_OVERLAP, track.correlated))
+    elif role.loops:
+        buf = start_at_zero(buf, 0.05)
+    return to_role(buf, role)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(here, "..", "content", "res"))
     ap.add_argument("only", nargs="*", help="make only the files whose path contains one of these")
     args = ap.parse_args()
-    for path, make, _, _ in all_sounds():
+    rows = all_sounds()
+    for path, make, role, _, _ in rows:
         if args.only and not any(o in path for o in args.only):
             continue
         target = os.path.join(args.out, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
+        samples = finished(make(), ROLES[role])
         if path.endswith(".mp3"):
-            write_mp3(target, make().normalised(0.7))
+            write_mp3(target, samples)
         else:
-            write_wav(target, make().normalised(0.8))
+            write_wav(target, samples)
+    if not args.only:
+        write_roles(os.path.join(here, "sounds", "roles.tsv"), rows)
     return 0
 
 

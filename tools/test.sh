@@ -15,7 +15,8 @@ if [ "${CI:-}" = "true" ]; then
   # The play command builds the release configuration: it must compile too (optimiser warnings differ).
   cmake --preset release -G Ninja
   cmake --build build/release -j"$jobs"
-  # The Debian package: made, installed on this machine of CI's own, played, removed.
+  # The Debian package, built from a copy of the tree as a distribution would (with lintian),
+  # then installed into a scratch root (not this machine's /), played there and purged.
   bash tools/package.sh
   INSTALL=1 bash tools/check_package.sh
 fi

@@ -2,8 +2,43 @@
 # Builds the libraries the web build links (SDL2 and its image, mixer and ttf parts, FreeType,
 # Chipmunk2D, pugixml) for WebAssembly from Debian's own source packages, into a cache outside
 # the clone. Rebuilds only when a source version changes. Prints the prefix on its last line.
+# With --print-source-uris it only writes its source lists and prints what apt would fetch.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
+
+cache=${VROOMLY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vroomly-web}
+# The machine's Debian sources, as source lists of our own, so its package lists stay as they
+# are: the deb822 debian.sources, the classic sources.list, or both (VROOMLY_APT_ETC: another
+# copy of /etc/apt to read).
+apt_etc=${VROOMLY_APT_ETC:-/etc/apt}
+apt_dir=$cache/apt
+write_source_lists() {
+  rm -rf "$apt_dir/sources.list.d"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d"
+  : >"$apt_dir/empty.list"
+  if [ -f "$apt_etc/sources.list.d/debian.sources" ]; then
+    sed -E 's/^Types:[[:space:]]+deb[[:space:]]*$/Types: deb-src/' "$apt_etc/sources.list.d/debian.sources" \
+      >"$apt_dir/sources.list.d/debian-src.sources"
+  fi
+  if [ -f "$apt_etc/sources.list" ]; then
+    sed -nE 's/^[[:space:]]*deb([[:space:]]+)/deb-src\1/p' "$apt_etc/sources.list" | grep -v ' cdrom:' \
+      >"$apt_dir/sources.list.d/debian-src.list" || true
+  fi
+  if [ ! -s "$apt_dir/sources.list.d/debian-src.sources" ] && [ ! -s "$apt_dir/sources.list.d/debian-src.list" ]; then
+    echo "no Debian sources in $apt_etc/sources.list.d/debian.sources or $apt_etc/sources.list" >&2
+    exit 1
+  fi
+}
+apt_opts=(-o Dir::Etc::sourcelist="$apt_dir/empty.list" -o Dir::Etc::sourceparts="$apt_dir/sources.list.d"
+  -o Dir::State::Lists="$apt_dir/lists")
+# The sandbox user cannot write into a root-owned cache; root downloads itself.
+[ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
+if [ "${1:-}" = "--print-source-uris" ]; then
+  mkdir -p "$cache"
+  write_source_lists
+  apt-get "${apt_opts[@]}" --print-uris update
+  exit 0
+fi
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
@@ -18,15 +53,8 @@ if [ ${#need[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
 fi
 
-cache=${VROOMLY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vroomly-web}
 mkdir -p "$cache"
-# Source lists of our own, so the machine's package lists stay as they are.
-apt_dir=$cache/apt
-mkdir -p "$apt_dir/lists/partial"
-sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/src.sources"
-apt_opts=(-o Dir::Etc::sourcelist="$apt_dir/src.sources" -o Dir::Etc::sourceparts=- -o Dir::State::Lists="$apt_dir/lists")
-# The sandbox user cannot write into a root-owned cache; root downloads itself.
-[ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
+write_source_lists
 if [ -z "$(ls "$apt_dir/lists" 2>/dev/null | grep -v partial)" ] || [ -n "${VROOMLY_WEB_REFRESH:-}" ]; then
   apt-get "${apt_opts[@]}" update -qq >&2
 fi

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds the game for the browser (build/web/site) and serves it on http://127.0.0.1:8080.
-#   bash tools/web.sh            build, then serve (Ctrl+C stops)
+#   bash tools/web.sh            build, then serve on this machine (Ctrl+C stops)
+#   bash tools/web.sh --lan      build, then serve to the local network too (a tablet)
 #   bash tools/web.sh --build    build only
 # The WebAssembly libraries come from tools/web-deps.sh, cached outside the clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
 port=${VROOMLY_WEB_PORT:-8080}
-serve=1
-[ "${1:-}" = "--build" ] && serve=0
+serve=1 lan=
+for arg in "$@"; do
+  case "$arg" in
+    --build) serve=0 ;;
+    --lan) lan=1 ;;
+    *) echo "usage: bash tools/web.sh [--build | --lan]" >&2; exit 2 ;;
+  esac
+done
 
 prefix=$(bash tools/web-deps.sh | tail -1)
 build=build/web
@@ -19,18 +26,23 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/.web-deps" 2>/dev/null)" !=
     -DVROOMLY_TESTS=OFF -DVROOMLY_BENCH=OFF -DVROOMLY_PLAYER=OFF >/dev/null
   echo "$prefix" >"$build/.web-deps"
 fi
-cmake --build "$build" --target vroomly-web -j"${VROOMLY_WEB_JOBS:-4}"
+# Effects are encoded to Ogg Vorbis for the page (Debian's vorbis-tools), the font is cut to the
+# game's letters (fonttools).
+if ! command -v oggenc >/dev/null || ! command -v pyftsubset >/dev/null; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends vorbis-tools fonttools
+fi
+cmake --build "$build" --target vroomly-web-site -j"${VROOMLY_WEB_JOBS:-4}"
 
 site=$build/site
-size=$(cat "$site"/*.wasm "$site"/*.js "$site"/*.data "$site"/*.html "$site"/*.css | gzip -6 | wc -c)
-echo "The page: $site ($(awk "BEGIN { printf \"%.1f\", $size / 1048576 }") MB to download, compressed)"
+# What web/serve.mjs sends: each file gzipped on its own, at level 6; MB of 10^6 bytes.
+size=0
+while IFS= read -r -d "" f; do
+  size=$((size + $(gzip -6 -c "$f" | wc -c)))
+done < <(find "$site" -type f ! -name "*.br" -print0)
+echo "The page: $site ($(awk "BEGIN { printf \"%.1f\", $size / 1000000 }") MB to download, compressed)"
 [ "$serve" = 1 ] || exit 0
 
-lan=$(hostname -I 2>/dev/null | awk '{ print $1 }')
-echo "Open http://127.0.0.1:$port/ here."
-if [ -n "$lan" ]; then
-  echo "On a tablet or phone on the same network: http://$lan:$port/"
-  echo "  This server is for trying the game on your own devices, not for hosting it: it is"
-  echo "  reachable by every machine on this network while it runs."
-fi
-exec node web/serve.mjs "$site" "$port" 0.0.0.0
+# On this machine only, unless --lan (then the address a tablet opens, and a warning).
+exec node web/serve.mjs "$site" "$port" ${lan:+--lan}

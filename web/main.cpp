@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EventLog.h"
@@ -78,7 +79,8 @@ struct Page {
     double owed = 0;    // time the steps have not caught up with
     long frames = 0;
     double cssWidth = 0, cssHeight = 0;
-    double frameCost = 0;  // milliseconds the last step took
+    double frameCost = 0;      // milliseconds the last step took
+    bool contextLost = false;  // the browser took WebGL away; nothing is drawn until it is back
 };
 
 Page* page = nullptr;
@@ -86,7 +88,7 @@ Page* page = nullptr;
 double gameSeconds() { return static_cast<double>(page->frames) * kStep; }
 
 void draw() {
-    if (!page->dirty) return;
+    if (!page->dirty || page->contextLost) return;
     page->dirty = false;
     page->renderer->draw(engine()->getRunningScene());
     SDL_RenderPresent(page->sdl);
@@ -146,6 +148,8 @@ void resize(double cssWidth, double cssHeight) {
         // when that puts the page's height under what a finger can manage.
         view->setPhysicalHeight(static_cast<float>(cssHeight * kMillimetresPerCssPixel));
     }
+    // The scene stands as one made at this size would, before the next drawing.
+    engine()->fitScreen();
     page->dirty = true;
 }
 
@@ -165,6 +169,53 @@ int fingerFor(int pointer, bool mouse, bool claim) {
             ++id;
     page->fingers[pointer] = id;
     return id;
+}
+
+// The page shows a parent what went wrong ("nowebgl", "stopped"); the details go to the console.
+void fail(const char* kind, const char* detail) {
+    EM_ASM({ Module.vroomlyFailed(UTF8ToString($0), UTF8ToString($1)); }, kind, detail);
+}
+
+// Effects travel as Ogg Vorbis: the page's files have a .ogg where the content has a .wav.
+Renderer::Resolver resolver() {
+    return [](const std::string& path) {
+        auto* files = axle::FileSystem::getInstance();
+        std::string full = files->fullPathForFilename(path);
+        constexpr std::string_view kWav = ".wav";
+        if (full.empty() && path.size() > kWav.size() && path.ends_with(kWav))
+            full = files->fullPathForFilename(path.substr(0, path.size() - kWav.size()) + ".ogg");
+        return full;
+    };
+}
+
+// The music the game asked for last, which may come with the levels' files after it was asked.
+struct Music {
+    std::string file;
+    bool loop = false;
+    bool paused = false;
+} music;
+
+void followMusic(const axle::AudioCall& call) {
+    if (call.kind != axle::AudioCall::Kind::Music) return;
+    if (call.action == "play") music = {call.file, call.loop, false};
+    if (call.action == "stop") music = {};
+    if (call.action == "pause") music.paused = true;
+    if (call.action == "resume") music.paused = false;
+}
+
+// A context the browser gave back has none of the old one's textures: a new renderer loads them again.
+void restoreContext() {
+    page->renderer.reset();
+    if (page->sdl) SDL_DestroyRenderer(page->sdl);
+    page->sdl = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!page->sdl) {
+        fail("nowebgl", SDL_GetError());
+        return;
+    }
+    page->renderer = std::make_unique<Renderer>(page->sdl, resolver());
+    page->contextLost = false;
+    page->dirty = true;
+    resize(page->cssWidth, page->cssHeight);
 }
 
 void goAway() {
@@ -197,6 +248,24 @@ EMSCRIPTEN_KEEPALIVE void vroomly_touch(int phase, int pointer, int mouse, doubl
 
 EMSCRIPTEN_KEEPALIVE void vroomly_resize(double cssWidth, double cssHeight) {
     if (page) resize(cssWidth, cssHeight);
+}
+
+// The levels' files are in: the music asked for before they were starts now, as it was asked.
+EMSCRIPTEN_KEEPALIVE void vroomly_content_ready() {
+    axle::AudioBackend* backend = axle::AudioEngine::getInstance()->getBackend();
+    if (!page || !backend || music.file.empty() || backend->isMusicPlaying()) return;
+    backend->playMusic(music.file, music.loop);
+    if (music.paused) backend->pauseMusic();
+}
+
+// The browser lost the WebGL context (0) or gave it back (1).
+EMSCRIPTEN_KEEPALIVE void vroomly_context(int restored) {
+    if (!page) return;
+    if (!restored) {
+        page->contextLost = true;
+        return;
+    }
+    restoreContext();
 }
 
 EMSCRIPTEN_KEEPALIVE void vroomly_visibility(int hidden) {
@@ -306,7 +375,7 @@ int main() {
     axle::Settings::getInstance()->addObserver([](const std::string&, const std::string&) { copySettingsToStorage(); });
 
     if (!page->host.load("", error)) {
-        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, error.c_str());
+        fail("stopped", error.c_str());
         return 1;
     }
     axle::GLContextAttrs attrs = page->host.requestContextAttributes();
@@ -315,7 +384,7 @@ int main() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        EM_ASM({ console.error("vroomly: " + UTF8ToString($0)); }, SDL_GetError());
+        fail("stopped", SDL_GetError());
         return 1;
     }
     vroomly::player::requestGLAttributes(attrs);
@@ -325,7 +394,7 @@ int main() {
                                     SDL_WINDOW_ALLOW_HIGHDPI);
     if (page->window) page->sdl = SDL_CreateRenderer(page->window, -1, SDL_RENDERER_ACCELERATED);
     if (!page->sdl) {
-        EM_ASM({ console.error("vroomly: cannot draw: " + UTF8ToString($0)); }, SDL_GetError());
+        fail("nowebgl", SDL_GetError());
         return 1;
     }
     // The page turns pointer events into fingers; SDL's touch handlers would only cancel the
@@ -334,9 +403,7 @@ int main() {
     emscripten_set_touchend_callback("#canvas", nullptr, 0, nullptr);
     emscripten_set_touchmove_callback("#canvas", nullptr, 0, nullptr);
     emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
-    Renderer::Resolver resolve = [](const std::string& path) {
-        return axle::FileSystem::getInstance()->fullPathForFilename(path);
-    };
+    Renderer::Resolver resolve = resolver();
     page->renderer = std::make_unique<Renderer>(page->sdl, resolve);
     if (!FontCache::systemFontFile().empty()) {
         page->measureFonts = std::make_unique<FontCache>();
@@ -349,6 +416,7 @@ int main() {
     // Sound starts suspended; the page resumes the browser's audio on the first touch.
     if (auto mixer = vroomly::player::MixerAudioBackend::open(resolve))
         axle::AudioEngine::getInstance()->setBackend(std::move(mixer));
+    axle::AudioEngine::getInstance()->addObserver(followMusic);
 
     engine()->setInputPump([] {
         auto pending = std::move(page->pending);
@@ -377,7 +445,7 @@ int main() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
     if (!page->host.launch(w, h)) {
-        EM_ASM({ console.error("vroomly: the game failed to launch"); });
+        fail("stopped", "the game failed to launch");
         return 1;
     }
     resize(cssWidth, cssHeight);

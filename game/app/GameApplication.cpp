@@ -10,8 +10,10 @@
 #include "axle/platform/Log.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AScene.h"
+#include "menu/GoodnightScene.h"
 #include "menu/MenuScene.h"
 #include "menu/ParentalGate.h"
+#include "menu/PlayTime.h"
 #include "shell/GameMenuLayer.h"
 #include "shell/StarsPanelLayer.h"
 #include "shell/SunCloudLayer.h"
@@ -31,7 +33,14 @@ void GameApplication::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
-axle::Scene* GameApplication::createFirstScene() { return MenuScene::createScene(); }
+axle::Scene* GameApplication::createFirstScene() {
+    // A start on a day whose play time is used up opens on the evening.
+    if (PlayTime::isUsedUp()) {
+        axle::Scene* evening = GoodnightScene::createScene();
+        if (!evening->getChildren().empty()) return evening;
+    }
+    return MenuScene::createScene();
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     ChartBoostHelper::init();
@@ -60,7 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     // Without its menu the game has nothing to show: a start-up failure, not an empty screen.
     axle::Scene* first = createFirstScene();
-    if (!AScene::loadedIn(first)) {
+    if (first->getName() != GoodnightScene::kName && !AScene::loadedIn(first)) {
         axle::log::error("The menu could not be loaded; the game cannot start");
         return false;
     }
@@ -73,6 +82,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     axle::Engine::getInstance()->stopAnimation();
     ComAudioEffectWrapper::onEnterBackground();
+    PlayTime::store();
 }
 
 void GameApplication::applicationWillEnterForeground() {
@@ -80,4 +90,11 @@ void GameApplication::applicationWillEnterForeground() {
     ComAudioEffectWrapper::onExitBackground();
 }
 
-bool GameApplication::askGrownUp(std::function<void()> granted) { return ParentalGate::ask(std::move(granted)); }
+bool GameApplication::askGrownUp(std::function<void()> granted) {
+    // In the evening the gate leads to the choice: more time today, or leaving.
+    if (GoodnightScene::isRunning()) {
+        GoodnightScene::askGrownUp(std::move(granted));
+        return true;
+    }
+    return ParentalGate::ask(std::move(granted));
+}

@@ -3,15 +3,20 @@
 #include "app/AnalyticsHelper.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/core/Engine.h"
+#include "axle/core/Scheduler.h"
 #include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
+#include "axle/scene/LayoutPass.h"
 #include "axle/scene/SceneReader.h"
 #include "axle/ui/Sprite.h"
 #include "axle/ui/Texture.h"
 #include "core/ACustomObjectReader.h"
 #include "core/AUtils.h"
 #include "core/Character.h"
+#include "menu/GoodnightScene.h"
+#include "menu/PlayTime.h"
 #include "shell/BalloonLayer.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -23,12 +28,16 @@ const char* timeOnSceneLabel(std::int64_t seconds) {
 
 }  // namespace
 
-AScene::AScene() = default;
+AScene::AScene() : _help(std::make_unique<ChildHelp>(this)) {
+    _help->setNextThing([this] { return nextThing(); });
+}
 
 AScene::~AScene() = default;
 
 bool AScene::init() {
     if (!Layer::init()) return false;
+    // The scene's layer spans the screen, whatever size the screen takes later.
+    axle::LayoutPass::fillScreen(this);
     ACustomObjectReader<BalloonLayer>::registerReader("BalloonLayer");
     return true;
 }
@@ -45,19 +54,38 @@ void AScene::onEnter() {
     if (_balloonLayer) _balloonLayer->resetBalloons(30, nullptr);
     if (!_charactersAlive) Character::bringAllToLife(_sceneNode);
     _charactersAlive = true;
+    PlayTime::sceneStarted();
+    countPlayTime();
+    _help->setScene(_sceneNode);
+    _help->start();
 }
+
+void AScene::countPlayTime() {
+    axle::Scheduler* scheduler = axle::Engine::getInstance()->getScheduler();
+    if (!PlayTime::isOn() || scheduler->isScheduled("playTime", this)) return;
+    scheduler->schedule(
+        [this](float dt) {
+            PlayTime::count(dt);
+            if (PlayTime::isUsedUp() && givesWayToGoodnight()) GoodnightScene::open();
+        },
+        this, 1.0f, axle::Scheduler::kRepeatForever, 0, "playTime");
+}
+
+bool AScene::givesWayToGoodnight() const { return PlayTime::getSecondsOver() >= PlayTime::kGraceSeconds; }
 
 void AScene::onExit() {
     std::string name = getSceneName();
     _prevSceneName = name;
     std::int64_t seconds = axle::Clock::nowSeconds() - _enterTime;
     AnalyticsHelper::logTimer("Time On Scene", seconds, name, timeOnSceneLabel(seconds));
+    _help->stop();
     Layer::onExit();
 }
 
 std::string AScene::getSceneName() const { return _sceneNode ? _sceneNode->getName() : std::string(); }
 
 void AScene::onLevelEnded() {
+    _help->setOver(true);
     if (_balloonLayer) _balloonLayer->startBalloonsAnimation();
 }
 

@@ -7,10 +7,12 @@
 //
 // A derived scene: create function `return AScene::wrapInScene<MyScene>();`;
 // init() calls AScene::init() first, registers its readers, then loadSceneFile()
-// (or setSceneNode()); onEnter() calls the base first, onExit() last.
+// (or setSceneNode()); onEnter() calls the base first, onExit() last. A level tells the
+// help what it waits for next (nextThing()) and hands it the touches it refuses.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "axle/base/Ref.h"
@@ -21,6 +23,7 @@ class Touch;
 }
 
 class BalloonLayer;
+class ChildHelp;
 
 class AScene : public axle::Layer {
 public:
@@ -40,7 +43,15 @@ public:
     // The level-end hook: starts the balloon layer's celebration, if the scene has one.
     void onLevelEnded();
 
+    // Counts a day's play time while this scene runs, once a second, when a grown-up has set
+    // one; once it is used up and the scene gives way, the goodnight scene comes.
+    void countPlayTime();
+
     axle::Node* getSceneNode() const { return _sceneNode; }
+    // The one help a child gets in this level (refused touches, prompts, loose items).
+    ChildHelp& help() const { return *_help; }
+    // What the level waits for the child to touch next; null while it is busy or over.
+    virtual axle::Node* nextThing() const { return nullptr; }
     BalloonLayer* getBalloonLayer() const { return _balloonLayer; }
 
     // A fresh engine scene holding a new T as its only child; when T fails to
@@ -61,6 +72,10 @@ public:
     static void adopt(axle::Scene* scene, AScene* layer);
 
 protected:
+    // Whether the goodnight scene may replace this one now that the day's time is used up: a
+    // level plays on to its end (it calls the next level), or for a few minutes where it has none.
+    virtual bool givesWayToGoodnight() const;
+
     // What a level needs before it can be played. Each check that fails logs a message naming the
     // file and the node, so init() can fail and the menu stays rather than open a level that cannot
     // end. `path` is names joined by '/', each among the previous node's children.
@@ -86,4 +101,7 @@ protected:
     BalloonLayer* _balloonLayer = nullptr;
     std::int64_t _enterTime = 0;
     bool _charactersAlive = false;
+
+private:
+    std::unique_ptr<ChildHelp> _help;
 };

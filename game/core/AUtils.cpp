@@ -20,10 +20,47 @@ axle::ActionInterval* springBack() { return axle::EaseElasticOut::create(axle::S
 }  // namespace
 
 std::string AUtils::getLocalisationString() {
-    return axle::Platform::getCurrentLanguage() == axle::LanguageType::Russian ? "RU" : "EN";
+    using L = axle::LanguageType;
+    switch (axle::Platform::getCurrentLanguage()) {
+        case L::Russian:
+            return "RU";
+        case L::German:
+            return "DE";
+        case L::French:
+            return "FR";
+        case L::Spanish:
+            return "ES";
+        case L::Italian:
+            return "IT";
+        case L::Portuguese:
+            return "PT";
+        case L::Polish:
+            return "PL";
+        case L::Ukrainian:
+            return "UK";
+        case L::Turkish:
+            return "TR";
+        case L::Chinese:
+            return "ZH";
+        case L::Japanese:
+            return "JA";
+        default:
+            return "EN";
+    }
+}
+
+const std::vector<std::string>& AUtils::getLocalisationSuffixes() {
+    static const std::vector<std::string> all{"EN", "RU", "DE", "FR", "ES", "IT", "PT", "PL", "UK", "TR", "ZH", "JA"};
+    return all;
 }
 
 std::string AUtils::getLocalisationString(const std::string& base) { return base + getLocalisationString(); }
+
+axle::Node* AUtils::findLocalisedChild(const axle::Node* parent, const std::string& base) {
+    if (!parent) return nullptr;
+    if (axle::Node* child = parent->getChildByName(getLocalisationString(base))) return child;
+    return parent->getChildByName(base + "EN");
+}
 
 std::string AUtils::getPlatformString() { return "Android"; }
 

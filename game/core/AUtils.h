@@ -22,10 +22,16 @@ class AUtils {
 public:
     AUtils() = delete;
 
-    // "RU" when the device language is Russian, else "EN".
+    // The device language's suffix: "RU", "DE", "FR", "ES", "IT", "PT", "PL", "UK", "TR", "ZH"
+    // (simplified Chinese) or "JA"; "EN" for English and every other language.
     static std::string getLocalisationString();
+    // Every suffix a localised child may carry, "EN" first.
+    static const std::vector<std::string>& getLocalisationSuffixes();
     // `base` followed by the suffix above: the name of the child to show.
     static std::string getLocalisationString(const std::string& base);
+    // `parent`'s child named by getLocalisationString(base), or the English one where the
+    // scene file has none for the device language; null when neither is there.
+    static axle::Node* findLocalisedChild(const axle::Node* parent, const std::string& base);
     // "Android": the key of the link table.
     static std::string getPlatformString();
 

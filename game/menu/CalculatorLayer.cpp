@@ -14,7 +14,9 @@
 #include "axle/platform/Random.h"
 #include "axle/scene/LayoutPass.h"
 #include "axle/ui/Button.h"
+#include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
+#include "axle/ui/TextureCache.h"
 #include "core/AUtils.h"
 
 namespace {
@@ -22,16 +24,19 @@ namespace {
 constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 constexpr int kShakeTag = 0x5AE;
 constexpr float kShakeReach = 16;
+constexpr const char* kGlyphFolder = "MenuScene/";
+constexpr float kGlyphSpace = 12;
 
 }  // namespace
 
 CalculatorLayer::~CalculatorLayer() {
+    if (_isShown) --_shown;
     if (_blocker) _blocker->release();
 }
 
 bool CalculatorLayer::init() {
     if (!ColorLayer::init()) return false;
-    setContentSize(axle::Engine::getInstance()->getVisibleSize());
+    axle::LayoutPass::fillScreen(this);
     axle::LayoutPass::apply(this);
     return true;
 }
@@ -39,8 +44,7 @@ bool CalculatorLayer::init() {
 void CalculatorLayer::onEnter() {
     ColorLayer::onEnter();
     if (axle::Node* bg = background()) {
-        if (axle::Node* caption = bg->getChildByName(AUtils::getLocalisationString("Caption")))
-            caption->setVisible(true);
+        if (axle::Node* caption = AUtils::findLocalisedChild(bg, "Caption")) caption->setVisible(true);
         _restingPlace = bg->getPosition();
     }
     setupButtons();
@@ -53,6 +57,8 @@ void CalculatorLayer::onEnterTransitionDidFinish() {
 }
 
 void CalculatorLayer::ShowCalculatorLayer() {
+    if (!_isShown) ++_shown;
+    _isShown = true;
     setVisible(true);
     axle::Engine::getInstance()->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
@@ -60,6 +66,8 @@ void CalculatorLayer::ShowCalculatorLayer() {
 void CalculatorLayer::HideCalculatorLayer() {
     stopShaking();
     generateSample();
+    if (_isShown) --_shown;
+    _isShown = false;
     setVisible(false);
     axle::Engine::getInstance()->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
@@ -103,7 +111,9 @@ void CalculatorLayer::generateSample() {
         char text[32];
         std::snprintf(text, sizeof text, "%i + %i =", _firstAddend, _secondAddend);
         sample->setString(text);
+        showInPictures(sample);
     }
+    if (axle::Text* answer = answerLabel()) showInPictures(answer);
 }
 
 void CalculatorLayer::showInput(const std::string& digit) {
@@ -113,6 +123,7 @@ void CalculatorLayer::showInput(const std::string& digit) {
     if (text.size() > 2) return;
     _enteredNumber = std::atoi(text.c_str());
     answer->setString(text);
+    showInPictures(answer);
 }
 
 void CalculatorLayer::eraseLastDigit() {
@@ -122,6 +133,53 @@ void CalculatorLayer::eraseLastDigit() {
     text.pop_back();
     _enteredNumber = std::atoi(text.c_str());
     answer->setString(text);
+    showInPictures(answer);
+}
+
+std::string CalculatorLayer::pictureOf(char c) {
+    if (c >= '0' && c <= '9') return std::string(kGlyphFolder) + "sum_" + c + ".png";
+    if (c == '+') return std::string(kGlyphFolder) + "sum_plus.png";
+    if (c == '=') return std::string(kGlyphFolder) + "sum_equals.png";
+    return "";
+}
+
+std::string CalculatorLayer::missingPicture() const {
+    for (char c : std::string("0123456789+=")) {
+        axle::Texture* texture = axle::TextureCache::shared().addImage(pictureOf(c));
+        if (!texture || !texture->hasSize() || texture->getFullPath().empty()) return pictureOf(c);
+    }
+    return "";
+}
+
+void CalculatorLayer::showInPictures(axle::Text* label) {
+    axle::Node* parent = label->getParent();
+    if (!parent) return;
+    const std::string name = label->getName() + "Pictures";
+    axle::Node* row = parent->getChildByName(name);
+    if (!row) {
+        row = axle::Node::create();
+        row->setName(name);
+        parent->addChild(row, label->getLocalZOrder());
+    }
+    row->removeAllChildren();
+    row->setPosition(label->getPosition());
+    float x = 0;
+    for (char c : label->getString()) {
+        const std::string picture = pictureOf(c);
+        if (picture.empty()) {
+            x += kGlyphSpace;
+            continue;
+        }
+        axle::Sprite* glyph = axle::Sprite::create(picture);
+        if (!glyph) continue;
+        glyph->setAnchorPoint(axle::Vec2(0, 0.5f));
+        glyph->setPosition(axle::Vec2(x, 0));
+        x += glyph->getContentSize().width;
+        row->addChild(glyph);
+    }
+    // Centred where the label was, as the label's own anchor put its text.
+    for (axle::Node* glyph : row->getChildren()) glyph->setPositionX(glyph->getPositionX() - x / 2);
+    label->setVisible(false);
 }
 
 bool CalculatorLayer::isNumber(const std::string& name) {

@@ -33,6 +33,8 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void ShowCalculatorLayer();
+    // Whether any gate shows (play time does not count then).
+    static bool isAnyShown() { return _shown > 0; }
     // A new sum, then hidden with the blocker paused.
     void HideCalculatorLayer();
     // Replaces any earlier action.
@@ -48,14 +50,23 @@ public:
     void eraseLastDigit();
     static bool isNumber(const std::string& name);
     bool isRightAnswer() const;
+    // "" when every picture the sum and the typed digits are drawn from is there; else which is not.
+    std::string missingPicture() const;
+    // The pictures a character of the sum is drawn from ("" for a space).
+    static std::string pictureOf(char c);
     void btnMenuCallBack(axle::Ref* sender, axle::Widget::TouchEventType type);
 
 private:
     axle::Node* background() const;
     axle::Text* answerLabel() const;
+    // Draws the label's text from the gate's own pictures in its place (the label itself hidden),
+    // so that no missing font can blank the sum or the answer.
+    static void showInPictures(axle::Text* label);
     void shakeThenNewSum();
     void stopShaking();
 
+    static inline int _shown = 0;
+    bool _isShown = false;
     int _firstAddend = 0;
     int _secondAddend = 0;
     int _sum = 0;

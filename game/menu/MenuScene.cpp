@@ -21,7 +21,10 @@
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 #include "levels/taxi/TaxiScene.h"
+#include "menu/CalculatorLayer.h"
+#include "menu/GoodnightScene.h"
 #include "menu/MoreGamesBtn.h"
+#include "menu/PlayTime.h"
 #include "menu/SettingsLayer.h"
 #include "shell/BalloonLayer.h"
 
@@ -63,10 +66,9 @@ bool MenuScene::init() {
 
     axle::Node* root = axle::SceneReader::createNodeWithFile("MenuScene.csb");
     if (!root) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    root->setContentSize(visible);
+    axle::LayoutPass::fillScreen(root);
     for (axle::Node* child : root->getChildren())
-        if (dynamic_cast<axle::Layer*>(child)) child->setContentSize(visible);
+        if (dynamic_cast<axle::Layer*>(child)) axle::LayoutPass::fillScreen(child);
     axle::LayoutPass::apply(root);
     setSceneNode(root);
     return true;
@@ -122,6 +124,13 @@ void MenuScene::onEnter() {
 
     if (pages) setUpPages(pages);
     updateScrollButtonsState();
+    // Home from a level, or a start, after the day's time ran out.
+    if (PlayTime::isUsedUp()) GoodnightScene::open();
+}
+
+bool MenuScene::givesWayToGoodnight() const {
+    auto* panel = _sceneNode->getChildByName("settingsLayer");
+    return !(panel && panel->isVisible()) && !CalculatorLayer::isAnyShown();
 }
 
 void MenuScene::setUpPages(axle::PageView* pages) {
@@ -140,8 +149,7 @@ void MenuScene::setUpPages(axle::PageView* pages) {
     pages->setCurrentPageIndex(0);
 
     for (axle::Node* page : pages->getPages()) {
-        if (axle::Node* description = page->getChildByName(AUtils::getLocalisationString("Description")))
-            description->setVisible(true);
+        if (axle::Node* description = AUtils::findLocalisedChild(page, "Description")) description->setVisible(true);
         auto* button = page->getChildByName<axle::Button*>("Btn");
         if (!button) continue;
         button->setEnabled(true);
@@ -166,6 +174,12 @@ void MenuScene::updateScrollButtonsState() {
 }
 
 void MenuScene::openSceneByName(const std::string& name) {
+    // The day's play time is used up: the goodnight scene comes instead of any level.
+    if (PlayTime::isUsedUp()) {
+        for (const Level& level : kLevels)
+            if (name == level.name) GoodnightScene::open();
+        return;
+    }
     for (std::size_t i = 0; i < std::size(kLevels); ++i) {
         if (name != kLevels[i].name) continue;
         LevelFactory create = testFactories()[i] ? testFactories()[i] : LevelFactory(kLevels[i].create);

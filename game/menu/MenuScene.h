@@ -48,6 +48,10 @@ public:
     // (or brings back) the menu.
     static void leaveForTheMenu(const std::string& name);
 
+protected:
+    // At once, unless a grown-up has the settings panel or the gate open.
+    bool givesWayToGoodnight() const override;
+
 private:
     void setUpPages(axle::PageView* pages);
 

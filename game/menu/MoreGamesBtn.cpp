@@ -14,7 +14,7 @@ void MoreGamesBtn::onEnter() {
         return;
     }
     showNextBtn(0);
-    if (auto* button = getChildByName<axle::Button*>(AUtils::getLocalisationString("btnAds"))) {
+    if (auto* button = dynamic_cast<axle::Button*>(AUtils::findLocalisedChild(this, "btnAds"))) {
         button->setVisible(true);
         // On the release only, like every other button of the game: one tap asks for one ad.
         button->addTouchEventListener([](axle::Ref*, axle::Widget::TouchEventType type) {

@@ -1,5 +1,7 @@
 #include "menu/SettingsLayer.h"
 
+#include <algorithm>
+
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/audio/AudioEngine.h"
@@ -11,8 +13,10 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/CheckBox.h"
 #include "core/ACustomObjectReader.h"
+#include "core/AScene.h"
 #include "core/AUtils.h"
 #include "menu/CalculatorLayer.h"
+#include "menu/PlayTimeLayer.h"
 
 namespace {
 
@@ -48,22 +52,49 @@ void SettingsLayer::onEnter() {
 
     axle::Node* top = getChildByName("Level4");
     axle::Node* bottom = getChildByName("Level1");
+    placeExit();
     if (auto* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr) {
-        placeCloseButton(top, exit);
         exit->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] { HideLayer(); }), nothing());
         });
     }
     auto* rating = bottom ? bottom->getChildByName<axle::Button*>("RatingBtn") : nullptr;
     if (rating && !axle::Platform::areLinksOutOffered()) {
-        // No way out to the store: the sound box alone, in the middle of its row.
+        // No way out to the store: the rest of the row closes up around its middle.
         rating->setVisible(false);
-        if (axle::Node* sound = bottom->getChildByName("Sound"))
-            sound->setPositionX((sound->getPositionX() + rating->getPositionX()) / 2);
+        float left = 0, right = 0;
+        bool first = true;
+        for (axle::Node* child : bottom->getChildren()) {
+            if (child == rating) continue;
+            left = first ? child->getPositionX() : std::min(left, child->getPositionX());
+            right = first ? child->getPositionX() : std::max(right, child->getPositionX());
+            first = false;
+        }
+        // The row's own x is its middle.
+        const float shift = -(left + right) / 2;
+        for (axle::Node* child : bottom->getChildren())
+            if (child != rating) child->setPositionX(child->getPositionX() + shift);
     } else if (rating) {
         rating->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
             AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] {
-                                     if (_calculator) _calculator->ShowCalculatorLayer();
+                                     if (!_calculator) return;
+                                     _calculator->SetConfirmCallback([this] { rateTouchEventHandler(); });
+                                     _calculator->ShowCalculatorLayer();
+                                 }),
+                                 nothing());
+        });
+    }
+    if (auto* playTime = bottom ? bottom->getChildByName<axle::Button*>("PlayTimeBtn") : nullptr) {
+        playTime->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
+            AUtils::btnAnimation(sender, type, axle::CallFunc::create([this] {
+                                     if (!_calculator) return;
+                                     _calculator->SetConfirmCallback([] {
+                                         PlayTimeLayer::show(PlayTimeLayer::Mode::Day, [] {
+                                             axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+                                             if (AScene* running = AScene::loadedIn(scene)) running->countPlayTime();
+                                         });
+                                     });
+                                     _calculator->ShowCalculatorLayer();
                                  }),
                                  nothing());
         });
@@ -74,7 +105,18 @@ void SettingsLayer::onEnter() {
     if (_calculator) _calculator->SetConfirmCallback([this] { rateTouchEventHandler(); });
 }
 
-void SettingsLayer::placeCloseButton(axle::Node* row, axle::Node* exit) {
+void SettingsLayer::onLayout() {
+    Layer::onLayout();
+    // Placed on entering; placed again when the screen changes size while it runs.
+    if (!isRunning()) return;
+    placeRows();
+    placeExit();
+}
+
+void SettingsLayer::placeExit() {
+    axle::Node* top = getChildByName("Level4");
+    axle::Node* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr;
+    if (!exit) return;
     const axle::Node* panel = getChildByName("Panel");
     if (!panel) {
         exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
@@ -83,8 +125,8 @@ void SettingsLayer::placeCloseButton(axle::Node* row, axle::Node* exit) {
     // Inside the panel's top right corner, where every app puts its close sign.
     const axle::Rect box = panel->getBoundingBox();
     const axle::Size size = exit->getContentSize();
-    exit->setPosition(axle::Vec2(box.getMaxX() - kCloseInset - size.width / 2 - row->getPositionX(),
-                                 box.getMaxY() - kCloseInset - size.height / 2 - row->getPositionY()));
+    exit->setPosition(axle::Vec2(box.getMaxX() - kCloseInset - size.width / 2 - top->getPositionX(),
+                                 box.getMaxY() - kCloseInset - size.height / 2 - top->getPositionY()));
 }
 
 void SettingsLayer::placeRows() {

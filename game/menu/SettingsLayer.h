@@ -26,6 +26,7 @@ public:
     // Registers the gate's reader, so the gate inside the panel is built as the game's class.
     bool init() override;
     void onEnter() override;
+    void onLayout() override;
 
     // Shown, with the panel's blocker taking every touch its own controls do not.
     void ShowLayer();
@@ -35,10 +36,10 @@ public:
     void rateTouchEventHandler();
 
 private:
-    // The panel's close button, inside its top right corner; call after placeRows().
-    void placeCloseButton(axle::Node* row, axle::Node* exit);
-    static constexpr float kCloseInset = 14;
     void placeRows();
+    // The panel's close button, inside its top right corner; after placeRows().
+    void placeExit();
+    static constexpr float kCloseInset = 14;
     void setUpSoundBox();
 
     CalculatorLayer* _calculator = nullptr;

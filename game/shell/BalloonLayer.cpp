@@ -94,6 +94,16 @@ void BalloonLayer::onEnter() {
     }
 }
 
+void BalloonLayer::onLayout() {
+    Layer::onLayout();
+    const float width = axle::Engine::getInstance()->getWinSize().width;
+    if (_balloons.empty() || _spreadWidth <= 1 || width == _spreadWidth) return;
+    // Each x was drawn from [1, width).
+    const float stretch = (width - 1) / (_spreadWidth - 1);
+    for (axle::Node* balloon : _balloons) balloon->setPositionX(1 + (balloon->getPositionX() - 1) * stretch);
+    _spreadWidth = width;
+}
+
 void BalloonLayer::resetBalloons(int count, axle::Node* node) {
     (void)node;
     for (axle::Node* balloon : _balloons) removeChild(balloon, true);
@@ -107,6 +117,7 @@ void BalloonLayer::resetBalloons(int count, axle::Node* node) {
     _spriteSource = getChildByName("SpritesNode");
 
     const float width = axle::Engine::getInstance()->getWinSize().width;
+    _spreadWidth = width;
     const std::string file = balloonFilePath();
     for (int i = 0; i < count; ++i) {
         BuiltBalloon built = takeBalloon(file);

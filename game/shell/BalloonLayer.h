@@ -33,6 +33,8 @@ public:
     bool init() override;
     // Takes the start height from the template "Balloon" and hides it.
     void onEnter() override;
+    // A new screen width spreads the balloons across it, as a reset at that width would.
+    void onLayout() override;
 
     // Builds `count` balloons at the start height and starts listening to touches
     // (for the rest of the level). `node` is not used.
@@ -60,6 +62,7 @@ private:
     axle::RefVector<axle::Node> _balloons;
     std::vector<bool> _counted;
     float _startHeight = 0;
+    float _spreadWidth = 0;  // the screen width the balloons were spread across
     int _nextToLaunch = 0;
     int _balloonTotal = 0;
     int _finished = 0;

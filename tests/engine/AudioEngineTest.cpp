@@ -122,6 +122,49 @@ TEST_F(AudioEngineTest, MusicWillPlayFromPlayUntilStopThroughPauses) {
     EXPECT_FLOAT_EQ(recording()->effectsVolume(), 0.5f);
 }
 
+// What reaches the device when a track is asked for after another request: the same looping track
+// plays on, a paused one resumes, anything else starts from the beginning. Observers see every request.
+TEST_F(AudioEngineTest, TheLoopingTrackAskedForAgainPlaysOnFromWhereItIs) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // "play FILE", "play-once FILE", "pause", "stop"
+        std::string file;
+        bool loop;
+        std::vector<std::string> device;  // the backend's music calls for the last request
+    };
+    const std::string menu = "MenuScene/background1.mp3", xmas = "ChristmasScene/Sounds/HappyUkulele.mp3";
+    const std::vector<Case> cases{
+        {"nothing playing", {}, menu, true, {"play " + menu}},
+        {"the same track looping", {"play " + menu}, menu, true, {}},
+        {"the same track paused", {"play " + menu, "pause"}, menu, true, {"resume " + menu}},
+        {"another track", {"play " + menu}, xmas, true, {"play " + xmas}},
+        {"the same track after a stop", {"play " + menu, "stop"}, menu, true, {"play " + menu}},
+        {"the same track played once", {"play-once " + menu}, menu, true, {"play " + menu}},
+        {"the same track asked once", {"play " + menu}, menu, false, {"play " + menu}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioEngine::reset();
+        for (const std::string& step : c.before) {
+            if (step.rfind("play ", 0) == 0) audio()->playBackgroundMusic(step.substr(5), true);
+            if (step.rfind("play-once ", 0) == 0) audio()->playBackgroundMusic(step.substr(10), false);
+            if (step == "pause") audio()->pauseBackgroundMusic();
+            if (step == "stop") audio()->stopBackgroundMusic();
+        }
+        recording()->clearCalls();
+        std::vector<std::string> heard;
+        audio()->addObserver([&](const AudioCall& call) { heard.push_back(call.action + " " + call.file); });
+        audio()->playBackgroundMusic(c.file, c.loop);
+        std::vector<std::string> device;
+        for (const AudioCall& call : recording()->calls()) device.push_back(call.action + " " + call.file);
+        EXPECT_EQ(device, c.device);
+        EXPECT_EQ(heard, std::vector<std::string>{"play " + c.file});
+        EXPECT_EQ(recording()->musicState(), State::Playing);
+        EXPECT_EQ(recording()->musicFile(), c.file);
+        EXPECT_TRUE(audio()->willPlayBackgroundMusic());
+    }
+}
+
 TEST_F(AudioEngineTest, ObserversSeeEachCallWithItsIdAndMayDetachWhileCalled) {
     std::vector<std::string> seen;
     std::vector<std::string> once;

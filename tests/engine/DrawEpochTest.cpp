@@ -24,11 +24,13 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
     Scene* scene = runScene();
     auto* sprite = Sprite::create();
     auto* text = Text::create("hello", "", 20);
+    auto* boxed = Text::create("fixed", "", 20);
+    boxed->setContentSize(Size(200, 40));  // a text box of its own size: no measuring on a change
     auto* panel = Layout::create();
     auto* button = Button::create();
     auto* clip = ClippingNode::create();
     auto* layer = ColorLayer::create();
-    for (Node* n : std::vector<Node*>{sprite, text, panel, button, clip, layer}) scene->addChild(n);
+    for (Node* n : std::vector<Node*>{sprite, text, boxed, panel, button, clip, layer}) scene->addChild(n);
     struct Change {
         const char* name;
         std::function<void()> apply;
@@ -48,9 +50,12 @@ TEST_F(DrawEpochTest, BumpsOnEveryChangeThatShows) {
          },
          true},
         {"flipped", [&] { sprite->setFlippedX(true); }, true},
+        {"flipped upside down", [&] { sprite->setFlippedY(true); }, true},
         {"a new picture", [&] { sprite->setTexture("pictures/none.png"); }, true},
         {"new words", [&] { text->setString("bye"); }, true},
         {"a bigger font", [&] { text->setFontSize(30); }, true},
+        {"a fixed-size text's font", [&] { boxed->setFontName("fonts/other.ttf"); }, true},
+        {"a fixed-size text's font size", [&] { boxed->setFontSize(30); }, true},
         {"a panel colour",
          [&] {
              panel->setBackgroundColor(Color4B{1, 2, 3, 4});

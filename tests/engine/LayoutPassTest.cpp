@@ -2,6 +2,7 @@
 
 #include "SceneTestFixture.h"
 #include "axle/core/Engine.h"
+#include "axle/core/Scene.h"
 #include "axle/scene/LayoutPass.h"
 
 using namespace axle;
@@ -46,4 +47,35 @@ TEST_F(LayoutPassTest, EdgeAnchoredAndPercentPlacedNodesFollowAWiderWindow) {
             EXPECT_EQ(node->getContentSize(), c.size) << c.path;
         }
     }
+}
+
+TEST_F(LayoutPassTest, AChangedScreenLaysTheSceneOutAgainKeepingWhatMovedSince) {
+    View* view = View::create("test", Rect(0, 0, 1136, 640));
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+    engine()->setView(view);
+    Scene* scene = runScene();
+    Node* root = SceneReader::createNodeWithFile("Layout.csb");
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    LayoutPass::fillScreen(root);
+    LayoutPass::fillScreen(find(root, "GameMenuLayer"), Size(100, 0));
+    LayoutPass::apply(root);
+    // The game slid the home button down; the next button stays where its rule put it.
+    Node* home = find(root, "GameMenuLayer/BtnHome");
+    home->setPosition(home->getPosition() + Vec2(0, -30));
+
+    // A 2:1 screen: 1280 points across.
+    view->setFrameSize(Size(2560, 1280));
+    engine()->stepFrame();
+    EXPECT_EQ(scene->getContentSize(), Size(1280, 640));
+    EXPECT_EQ(root->getContentSize(), Size(1280, 640));
+    EXPECT_EQ(find(root, "GameMenuLayer")->getContentSize(), Size(1180, 640));
+    EXPECT_EQ(home->getPosition(), Vec2(20, 590));
+    EXPECT_EQ(find(root, "GameMenuLayer/BtnNext")->getPosition(), Vec2(1140, 600));
+    EXPECT_EQ(find(root, "GameMenuLayer/Bar")->getContentSize(), Size(1180, 50));
+    EXPECT_EQ(find(root, "GameMenuLayer/Box/Corner")->getPosition(), Vec2(580, 0));
+    // Only a change of size lays it out again.
+    home->setPosition(Vec2(5, 5));
+    engine()->stepFrame();
+    EXPECT_EQ(home->getPosition(), Vec2(5, 5));
 }

@@ -61,9 +61,10 @@ TEST_F(PlatformTest, MapsLocalesToLanguageCodes) {
         int code;
     };
     const Case cases[] = {
-        {"ru_RU.UTF-8", 7}, {"ru", 7},    {"en_US", 0}, {"en_GB.UTF-8", 0}, {"de_DE", 4}, {"fr_FR@euro", 2},
-        {"zh_CN", 1},       {"it_IT", 3}, {"es_ES", 5}, {"nl_NL", 6},       {"C", 0},     {"POSIX", 0},
-        {"C.UTF-8", 0},     {"", 0},      {"pt_BR", 0},
+        {"ru_RU.UTF-8", 7},  {"ru", 7},    {"en_US", 0}, {"en_GB.UTF-8", 0}, {"de_DE", 4},  {"fr_FR@euro", 2},
+        {"zh_CN", 1},        {"it_IT", 3}, {"es_ES", 5}, {"nl_NL", 6},       {"C", 0},      {"POSIX", 0},
+        {"C.UTF-8", 0},      {"", 0},      {"pt_BR", 8}, {"pl_PL.UTF-8", 9}, {"uk_UA", 10}, {"tr_TR", 11},
+        {"ja_JP.UTF-8", 12}, {"ko_KR", 0}, {"sv_SE", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -157,6 +163,120 @@ TEST_F(SettingsTest, ObserversHearEverySetAsText) {
 
     using Heard = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(heard, (Heard{{"isSoundDisabled", "true"}, {"isSoundDisabled", "false"}, {"timeFromLastAds", "-30"}}));
+}
+
+// What is not a regular file is never read, replaced, moved aside or opened for writing.
+TEST_F(SettingsTest, LeavesAnythingButARegularFileAlone) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;  // false when this machine cannot make one
+        std::function<bool(const struct stat&)> stillIs;
+    };
+    const Case cases[] = {
+        {"a character device",
+         [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         [](const struct stat& st) { return S_ISCHR(st.st_mode) != 0; }},
+        {"a FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0666) == 0; },
+         [](const struct stat& st) { return S_ISFIFO(st.st_mode) != 0; }},
+        {"a socket",
+         [](const std::string& at) {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+             bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return made;
+         },
+         [](const struct stat& st) { return S_ISSOCK(st.st_mode) != 0; }},
+        {"a folder", [](const std::string& at) { return std::filesystem::create_directory(at); },
+         [](const struct stat& st) { return S_ISDIR(st.st_mode) != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        if (!c.make(path)) {
+            ADD_FAILURE() << "cannot make " << c.what << ": " << std::strerror(errno);
+            continue;
+        }
+        int errorsBefore = errorLines();
+        std::string reason;
+        EXPECT_FALSE(Settings::isUsablePath(path, reason));
+        EXPECT_EQ(reason, c.what);
+        relaunch();
+        EXPECT_FALSE(settings()->isWritable());
+        ASSERT_EQ(errorLines(), errorsBefore + 1);
+        EXPECT_NE(logLines().back().text.find(c.what), std::string::npos) << logLines().back().text;
+        settings()->setBool("isSoundDisabled", true);
+        EXPECT_TRUE(settings()->getBool("isSoundDisabled"));
+        EXPECT_FALSE(settings()->flush());
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(c.stillIs(st));
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        EXPECT_TRUE(temps().empty());
+        EXPECT_EQ(errorLines(), errorsBefore + 1) << "said once";
+    }
+    std::filesystem::remove_all(path);
+}
+
+TEST_F(SettingsTest, FollowsASymbolicLinkAndWritesItsTargetInPlace) {
+    std::filesystem::create_directories(dir.path() / "real");
+    const std::string target = dir.write("real/settings.json", "{\"timeFromLastAds\": 5}\n");
+    std::filesystem::create_symlink("real/settings.json", path);
+    relaunch();
+    EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 5);
+    settings()->setInteger("timeFromLastAds", 6);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(nlohmann::json::parse(readFile(target))["timeFromLastAds"], 6);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}), 1) << "no temporary left";
+
+    // A damaged target is moved aside next to itself; the link stays and names the new file.
+    dir.write("real/settings.json", "{\"timeFromLastAds\": ");
+    relaunch();
+    EXPECT_EQ(readFile(target + ".damaged"), "{\"timeFromLastAds\": ");
+    settings()->setInteger("timeFromLastAds", 7);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(nlohmann::json::parse(readFile(path))["timeFromLastAds"], 7);
+
+    // A link to nothing yet makes its target; a loop is said to be one and left alone.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("real/later.json", path);
+    relaunch();
+    settings()->setInteger("timeFromLastAds", 8);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir.file("real/later.json")))["timeFromLastAds"], 8);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("settings.json", path);
+    std::string reason;
+    EXPECT_FALSE(Settings::isUsablePath(path, reason));
+    EXPECT_EQ(reason, "a loop of symbolic links");
+    relaunch();
+    EXPECT_FALSE(settings()->isWritable());
+    EXPECT_NE(logLines().back().text.find("a loop of symbolic links"), std::string::npos);
+    settings()->setInteger("timeFromLastAds", 9);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    std::filesystem::remove(path);
+}
+
+TEST_F(SettingsTest, LeavesAReadOnlyFileAsItIsAndSaysSo) {
+    for (const std::string content : {"{\"timeFromLastAds\": 5}\n", "{\"timeFromLastAds\": "}) {
+        SCOPED_TRACE(content);
+        dir.write("settings.json", content);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        int errorsBefore = errorLines();
+        relaunch();
+        const bool whole = content.back() == '\n';
+        EXPECT_EQ(settings()->getInteger("timeFromLastAds", 3), whole ? 5 : 3);
+        ASSERT_EQ(errorLines(), errorsBefore + 1);
+        EXPECT_NE(logLines().back().text.find("read-only"), std::string::npos) << logLines().back().text;
+        settings()->setInteger("timeFromLastAds", 6);
+        EXPECT_EQ(settings()->getInteger("timeFromLastAds"), 6);
+        EXPECT_EQ(readFile(path), content);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        EXPECT_TRUE(temps().empty());
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(SettingsTest, WithoutAPathValuesLiveInMemory) {

@@ -75,7 +75,7 @@ TEST_F(ASceneTest, EntryIsNewUnlessTheSameSceneLeftLast) {
     EXPECT_EQ(serviceLines("flurry")[1], "flurry runScene MenuScene  new");
 }
 
-TEST_F(ASceneTest, EveryEntryRestartsTheMenuMusicHeldBackWhileSoundIsOff) {
+TEST_F(ASceneTest, EveryEntryAsksForTheMenuMusicHeldBackWhileSoundIsOff) {
     enterAt(TestScene::createScene("MenuScene"), kStart);
     EXPECT_EQ(audio().musicState(), State::Playing);
     EXPECT_EQ(audio().musicFile(), "MenuScene/background1.mp3");
@@ -93,6 +93,17 @@ TEST_F(ASceneTest, EveryEntryRestartsTheMenuMusicHeldBackWhileSoundIsOff) {
     EXPECT_EQ(audio().musicState(), State::Playing);
     EXPECT_EQ(audio().musicFile(), "MenuScene/background1.mp3");
     EXPECT_TRUE(audio().musicLoops());
+}
+
+// The menu's music plays on from one scene to the next instead of starting over at each entry.
+TEST_F(ASceneTest, TheMenuMusicPlaysOnAcrossScenes) {
+    enterAt(TestScene::createScene("MenuScene"), kStart);
+    audio().clearCalls();
+    for (const char* name : {"TaxiScene", "TaxiScene", "MenuScene"}) enterAt(TestScene::createScene(name), kStart);
+    for (const axle::AudioCall& call : audio().calls())
+        EXPECT_FALSE(call.kind == axle::AudioCall::Kind::Music && call.action == "play") << call.file;
+    EXPECT_EQ(audio().musicState(), State::Playing);
+    EXPECT_EQ(audio().musicFile(), "MenuScene/background1.mp3");
 }
 
 TEST_F(ASceneTest, LevelEndStartsTheBalloonLayerOnlyWhenThereIsOne) {

@@ -17,12 +17,15 @@ using Type = axle::Widget::TouchEventType;
 
 class AUtilsTest : public vroomly::testing::GameTest {};
 
-TEST_F(AUtilsTest, LocalisedChildIsTheRussianOneOnlyOnRussianDevices) {
+TEST_F(AUtilsTest, LocalisedChildIsTheDeviceLanguagesOneAndEnglishForAnyOther) {
     const std::vector<std::pair<LanguageType, std::string>> cases{
-        {LanguageType::Russian, "DescriptionRU"},
-        {LanguageType::English, "DescriptionEN"},
-        {LanguageType::German, "DescriptionEN"},
-        {LanguageType::Chinese, "DescriptionEN"},
+        {LanguageType::Russian, "DescriptionRU"},    {LanguageType::English, "DescriptionEN"},
+        {LanguageType::German, "DescriptionDE"},     {LanguageType::French, "DescriptionFR"},
+        {LanguageType::Spanish, "DescriptionES"},    {LanguageType::Italian, "DescriptionIT"},
+        {LanguageType::Portuguese, "DescriptionPT"}, {LanguageType::Polish, "DescriptionPL"},
+        {LanguageType::Ukrainian, "DescriptionUK"},  {LanguageType::Turkish, "DescriptionTR"},
+        {LanguageType::Chinese, "DescriptionZH"},    {LanguageType::Japanese, "DescriptionJA"},
+        {LanguageType::Dutch, "DescriptionEN"},
     };
     for (const auto& [language, expected] : cases) {
         axle::Platform::setLanguage(language);

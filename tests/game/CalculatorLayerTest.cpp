@@ -163,13 +163,25 @@ TEST_F(CalculatorLayerTest, EraseTakesBackTheLastDigit) {
         for (const char* k = c.keys; *k; ++k) press(*k == 'x' ? "BtnErase" : std::string(1, *k));
         EXPECT_EQ(answer(), c.shown);
     }
-    // What is left is the answer: the sum typed after a slip opens the page.
-    waitForSum(12);
-    type("13");
-    press("BtnErase");
-    type("2");
-    press("BtnOK");
-    EXPECT_EQ(axle::Platform::getOpenedURLs(), std::vector<std::string>{kStorePage});
+    // What is left is the answer, whatever was typed before: the sum typed after a slip opens
+    // the page, and a digit erased is no longer counted.
+    struct Answer {
+        const char* keys;
+        bool opens;  // with the sum 12
+    };
+    for (const Answer& a : {Answer{"13x2", true}, Answer{"12x", false}, Answer{"125x", false}, Answer{"1x12", true},
+                            Answer{"12xx", false}}) {
+        SCOPED_TRACE(a.keys);
+        axle::Platform::clearOpenedURLs();
+        if (gateShown()) press("BtnClose");
+        openGate();
+        waitForSum(12);
+        for (const char* k = a.keys; *k; ++k) press(*k == 'x' ? "BtnErase" : std::string(1, *k));
+        press("BtnOK");
+        stepSeconds(CalculatorLayer::kShakeSeconds + 0.1f);
+        EXPECT_EQ(axle::Platform::getOpenedURLs().size(), a.opens ? 1u : 0u);
+        EXPECT_EQ(gateShown(), !a.opens);
+    }
 }
 
 // A wrong answer is heard as well as seen, and sound off stays silent.

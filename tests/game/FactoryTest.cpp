@@ -43,15 +43,20 @@ bool FactoryTest::waitForState(int state, float seconds) {
 
 void FactoryTest::tapToNextStage(int expected) {
     tap(kClear);
-    EXPECT_TRUE(waitForState(expected)) << "stage " << expected << " never came";
+    // A stage out of order stops the playthrough here, with the stage the level is in instead.
+    ASSERT_TRUE(waitForState(expected)) << "stage " << expected << " never came (the level is "
+                                        << (factory() ? "at stage " + std::to_string(factory()->getState()) : "gone")
+                                        << ")";
 }
 
 void FactoryTest::bringApplesUp() {
-    for (int stage : {TipperUnload, TipperLeave, Wash, PlatformUp, GrabApple}) tapToNextStage(stage);
+    for (int stage : {TipperUnload, TipperLeave, Wash, PlatformUp, GrabApple})
+        ASSERT_NO_FATAL_FAILURE(tapToNextStage(stage));
 }
 
 void FactoryTest::deliverApple() {
     JamScene* jam = level();
+    ASSERT_NE(jam, nullptr) << "the jam level is gone";
     axle::Node* chosen = nullptr;
     for (axle::Node* apple : jam->getApples())
         if (!chosen || apple->getPositionX() > chosen->getPositionX()) chosen = apple;

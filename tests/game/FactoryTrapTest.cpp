@@ -47,6 +47,34 @@ public:
         stepFrames(1);
     }
 
+    // A toddler's press on the start button: held `seconds`, wandering `slide` points.
+    void pressStartSlowly(float seconds, float slide) {
+        const Vec2 start = centreOf(layerChild("Autoclave/StartBtn"));
+        touchDown(start);
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 1; i <= frames; ++i) {
+            touchMove(start + Vec2(slide * i / frames, 0));
+            stepFrames(1);
+        }
+        touchUp(start + Vec2(slide, 0));
+        stepFrames(1);
+    }
+
+    // Three fingers of a palm on the start button, lifted together.
+    void palmOnStart() {
+        const Vec2 start = centreOf(layerChild("Autoclave/StartBtn"));
+        const Vec2 fingers[] = {start, start + Vec2(25, 10), start + Vec2(-20, 15)};
+        for (int id = 0; id < 3; ++id) {
+            touchDown(fingers[id], id);
+            stepFrames(1);
+        }
+        stepFrames(20);
+        for (int id = 2; id >= 0; --id) {
+            touchUp(fingers[id], id);
+            stepFrames(1);
+        }
+    }
+
     // Finger 0 takes the item under `from`; finger 1 presses `other` and drags on while
     // finger 0 carries its item to `to` and lets go; then finger 1 lifts.
     void twoFingers(Vec2 from, Vec2 other, Vec2 to) {
@@ -121,6 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   hand.pressStartAndSlideOff();
                               },
                               0.1f, Busy},
+                      JamTrap{"APressHeldFourSecondsSlidingFortyPointsStartsTheMachine", true,
+                              [](FactoryTrapTest& hand) {
+                                  hand.deliverJar();
+                                  hand.pressStartSlowly(4, 40);
+                              },
+                              0.1f, Busy},
                       JamTrap{"APressAnywhereOnTheWaitingMachineStartsIt", true,
                               [](FactoryTrapTest& hand) {
                                   hand.deliverJar();
@@ -188,6 +222,24 @@ TEST_F(FactoryTrapTest, TheBeltKeepsTheLastAppleUntilOneIsTaken) {
     EXPECT_GT(at.y, 250);
     carryAppleTo(kAppleIntake);
     EXPECT_TRUE(waitForState(GrabJar, 1));
+}
+
+// A palm laid on the lit start button presses nothing and is answered; a finger then does.
+TEST_F(FactoryTrapTest, APalmOnTheStartButtonStartsNothing) {
+    startLevel();
+    ASSERT_TRUE(waitForState(TipperArrive, 1));
+    bringApplesUp();
+    deliverApple();
+    deliverJar();
+    ASSERT_EQ(level()->getState(), PressStart);
+    const int before = plays(kRefusedSound);
+    palmOnStart();
+    stepSeconds(0.5f);
+    EXPECT_EQ(level()->getState(), PressStart);
+    EXPECT_GT(plays(kRefusedSound), before);
+    expectNothingFrozen();
+    pressStartSlowly(0.2f, 0);
+    EXPECT_EQ(level()->getState(), Busy);
 }
 
 // Two apples let go beside the machine: one goes in, the other back onto the belt and away, so

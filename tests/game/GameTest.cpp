@@ -13,6 +13,7 @@
 #include "core/AScene.h"
 #include "menu/MenuScene.h"
 #include "menu/MoreGamesBtn.h"
+#include "menu/PlayTime.h"
 
 namespace vroomly::testing {
 
@@ -46,6 +47,7 @@ void GameTest::resetGameState() {
     MenuScene::_currentSceneIndex = 0;
     MenuScene::clearLevelFactoriesForTesting();
     MoreGamesBtn::_gateFirst = MoreGamesBtn::kChildrenCategoryBuild;
+    PlayTime::resetForTesting();
 }
 
 void GameTest::relaunch() {

@@ -12,6 +12,7 @@
 #include "core/AUtils.h"
 #include "levels/icecream/IcecreamCarScene.h"
 #include "shell/BalloonLayer.h"
+#include "shell/ChildHelp.h"
 #include "shell/StarsPanelLayer.h"
 
 namespace {
@@ -311,6 +312,28 @@ TEST_F(IcecreamCarSceneTest, AToppingLetGoNearAScoopLandsOnTheNearestOne) {
         const Vec2 landed = ice(row.scoop)->convertToWorldSpace(ice(row.scoop)->getChildren()[0]->getPosition());
         EXPECT_TRUE(AUtils::convertNodeToWorldSpaceRect(ice(row.scoop)).containsPoint(landed));
     }
+    // In the gap between two scoops, both in reach: the nearer one takes it, whichever is first.
+    const struct {
+        const char* name;
+        float share;  // of the gap, from the first scoop's edge
+        std::size_t scoop;
+    } between[] = {{"nearer the second of two in reach", 0.8f, 1},
+                   {"nearer the first of two in reach", 0.2f, 0},
+                   {"nearer the third of two in reach", 0.8f, 2}};
+    for (const auto& row : between) {
+        SCOPED_TRACE(row.name);
+        startEating();
+        fillAllScoops();
+        const std::size_t first = row.scoop == 2 ? 1 : 0;
+        const axle::Rect a = AUtils::convertNodeToWorldSpaceRect(ice(first));
+        const axle::Rect b = AUtils::convertNodeToWorldSpaceRect(ice(first + 1));
+        const float gap = b.getMinX() - a.getMaxX();
+        ASSERT_GT(gap, 2);
+        const Vec2 at(a.getMaxX() + gap * row.share, (a.getMidY() + b.getMidY()) / 2);
+        ASSERT_LE(std::max(row.share, 1 - row.share) * gap, IcecreamCarScene::kNearScoop) << "both in reach";
+        dragTopping("cherry", at);
+        for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(toppingsOn(n), n == row.scoop ? 1u : 0u) << n;
+    }
 }
 
 // A topping let go far from every scoop lies where it was let go, and a finger takes it again
@@ -386,7 +409,8 @@ TEST_F(IcecreamCarSceneTest, TheHintPointsAtTheNextBareScoopThenTheEatButtonThen
     IcecreamCarScene* level = startEating();
     fillAllScoops();
     auto hint = [this]() -> axle::Node* {
-        axle::Node* node = eating()->getSceneNode()->getChildByName(IcecreamCarScene::kHintName);
+        axle::Node* node = eating()->help().arrow();
+        EXPECT_TRUE(!node || node->getName() == ChildHelp::kArrowName);
         return node && node->isVisible() ? node : nullptr;
     };
     auto pointsAt = [&](const axle::Node* target) {
@@ -394,7 +418,7 @@ TEST_F(IcecreamCarSceneTest, TheHintPointsAtTheNextBareScoopThenTheEatButtonThen
         if (!arrow) return false;
         const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(target);
         const Vec2 tip = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
-        return std::abs(tip.x - box.getMidX()) < 2 && std::abs(tip.y - box.getMaxY()) < 2;
+        return std::abs(tip.x - box.getMidX()) < 2 && std::abs(tip.y - box.getMaxY() - ChildHelp::kArrowGap) < 2;
     };
     const char* toppings[] = {"mint", "strawberry", "cherry"};
     for (std::size_t n : {1u, 0u, 2u}) {
@@ -442,14 +466,17 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
     constexpr const char* kNudge = "IcecreamCarScene/nudge.wav";
     IcecreamCarScene* level = startEating();
     std::vector<axle::Button*> taps = creamButtons();
-    auto wiggling = [](const axle::Node* node) {
-        return node->getActionByTag(IcecreamCarScene::kWiggleTag) != nullptr;
+    // The help's arrow stands over the node.
+    auto wiggling = [level](const axle::Node* node) {
+        const axle::Node* arrow = level->help().arrow();
+        if (!arrow || !arrow->isVisible()) return false;
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+        return std::abs(arrow->getPositionX() - box.getMidX()) < 2;
     };
     stepSeconds(2);
     const Vec2 nowhere(120, 150);
     tap(nowhere);
     EXPECT_EQ(plays(kNudge), 1);
-    EXPECT_TRUE(wiggling(taps[0])) << "before the taps take presses, the first one";
     stepSeconds(1);
     tap(centreOf(find("RightPinNode/nep")));
     EXPECT_EQ(plays(kNudge), 2) << "the covered panel does not scroll unseen";
@@ -461,7 +488,7 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
     tap(nowhere);
     EXPECT_EQ(plays(kNudge), 3);
     stepSeconds(0.5f);
-    EXPECT_TRUE(wiggling(taps[0]) || taps[0]->getScale() == 1);
+    EXPECT_TRUE(wiggling(taps[0]));
     pressCream(taps[0]);
     tap(centreOf(taps[2]->getChildByName("icecream3")));
     EXPECT_FALSE(taps[2]->isEnabled()) << "where its scoop goes pressed its tap";
@@ -471,8 +498,9 @@ TEST_F(IcecreamCarSceneTest, EveryTouchIsAnsweredAndWhatAChildMeansIsDone) {
 
     tap(nowhere);
     EXPECT_EQ(plays(kNudge), 4);
-    EXPECT_TRUE(wiggling(level->getScoops()[0].first)) << "the bare scoop";
+    EXPECT_TRUE(wiggling(level->getScoops()[0].second)) << "the bare scoop";
     const axle::Rect panel = AUtils::convertNodeToWorldSpaceRect(find("ScrollNode/Scroll"));
+    stepSeconds(0.5f);
     tap(Vec2(panel.getMinX() + 8, panel.getMidY()));
     EXPECT_EQ(plays(kNudge), 5) << "the panel between its toppings";
     stepSeconds(0.5f);
@@ -500,5 +528,43 @@ TEST_F(IcecreamCarSceneTest, WithSoundOffTheNudgeIsSilent) {
         started += call.kind == axle::AudioCall::Kind::Effect && call.action == "play";
     EXPECT_EQ(started, 0);
 }
+
+}  // namespace
+
+namespace {
+
+class IcecreamHelpTest : public IcecreamCarSceneTest,
+                         public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {
+protected:
+    // What the level waits for lies wholly in view, 60 points clear of every edge.
+    void expectNextThingClear(const char* stage) {
+        SCOPED_TRACE(stage);
+        const axle::Node* next = eating()->nextThing();
+        ASSERT_NE(next, nullptr);
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(next);
+        const axle::Size visible = engine()->getVisibleSize();
+        EXPECT_GE(box.getMinX(), 60);
+        EXPECT_GE(box.getMinY(), 60);
+        EXPECT_LE(box.getMaxX(), visible.width - 60);
+        EXPECT_LE(box.getMaxY(), visible.height - 60);
+    }
+};
+
+// Taps, bare scoops, the eat button and the spoon: each in view where a child looks.
+TEST_P(IcecreamHelpTest, EachNextThingIsClearOfTheEdges) {
+    useScreen(GetParam());
+    startEating();
+    waitForCreamButtons();
+    expectNextThingClear("a cream tap");
+    fillAllScoops();
+    expectNextThingClear("a bare scoop");
+    decorateAllScoops();
+    expectNextThingClear("the eat button");
+    bringTheSpoon();
+    expectNextThingClear("the spoon");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, IcecreamHelpTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
 
 }  // namespace

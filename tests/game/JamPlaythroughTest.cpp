@@ -28,24 +28,28 @@ TEST_P(JamPlaythroughTest, FromTheMenuThroughTwoJarsToTheNextLevel) {
     ASSERT_TRUE(waitForState(TipperArrive, 1));
     audio().clearCalls();
 
-    bringApplesUp();
-    deliverApple();
-    deliverJar();
+    // Each step stops the playthrough with a message when the level is not where it should be.
+    ASSERT_NO_FATAL_FAILURE(bringApplesUp());
+    ASSERT_NO_FATAL_FAILURE(deliverApple());
+    ASSERT_NO_FATAL_FAILURE(deliverJar());
     pressStart();
+    ASSERT_NE(level(), nullptr);
     EXPECT_EQ(level()->getNextState(), GrabApple);
     ASSERT_TRUE(waitForRaccoon());
     EXPECT_EQ(plays(kYumSound), 1);
 
     // The conveyor has carried the rest away: the next tap lowers the platform for a new load.
     ASSERT_TRUE(waitForApplesGone());
-    tapToNextStage(TipperArrive);
-    bringApplesUp();
-    deliverApple();
-    deliverJar();
+    ASSERT_NO_FATAL_FAILURE(tapToNextStage(TipperArrive));
+    ASSERT_NO_FATAL_FAILURE(bringApplesUp());
+    ASSERT_NO_FATAL_FAILURE(deliverApple());
+    ASSERT_NO_FATAL_FAILURE(deliverJar());
     ASSERT_TRUE(waitForApplesGone());
     pressStart();
+    ASSERT_NE(level(), nullptr);
     EXPECT_EQ(level()->getNextState(), Done);
     ASSERT_TRUE(waitForRaccoon());
+    ASSERT_NE(level(), nullptr);
     EXPECT_EQ(level()->getState(), Done);
     EXPECT_EQ(plays(kYumSound), 1);
     EXPECT_EQ(plays(kWowSound), 2);

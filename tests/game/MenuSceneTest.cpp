@@ -108,7 +108,9 @@ TEST_F(MenuSceneTest, EachPageShowsTheDescriptionOfTheDeviceLanguage) {
     } cases[] = {
         {axle::LanguageType::English, "DescriptionEN", "DescriptionRU"},
         {axle::LanguageType::Russian, "DescriptionRU", "DescriptionEN"},
-        {axle::LanguageType::German, "DescriptionEN", "DescriptionRU"},
+        {axle::LanguageType::German, "DescriptionDE", "DescriptionEN"},
+        {axle::LanguageType::Japanese, "DescriptionJA", "DescriptionZH"},
+        {axle::LanguageType::Dutch, "DescriptionEN", "DescriptionDE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

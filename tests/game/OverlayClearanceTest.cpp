@@ -28,8 +28,8 @@ struct Level {
 };
 
 const Level kLevels[] = {
-    {"Taxi", TaxiScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun", "Plane"}},
-    {"Fire", FireScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},
+    {"Taxi", TaxiScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun", "SunCloudLayer/Cloud2", "Plane"}},
+    {"Fire", FireScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun", "SunCloudLayer/Cloud2"}},
     {"Demolition", DemolitionScene::createScene, "GameMenuLayer", {"World/House1"}},
     {"Construction", ConstructionScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},
     {"Icecream", IcecreamScene::createScene, "GameMenuLayer", {"SunCloudLayer/Sun"}},

@@ -30,7 +30,7 @@ protected:
 // Where links out are not offered (the desktop player's lock), the menu shows no rating or
 // more-games button, and a tap where they would be opens nothing.
 TEST_F(SettingsLayerTest, NoLinksOutWhereTheyAreNotOffered) {
-    float soundAt = 0;  // beside the rating button, as the scene file places it
+    float soundAt = 0, playTimeAt = 0;  // beside the rating button, as the scene file places them
     for (bool offered : {true, false}) {
         SCOPED_TRACE(offered ? "offered" : "not offered");
         axle::Platform::setLinksOutOffered(offered);
@@ -41,9 +41,14 @@ TEST_F(SettingsLayerTest, NoLinksOutWhereTheyAreNotOffered) {
         EXPECT_EQ(find("MoreGamesBtn")->isVisibleInTree(), offered);
         if (offered) {
             soundAt = soundBox()->getPositionX();
+            playTimeAt = find("settingsLayer/Level1/PlayTimeBtn")->getPositionX();
         } else {
-            // The sound box alone takes the middle of the row.
-            EXPECT_FLOAT_EQ(soundBox()->getPositionX(), (soundAt + rating->getPositionX()) / 2);
+            // The play-time button and the sound box close up around the middle of the row.
+            const float shift = -(playTimeAt + soundAt) / 2;
+            EXPECT_FLOAT_EQ(soundBox()->getPositionX(), soundAt + shift);
+            EXPECT_FLOAT_EQ(find("settingsLayer/Level1/PlayTimeBtn")->getPositionX(), playTimeAt + shift);
+            EXPECT_LT(playTimeAt + shift, 0);
+            EXPECT_GT(soundAt + shift, 0);
             tap(centreOf(rating));
             stepSeconds(1);
             EXPECT_FALSE(find("settingsLayer/CalculatorLayer")->isVisible());

@@ -10,6 +10,7 @@
 #include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/TaxiScene.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ class TaxiSceneTest : public TaxiTest {
 protected:
     bool lightsOn() const { return find("RightPinNode/Taxi/yellowtaxilight")->isVisible(); }
     bool dragging() const { return level()->getChildByName("mouse") != nullptr; }
+    // A child taps the empty sky once a second, touching no suitcase.
+    void playElsewhere(float seconds) {
+        for (float t = 0; t < seconds; t += 1) {
+            tap(Vec2(600, 560));
+            stepSeconds(std::min(1.0f, seconds - t));
+        }
+    }
     Vec2 planeCentre() const { return centreOf(find("Plane")); }
     Vec2 taxiCentre() const { return centreOf(find("RightPinNode/Taxi/yellowtaxi_1")); }
 };
@@ -47,19 +55,21 @@ TEST_F(TaxiSceneTest, TouchesBeforeTheTrunkOpensDoNothingButANudge) {
         EXPECT_NEAR(centreOf(suitcase).distance(before), 0, 1);
     }
     EXPECT_EQ(plays(kPlaneSound) + plays(kClickSound), 0);
-    EXPECT_EQ(plays(kNudgeSound), 9) << "each touch is answered softly";
+    // Each burst of taps is answered softly, not with a clatter of sounds.
+    EXPECT_EQ(plays(kNudgeSound), 3);
     stepFrames(10);
     EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
 }
 
-// Once the trunk is open a touch that nothing else answers gets the nudge and the arrow shows
-// the trunk again; touches that do something get no nudge.
+// Once the trunk is open a touch that nothing else answers gets the nudge and the help's arrow
+// shows a suitcase to take; touches that do something get no nudge; a suitcase let go beside
+// the taxi shows the level's arrow over the trunk again.
 TEST_F(TaxiSceneTest, ATouchOnNothingIsAnsweredByTheNudgeAndTheArrow) {
     const struct {
         const char* name;
-        bool nudged, arrow;  // a suitcase let go beside the taxi shows the arrow too
-    } rows[] = {{"the apron", true, true},
-                {"the empty sky", true, true},
+        bool nudged, arrow;
+    } rows[] = {{"the apron", true, false},
+                {"the empty sky", true, false},
                 {"the plane", false, false},
                 {"the taxi", false, false},
                 {"a suitcase", false, true}};
@@ -78,6 +88,13 @@ TEST_F(TaxiSceneTest, ATouchOnNothingIsAnsweredByTheNudgeAndTheArrow) {
         tap(at);
         EXPECT_EQ(plays(kNudgeSound) - before, row.nudged ? 1 : 0);
         EXPECT_EQ(find("arrow")->isVisible(), row.arrow);
+        TaxiScene* taxi = level();
+        if (row.nudged) {
+            ASSERT_TRUE(taxi->help().isArrowShown());
+            const axle::Node* next = taxi->nextThing();
+            ASSERT_NE(next, nullptr);
+            EXPECT_NEAR(taxi->help().arrow()->getPositionX(), centreOf(next).x, 2) << "over a suitcase to take";
+        }
     }
 }
 
@@ -220,7 +237,7 @@ TEST_F(TaxiSceneTest, ASuitcaseLeftWhereItDoesNothingFindsItsOwnWay) {
         suitcase->setPosition(suitcase->getParent()->convertToNodeSpace(centre));
         axle::PhysicsBody::of(suitcase)->setVelocity(Vec2(0, 0));
         if (!row.loads) axle::PhysicsBody::of(suitcase)->setGravityEnable(false);
-        stepSeconds(TaxiScene::kFindWaySeconds + 2);
+        playElsewhere(TaxiScene::kFindWaySeconds + 2);
         EXPECT_EQ(taxi->getLoadedSuitcases(), row.loads ? 1 : 0);
         if (row.loads) continue;
         EXPECT_NEAR(bottomOf(suitcase), kGround, 1.5f) << "back on the apron";
@@ -230,18 +247,29 @@ TEST_F(TaxiSceneTest, ASuitcaseLeftWhereItDoesNothingFindsItsOwnWay) {
     }
 }
 
-// A child who only watches, or touches everything but the suitcases, still sees them go in:
-// one suitcase at a time hops into the waiting trunk when nobody has taken any for a while.
-TEST_F(TaxiSceneTest, SuitcasesNobodyTakesHopIntoTheTrunkOneAtATime) {
+// A child who touches everything but the suitcases still sees them go in: one suitcase at a
+// time hops into the waiting trunk when nobody has taken any for a while.
+TEST_F(TaxiSceneTest, SuitcasesNobodyTakesHopIntoTheTrunkOneAtATimeWhileAChildPlays) {
     TaxiScene* taxi = startLevelWithTrunkOpen();
-    stepSeconds(TaxiScene::kOnIntoTrunkSeconds - 1);
+    playElsewhere(TaxiScene::kOnIntoTrunkSeconds - 1);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 0) << "not too soon";
-    stepSeconds(2);
+    playElsewhere(2);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
-    stepSeconds(TaxiScene::kOnIntoTrunkSeconds - 2);
+    playElsewhere(TaxiScene::kOnIntoTrunkSeconds - 2);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 1) << "one at a time";
-    stepSeconds(3);
+    playElsewhere(3);
     EXPECT_EQ(taxi->getLoadedSuitcases(), 2);
+}
+
+// A child who only watches is not played for: the trunk waits, a suitcase pointed at.
+TEST_F(TaxiSceneTest, NoSuitcaseGoesInWhileNobodyTouches) {
+    TaxiScene* taxi = startLevelWithTrunkOpen();
+    stepSeconds(ChildHelp::kPromptSeconds + 1);
+    EXPECT_TRUE(taxi->help().isArrowShown()) << "the next suitcase is pointed at";
+    stepSeconds(120);
+    EXPECT_EQ(taxi->getLoadedSuitcases(), 0);
+    EXPECT_TRUE(taxi->help().isArrowShown());
+    EXPECT_EQ(taxi->getState(), TaxiScene::kInteractive);
 }
 
 // Set down anywhere on the rear deck it counts; set down on the roof it rests there.
@@ -418,7 +446,7 @@ TEST_F(TaxiSceneTest, SecondFingerDuringADragNeitherGrabsNorTaps) {
         touchDown(at, 1);
         stepFrames(1);
         touchMove(at + Vec2(0, 150), 1);
-        stepFrames(10);
+        stepFrames(20);
         touchUp(at + Vec2(0, 150), 1);
         stepFrames(1);
     }

@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "axle/audio/AudioEngine.h"
 #include "axle/audio/RecordingAudioBackend.h"
+#include "axle/platform/Log.h"
 
 using axle::testing::EngineTest;
 using axle::testing::TempDir;
@@ -61,4 +62,32 @@ TEST_F(EventLogTest, ALongRunOfShortSoundsStaysSmallAndStopsStillNameTheirFile) 
     ASSERT_EQ(sounds.size(), 20003u);
     EXPECT_EQ(sounds[sounds.size() - 2]["file"], "pop.wav");
     EXPECT_EQ(sounds.back()["file"], "engine.wav");
+}
+
+// Text that is not UTF-8 (a file name from a broken file system, a damaged scene's string) is
+// kept with its bad bytes replaced: the line stays valid JSON and no field is dropped.
+TEST_F(EventLogTest, TextThatIsNotUtf8IsKeptWithItsBadBytesReplaced) {
+    TempDir dir;
+    std::string error;
+    std::unique_ptr<EventLog> log = EventLog::open(dir.file("events.jsonl"), error);
+    ASSERT_TRUE(log) << error;
+    log->attach();
+    const std::string bad = "caf\xe9 \xff\xfe end";
+    axle::log::write(axle::LogPriority::Info, "t\xc3", bad);
+    log->write("scene", {{"name", bad}});
+    log->detach();
+    log->flush();
+    std::ifstream in(dir.file("events.jsonl"));
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(event.is_discarded()) << line;
+        lines.push_back(event);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string replaced = "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd end";
+    EXPECT_EQ(lines[0]["type"], "log");
+    EXPECT_EQ(lines[0]["tag"], "t\xef\xbf\xbd");
+    EXPECT_EQ(lines[0]["text"], replaced);
+    EXPECT_EQ(lines[1]["name"], replaced);
 }

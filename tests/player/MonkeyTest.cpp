@@ -45,6 +45,13 @@ TEST(MonkeyTest, AScreenWithNothingToTouchIsADeadScreen) {
     EXPECT_NE(run.err.find("dead screen"), std::string::npos) << run.err;
 }
 
+TEST(MonkeyTest, AScreenOfOneColourIsADeadScreen) {
+    PlayerSandbox sandbox;
+    PlayerRun run = sandbox.run({"--headless", "--monkey", "20000", "--seed", "3"}, {"VROOMLY_TEST_FLAT=1"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("one colour on the screen for a minute (a dead screen)"), std::string::npos) << run.err;
+}
+
 TEST(MonkeyTest, TheShippedGameTakesRandomPlayAndTheRecordReplaysToTheSameLog) {
     for (const char* seed : {"1", "2", "3"}) {
         SCOPED_TRACE(seed);

@@ -51,7 +51,7 @@ TEST(OptionsTest, NamesWhatIsWrong) {
         {{"--headless", "--epoch", "nan"}, "bad value 'nan' for --epoch"},
         {{"--headless", "--epoch", "inf"}, "bad value 'inf' for --epoch"},
         {{"--fps", "0"}, "bad value"},
-        {{"--lang", "de"}, "bad value 'de' for --lang"},
+        {{"--lang", "nl"}, "bad value 'nl' for --lang"},
         {{"--events"}, "option --events needs a value"},
         {{"extra"}, "unknown option 'extra'"},
         {{"--headless", "--fps", "30"}, "--fps applies to the window only"},

@@ -12,6 +12,7 @@ std::string slurp(const std::string& path);
 
 struct PlayerRun {
     int exitCode = -1;
+    long peakKiB = 0;  // the process's peak resident memory
     std::string out, err;
     std::vector<nlohmann::json> events;  // the event log, when one was asked for
 

@@ -1,6 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,9 +151,11 @@ TEST(PlayerRunTest, ExitsWithTheDocumentedCodes) {
         PlayerRun run = sandbox.runScript(c.script);
         EXPECT_EQ(run.exitCode, c.code) << c.script << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << run.err;
-        // A malformed line stops the run before anything happens.
+        // A malformed line stops the run before anything happens: the log holds only the reason.
         if (c.code == 2) {
-            EXPECT_TRUE(run.events.empty());
+            ASSERT_EQ(run.events.size(), 1u);
+            EXPECT_EQ(run.events[0]["tag"], "vroomly");
+            EXPECT_NE(run.events[0]["text"].get<std::string>().find(c.message), std::string::npos);
         }
     }
 }
@@ -156,7 +164,7 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
     PlayerSandbox sandbox;
     const std::vector<std::string> bad[] = {
         {"--headless", "--size", "0x640"},
-        {"--headless", "--lang", "fr"},
+        {"--headless", "--lang", "nl"},
         {"--headless", "--seed", "-3"},
         {"--headless", "--epoch", "1e19"},  // past what the game's clock holds
         {"--headless", "--seconds", "1e300"},
@@ -178,6 +186,108 @@ TEST(PlayerRunTest, RejectsBadOptionsAndFiles) {
     PlayerRun help = sandbox.run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+// A device, FIFO or socket given as settings is refused at once, never opened for writing,
+// never replaced; a symbolic link is followed; a read-only file is used as it is and said to be.
+TEST(PlayerRunTest, TakesOnlyAFileAsSettings) {
+    struct Refused {
+        const char* what;
+        mode_t type;
+    };
+    for (const Refused& c :
+         {Refused{"a character device", S_IFCHR}, Refused{"a FIFO", S_IFIFO}, Refused{"a socket", S_IFSOCK}}) {
+        SCOPED_TRACE(c.what);
+        PlayerSandbox sandbox;
+        const std::string at = sandbox.path("settings.json");
+        int reader = -1;
+        if (c.type == S_IFSOCK) {
+            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else {
+            // The machine's own null device, made again in the sandbox.
+            ASSERT_EQ(::mknod(at.c_str(), c.type | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+            // A writer would find a reader here and not block: what it wrote shows.
+            if (c.type == S_IFIFO) reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        PlayerRun run = sandbox.runScript("tap Buttons/Button\n");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("settings '" + at + "': " + c.what), std::string::npos) << run.err;
+        struct stat st {};
+        ASSERT_EQ(::lstat(at.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_FALSE(std::filesystem::exists(at + ".damaged"));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written to the FIFO";
+            ::close(reader);
+        }
+    }
+
+    PlayerSandbox linked;
+    std::filesystem::create_directories(linked.path("real"));
+    linked.writeFile("real/settings.json", "{\"lastButton\": 9}\n");
+    std::filesystem::create_symlink("real/settings.json", linked.path("settings.json"));
+    PlayerRun run = linked.runScript("tap Buttons/Button\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(linked.path("settings.json")));
+    EXPECT_EQ(nlohmann::json::parse(vroomly::testing::slurp(linked.path("real/settings.json")))["lastButton"], 0);
+
+    PlayerSandbox readOnly;
+    const std::string kept = "{\"lastButton\": 9}\n";
+    readOnly.writeFile("settings.json", kept);
+    std::filesystem::permissions(readOnly.path("settings.json"), std::filesystem::perms::owner_read);
+    run = readOnly.runScript("tap Buttons/Button\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(vroomly::testing::slurp(readOnly.path("settings.json")), kept);
+    bool said = false;
+    for (const json& e : run.ofType("log")) said |= e["text"].get<std::string>().find("read-only") != std::string::npos;
+    EXPECT_TRUE(said) << "the event log does not say the settings are read-only";
+    EXPECT_NE(run.err.find("read-only"), std::string::npos) << run.err;
+}
+
+// What start-up says reaches the event log as well as stderr, from its first line.
+TEST(PlayerRunTest, TellsTheEventLogOfDamagedSettings) {
+    PlayerSandbox sandbox;
+    sandbox.writeFile("settings.json", "{\"lastButton\": tr");
+    PlayerRun run = sandbox.runScript("wait 0.1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events[0]["type"], "log");
+    EXPECT_NE(run.events[0]["text"].get<std::string>().find("is damaged"), std::string::npos) << run.events[0];
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+}
+
+// The reasons name what happened.
+TEST(PlayerRunTest, SaysWhyAFileCannotBeUsed) {
+    PlayerSandbox sandbox;
+    std::filesystem::create_symlink("loop", sandbox.path("loop"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--content", sandbox.path("loop")},
+         "content folder '" + sandbox.path("loop") + "': a loop of symbolic links"},
+        {{"--content", sandbox.path("none")}, "': not found"},
+        {{"--game", sandbox.path("loop")}, "game library '" + sandbox.path("loop") + "': a loop of symbolic links"},
+        {{"--settings", sandbox.path("loop")}, "settings '" + sandbox.path("loop") + "': a loop of symbolic links"},
+        {{"--script", sandbox.path("none")}, "script '" + sandbox.path("none") + "': not found"},
+        {{"--script", sandbox.path("loop")}, "': a loop of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--events", sandbox.path("events.jsonl")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        PlayerRun run = sandbox.run(args, {}, sandbox.path("events.jsonl"));
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        ASSERT_EQ(run.events.size(), 1u) << run.err;
+        EXPECT_NE(run.events[0]["text"].get<std::string>().find(c.message), std::string::npos) << run.events[0];
+    }
 }
 
 TEST(PlayerRunTest, KeepsTheEventLogOnStdoutClean) {

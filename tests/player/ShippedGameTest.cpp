@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -324,6 +325,84 @@ TEST(ShippedGameTest, PhysicsOutlinesShowOnlyWithTheOption) {
             EXPECT_GT(outlined, 200);
         else
             EXPECT_EQ(outlined, 0);
+    }
+}
+
+// A level file holding what the engine cannot carry keeps the level closed and the menu up,
+// names the file and the place, and costs little memory.
+TEST(ShippedGameTest, ALevelFileTheEngineCannotCarryKeepsTheMenu) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::ordered_json&)> plant;  // puts "@" where `value` goes
+        std::string value;
+        std::string place;
+    };
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string children = "{}";
+    for (int i = 1; i < 1000000; ++i) children += ",{}";
+    auto firstChild = [](const char* key) {
+        return [key](nlohmann::ordered_json& doc) { doc["root"]["children"][0][key] = "@"; };
+    };
+    const Case cases[] = {
+        {"1e39", firstChild("position"), "[1e39, 0]", "root.children[0].position[0]"},
+        {"-1e39", firstChild("position"), "[0, -1e39]", "root.children[0].position[1]"},
+        {"1e308", firstChild("rotation"), "1e308", "root.children[0].rotation"},
+        {"root scale 0", [](nlohmann::ordered_json& doc) { doc["root"]["scale"] = "@"; }, "0", "root.scale"},
+        {"root scale 1e-30", [](nlohmann::ordered_json& doc) { doc["root"]["scale"] = "@"; }, "1e-30", "root.scale"},
+        {"a 100,000-deep ease",
+         [](nlohmann::ordered_json& doc) { doc["timeline"]["tracks"][0]["keyframes"][0]["ease"] = "@"; }, deep,
+         "timeline.tracks[0].keyframes[0].ease[0]"},
+        {"1,000,000 children", [](nlohmann::ordered_json& doc) { doc["root"]["children"].push_back("@"); }, children,
+         "root.children["},
+    };
+    PlayerSandbox clean;
+    const std::string script = "wait-scene MenuScene 5\nwait 1\ntap BtnPlay\nwait 2\nread BtnRight\n";
+    PlayerRun cleanRun = clean.runScript("wait-scene MenuScene 5\nwait 1\n",
+                                         {"--game", VROOMLY_GAME_LIB, "--content", VROOMLY_CONTENT_DIR, "--seed", "7"});
+    ASSERT_EQ(cleanRun.exitCode, 0) << cleanRun.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerSandbox sandbox;
+        std::filesystem::copy(
+            VROOMLY_CONTENT_DIR, sandbox.path("content"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        const std::string file = "content/res/TaxiScene.json";
+        auto doc = nlohmann::ordered_json::parse(vroomly::testing::slurp(sandbox.path(file)));
+        c.plant(doc);
+        std::string text = doc.dump();
+        text.replace(text.find("\"@\""), 3, c.value);
+        sandbox.writeFile(file, text);
+        PlayerRun run = sandbox.runScript(script, {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+        bool named = false;
+        for (const auto& e : run.ofType("log")) {
+            const std::string said = e["text"].get<std::string>();
+            named = named || (said.find("\"TaxiScene.csb\"") != std::string::npos &&
+                              said.find(": " + c.place) != std::string::npos);
+            EXPECT_LT(said.size(), 1000u);
+        }
+        EXPECT_TRUE(named) << "no log line names the file and " << c.place;
+        auto scenes = run.ofType("scene");
+        ASSERT_FALSE(scenes.empty());
+        EXPECT_EQ(scenes.back()["name"], "MenuScene");
+        EXPECT_EQ(run.ofType("read").size(), 1u);
+        EXPECT_LT(run.peakKiB - cleanRun.peakKiB, 100 * 1024) << "peak " << run.peakKiB << " KiB";
+    }
+}
+
+// A menu that cannot be read stops the start with its reason in the event log as well as on stderr.
+TEST(ShippedGameTest, ABrokenMenuFileSaysWhyInTheEventLog) {
+    PlayerSandbox sandbox;
+    std::filesystem::copy(VROOMLY_CONTENT_DIR, sandbox.path("content"), std::filesystem::copy_options::recursive);
+    sandbox.writeFile("content/res/MenuScene.json",
+                      vroomly::testing::slurp(sandbox.path("content/res/MenuScene.json")).substr(0, 50));
+    PlayerRun run = sandbox.runScript("wait 1\n", {"--game", VROOMLY_GAME_LIB, "--seed", "7"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    for (const std::string said : {"scene file \"MenuScene.csb\": line 3", "the game failed to launch"}) {
+        bool logged = false;
+        for (const auto& e : run.ofType("log")) logged |= e["text"].get<std::string>().find(said) != std::string::npos;
+        EXPECT_TRUE(logged) << said;
+        EXPECT_NE(run.err.find(said), std::string::npos) << said;
     }
 }
 

@@ -35,7 +35,7 @@ function chromiumPath() {
 
 // Serves the site on a free port of the loopback address.
 export async function startServer() {
-  const child = spawn(process.execPath, [join(repo, "web/serve.mjs"), site, "0", "127.0.0.1"], {
+  const child = spawn(process.execPath, [join(repo, "web/serve.mjs"), site, "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((ok, fail) => {
@@ -50,13 +50,15 @@ export async function startServer() {
   return { url, stop: () => child.kill() };
 }
 
-export async function startBrowser() {
+export async function startBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), "vroomly-chromium-"));
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-default-apps",
-    "--autoplay-policy=user-gesture-required",
+    // The rule a phone applies: no sound before the user's first action on the page.
+    "--autoplay-policy=document-user-activation-required",
   ];
+  args.push(...extraArgs);
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, userDataDir: profile, args,
@@ -80,6 +82,18 @@ export async function openPage(browser, url, width, height, { test = true, keep 
 
 export async function waitStarted(page) {
   await page.waitForFunction(() => window.vroomly && window.vroomly.startedAt !== null, { timeout: 60000 });
+}
+
+// Reloads the page until its levels' files are in; the bytes that crossed the network meanwhile.
+export async function bytesOnReload(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  let moved = 0;
+  cdp.on("Network.loadingFinished", (e) => { moved += e.encodedDataLength; });
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.vroomly && window.vroomly.levelsAt !== undefined, { timeout: 60000 });
+  await cdp.detach();
+  return moved;
 }
 
 // Runs the desktop player's headless runner on a script; its event log and screenshots folder.

@@ -1,12 +1,15 @@
 """Sounds of the Christmas factory (ChristmasScene/); its machine sounds are the jam factory's."""
 
-from make_sounds import BEAT, Track, note, pluck, tone
+from make_sounds import BEAT, Track, note, pluck, tone, voiced
 
 
 def snd_ohoho():
+    # A deep voice's "ho": low in pitch, but its sound is in the vowel's formants, which a
+    # phone's speaker plays.
     t = Track(1.3)
     for i in range(3):
-        t.add(i * 0.38, tone(150 - i * 8, 0.32, "tri", 0.02, 0.6, vibrato=4, glide_to=120 - i * 8), 0.8)
+        t.add(i * 0.38, voiced(175 - i * 8, 0.32, [(500, 160), (850, 220)], 0.02, 0.6,
+                               glide_to=150 - i * 8, vibrato=4, body=0.45), 0.8)
     return t
 
 
@@ -19,7 +22,7 @@ def snd_ugu():
 
 def music_ukulele():
     bars = 4
-    t = Track(bars * 4 * BEAT)
+    t = Track(bars * 4 * BEAT, wrap=True)
     chords = [("C4", "E4", "G4", "C5"), ("A3", "C4", "E4", "A4"), ("F3", "A3", "C4", "F4"), ("G3", "B3", "D4", "G4")]
     seed = 500
     for i, strum in enumerate(chords):
@@ -36,10 +39,11 @@ def music_ukulele():
 
 
 EFFECTS = [
-    ("ChristmasScene/ohoho.wav", snd_ohoho, "deep 'ho ho ho'", "Santa/ohoho"),
-    ("ChristmasScene/ugu.wav", snd_ugu, "happy two-note 'uh-huh'", "ugu"),
+    ("ChristmasScene/ohoho.wav", snd_ohoho, "voice", "deep 'ho ho ho'", "Santa/ohoho"),
+    ("ChristmasScene/ugu.wav", snd_ugu, "voice", "happy two-note 'uh-huh'", "ugu"),
 ]
 
 MUSIC = [
-    ("ChristmasScene/Sounds/HappyUkulele.mp3", music_ukulele, "jingling ukulele tune, 8 s loop", "(background music)"),
+    ("ChristmasScene/Sounds/HappyUkulele.mp3", music_ukulele, "music", "jingling ukulele tune, 8 s loop",
+     "(background music)"),
 ]

@@ -4,7 +4,7 @@ pop for the cream taps, a "yum" for each bite and a soft boop for a touch that d
 import math
 
 import make_sounds as snd
-from make_sounds import Track, note, tone, noise, RATE, TAU
+from make_sounds import Track, chug, envelope, note, tone, noise, RATE, TAU
 
 
 def van_engine():
@@ -17,7 +17,9 @@ def van_engine():
         phase += TAU * (50 + 12 * math.sin(TAU * 0.4 * i / RATE)) / RATE
         e = min(1.0, i / (0.2 * RATE)) * min(1.0, (n - i) / (0.6 * RATE))
         rumble.append((math.sin(phase) + 0.4 * math.sin(2 * phase)) * e)
-    t.add(0, rumble, 0.45)
+    t.add(0, rumble, 0.2)
+    layer = chug(2.8, 12, 650, 22)
+    t.add(0, [v * e for v, e in zip(layer, envelope(len(layer), 0.2, 0.6))], 1.4)
     for i, n_ in enumerate(["E5", "G5", "C6", "G5", "A5", "G5", "E5", "C5"]):
         t.add(0.2 + i * 0.3, tone(note(n_), 0.28, "tri", 0.003, 0.5, harmonics=[1.0, 0, 0.3, 0, 0.1]), 0.4)
     return t
@@ -38,6 +40,10 @@ def wow():
     return t
 
 
+def van_lights():
+    return snd.snd_click(0.75, 8)
+
+
 def cream_pop():
     t = Track(0.25)
     t.add(0, tone(300, 0.12, "sine", 0.002, 0.4, glide_to=900), 0.8)
@@ -55,16 +61,17 @@ def nudge():
 def yum():
     t = Track(0.8)
     for start, f in ((0, 220), (0.35, 260)):
-        t.add(start, tone(f, 0.32, "tri", 0.04, 0.6, vibrato=5, glide_to=f * 1.25, harmonics=[1.0, 0.5, 0.25]), 0.6)
+        t.add(start, tone(f, 0.32, "tri", 0.04, 0.6, vibrato=5, glide_to=f * 1.25,
+                          harmonics=[0.6, 0.7, 0.5, 0.3, 0.15]), 0.6)
     return t
 
 
 EFFECTS = [
-    ("IcecreamScene/taxiCar.wav", van_engine, "engine and the van's chime tune", "taxiCar"),
-    ("IcecreamScene/rolletSound.wav", shutter, "rattling roller shutter", "rolletSound"),
-    ("IcecreamScene/wow3.wav", wow, "rising happy wow", "wow3"),
-    ("IcecreamScene/click.wav", snd.snd_click, "light switch click", "click"),
-    ("IcecreamCarScene/Click.wav", cream_pop, "soft pop of a cream tap", "Click"),
-    ("IcecreamCarScene/yum.wav", yum, "mm-mm of a tasty bite", "yum"),
-    ("IcecreamCarScene/nudge.wav", nudge, "soft low boop", "nudge"),
+    ("IcecreamScene/taxiCar.wav", van_engine, "engine", "engine and the van's chime tune", "taxiCar"),
+    ("IcecreamScene/rolletSound.wav", shutter, "action", "rattling roller shutter", "rolletSound"),
+    ("IcecreamScene/wow3.wav", wow, "voice", "rising happy wow", "wow3"),
+    ("IcecreamScene/click.wav", van_lights, "action", "the van's light switch, lower than the taxi's", "click"),
+    ("IcecreamCarScene/Click.wav", cream_pop, "action", "soft pop of a cream tap", "Click"),
+    ("IcecreamCarScene/yum.wav", yum, "voice", "mm-mm of a tasty bite", "yum"),
+    ("IcecreamCarScene/nudge.wav", nudge, "refused", "soft low boop", "nudge"),
 ]

@@ -3,7 +3,7 @@
 import math
 import random
 
-from make_sounds import RATE, TAU, Track, noise, note, tone
+from make_sounds import LOOP_OVERLAP, RATE, TAU, Track, chug, envelope, noise, note, tone
 
 
 def engine_rumble(seconds, base, seed):
@@ -17,10 +17,17 @@ def engine_rumble(seconds, base, seed):
     return out
 
 
+def engine_layer(seconds, beats, centre, seed):
+    """The rumble's firing as a small speaker plays it, under the same swell."""
+    layer = chug(seconds, beats, centre, seed)
+    return [v * e for v, e in zip(layer, envelope(len(layer), 0.1, 0.8))]
+
+
 def snd_tipler():
     t = Track(2.0)
-    t.add(0, engine_rumble(2.0, 55, 1), 0.6)
+    t.add(0, engine_rumble(2.0, 55, 1), 0.15)
     t.add(0, noise(2.0, 21, 0.9, 0.9, 0.1), 0.3)
+    t.add(0, engine_layer(2.0, 9, 600, 22), 1.6)
     return t
 
 
@@ -35,17 +42,21 @@ def snd_bubbles():
 
 def snd_autoclave():
     t = Track(3.0)
-    t.add(0, engine_rumble(3.0, 90, 2), 0.4)
+    t.add(0, engine_rumble(3.0, 90, 2), 0.1)
+    t.add(0, engine_layer(3.0, 6, 800, 23), 1.2)
     for i in range(6):
         t.add(i * 0.5, noise(0.25, 30 + i, 0.5, 0.6, 0.05), 0.5)
     return t
 
 
 def snd_roll():
-    t = Track(1.0)
-    for i in range(8):
-        t.add(i * 0.125, noise(0.03, 40 + i, 0.4, 0.5), 0.5)
-        t.add(i * 0.125, tone(180, 0.05, "sine", 0.002, 0.4), 0.3)
+    # Rollers clicking under a soft whirr; whole beats, so it repeats in time as it loops.
+    secs = 1.0 + LOOP_OVERLAP
+    t = Track(secs, correlated=True)
+    t.add(0, noise(secs, 39, None, 0.85), 0.12)
+    for i in range(10):
+        t.add(i * 0.125, noise(0.03, 40 + i % 8, 0.4, 0.5), 0.5)
+        t.add(i * 0.125, tone(360, 0.05, "sine", 0.002, 0.4), 0.3)
     return t
 
 
@@ -92,16 +103,17 @@ def snd_raccoon_hello():
 
 
 EFFECTS = [
-    ("JamScene/tipler.wav", snd_tipler, "truck engine, 2 s", "Tipler"),
-    ("JamScene/bubbles.wav", snd_bubbles, "bubbling water, 2 s", "Bubbles"),
-    ("JamScene/autoclave.wav", snd_autoclave, "machine hum with steam puffs, 3 s", "AutoClave"),
-    ("JamScene/roll.wav", snd_roll, "clicking rollers (looped)", "Roll"),
-    ("JamScene/suck.wav", snd_suck, "falling whoosh", "Suck"),
-    ("JamScene/end.wav", snd_end, "rising four-note fanfare", "End"),
-    ("JamScene/wow.wav", snd_wow, "rising 'wow' voice", "Wow"),
-    ("JamScene/yum.wav", snd_yum, "two-note 'yum-yum'", "Yum"),
-    ("JamScene/boop.wav", snd_boop, "soft falling 'bup-bup': a tap that must wait", "Boop"),
-    ("JamScene/raccoon_hello.wav", snd_raccoon_hello, "the raccoon's giggle, three chirps", "Raccoon/hello"),
+    ("JamScene/tipler.wav", snd_tipler, "engine", "truck engine, 2 s", "Tipler"),
+    ("JamScene/bubbles.wav", snd_bubbles, "engine", "bubbling water, 2 s", "Bubbles"),
+    ("JamScene/autoclave.wav", snd_autoclave, "engine", "machine hum with steam puffs, 3 s", "AutoClave"),
+    ("JamScene/roll.wav", snd_roll, "loop", "clicking rollers (looped)", "Roll"),
+    ("JamScene/suck.wav", snd_suck, "action", "falling whoosh", "Suck"),
+    ("JamScene/end.wav", snd_end, "reward", "rising four-note fanfare", "End"),
+    ("JamScene/wow.wav", snd_wow, "voice", "rising 'wow' voice", "Wow"),
+    ("JamScene/yum.wav", snd_yum, "voice", "two-note 'yum-yum'", "Yum"),
+    ("JamScene/boop.wav", snd_boop, "refused", "soft falling 'bup-bup': a tap that must wait", "Boop"),
+    ("JamScene/raccoon_hello.wav", snd_raccoon_hello, "voice", "the raccoon's giggle, three chirps",
+     "Raccoon/hello"),
 ]
 
 MUSIC = []

@@ -11,5 +11,5 @@ def nudge():
 
 
 EFFECTS = [
-    ("TaxiScene/nudge.wav", nudge, "soft low boop", "nudge"),
+    ("TaxiScene/nudge.wav", nudge, "refused", "soft low boop", "nudge"),
 ]

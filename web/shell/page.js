@@ -18,7 +18,37 @@
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
   var ready = false;
+  var failed = null;
   var resolveReady;
+
+  // The page's language: the browser's first one the game speaks, English otherwise.
+  var messages = window.vroomlyMessages || {};
+  var language = "en";
+  var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  for (var i = 0; i < wanted.length; ++i) {
+    var code = String(wanted[i]).toLowerCase().split("-")[0];
+    if (messages[code]) { language = code; break; }
+  }
+  document.documentElement.lang = language;
+
+  // A picture and a sentence instead of a stuck bar or a black page.
+  function showFailure(kind) {
+    var text = (messages[language] || {})[kind] || (messages.en || {})[kind] || "";
+    document.getElementById("failure-text").textContent = text;
+    document.getElementById("failure").className = "shown";
+    document.getElementById("failure").dataset.kind = kind;
+    loading.style.display = "none";
+  }
+  function hideFailure() {
+    document.getElementById("failure").className = "";
+    document.getElementById("failure").dataset.kind = "";
+  }
+  function fail(kind, detail) {
+    if (failed === "stopped") return;
+    failed = kind;
+    if (detail) console.error("vroomly: " + detail);
+    showFailure(kind);
+  }
 
   var vroomly = window.vroomly = {
     events: [],
@@ -46,6 +76,7 @@
     fingers: function () { return Module.ccall("vroomly_fingers", "string", [], []); },
     frames: function () { return Module._vroomly_frames(); },
     frameCost: function () { return Module._vroomly_frame_cost(); },
+    failure: function () { return failed; },
   };
 
   function print(line) {
@@ -63,27 +94,44 @@
     if (ready) Module._vroomly_visibility(document.hidden ? 1 : 0);
   }
 
-  // Sound may start only from a touch; so may full screen.
-  var unlocked = false;
-  function firstTouch() {
+  // Sound may start only from a touch; so may full screen. A browser counts a touch as the
+  // user's own at its end (pointerup, touchend, click), so that is where they are asked for, and
+  // again on every touch until granted; a refusal that cannot change is not asked again.
+  var screenFinal = false, lockFinal = false, locked = false;
+  function finalRefusal(error) {
+    return !!error && (error.name === "NotSupportedError" || error.name === "SecurityError");
+  }
+  function lockLandscape() {
+    var orientation = screen.orientation;
+    if (locked || lockFinal || !orientation || !orientation.lock) return;
+    orientation.lock("landscape").then(function () { locked = true; }, function (error) {
+      if (finalRefusal(error)) lockFinal = true;
+    });
+  }
+  function touchEnded() {
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state !== "running") {
       sdl.audioContext.resume().catch(function () {});
     }
-    if (unlocked) return;
-    unlocked = true;
     if (test) return;  // a test page keeps its size
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      lockLandscape();
+      return;
+    }
     var root = document.documentElement;
     var ask = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (ask && !document.fullscreenElement) {
-      try {
-        var asked = ask.call(root, { navigationUI: "hide" });
-        if (asked && asked.then) {
-          asked.then(function () {
-            if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
-          }).catch(function () {});
-        }
-      } catch (e) { /* not allowed here */ }
+    if (screenFinal || !ask || document.fullscreenEnabled === false) {
+      screenFinal = true;  // an iframe without permission, a browser without full screen
+      lockLandscape();
+      return;
+    }
+    try {
+      var asked = ask.call(root, { navigationUI: "hide" });
+      if (asked && asked.then) {
+        asked.then(lockLandscape, function (error) { if (finalRefusal(error)) screenFinal = true; });
+      }
+    } catch (e) {
+      screenFinal = true;  // not allowed here
     }
   }
 
@@ -94,20 +142,36 @@
     var mouse = event.pointerType === "mouse";
     if (event.type === "pointerdown") {
       if (mouse && event.button !== 0) return;
-      firstTouch();
       try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* already gone */ }
     }
     var box = canvas.getBoundingClientRect();
-    Module._vroomly_touch(phases[event.type], event.pointerId, mouse ? 1 : 0,
-                          event.clientX - box.left, event.clientY - box.top);
+    touch(phases[event.type], event.pointerId, mouse ? 1 : 0, event.clientX - box.left, event.clientY - box.top);
+    if (event.type === "pointerup") touchEnded();
+  }
+  // Until the levels' files are in, touches wait (in order): none may open a level without them.
+  var held = [];
+  function touch(phase, id, mouse, x, y) {
+    if (held) held.push([phase, id, mouse, x, y]);
+    else Module._vroomly_touch(phase, id, mouse, x, y);
+  }
+  function levelsLanded() {
+    if (!held) return;
+    var waiting = held;
+    held = null;
+    vroomly.levelsAt = performance.now();
+    Module._vroomly_content_ready();
+    waiting.forEach(function (t) { Module._vroomly_touch(t[0], t[1], t[2], t[3], t[4]); });
+    // Kept for play without a network (secure pages only: 127.0.0.1 or https).
+    if (!test && navigator.serviceWorker && window.isSecureContext) {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("vroomly: no offline copy: " + e); });
+    }
   }
   Object.keys(phases).forEach(function (type) { canvas.addEventListener(type, pointer, { passive: false }); });
   // A capture lost without an up or cancel (the element left the page) ends as a cancel.
   canvas.addEventListener("lostpointercapture", function (event) {
     if (!ready) return;
     var box = canvas.getBoundingClientRect();
-    Module._vroomly_touch(3, event.pointerId, event.pointerType === "mouse" ? 1 : 0,
-                          event.clientX - box.left, event.clientY - box.top);
+    touch(3, event.pointerId, event.pointerType === "mouse" ? 1 : 0, event.clientX - box.left, event.clientY - box.top);
   });
 
   // The browser's gestures: scrolling, pull-to-refresh, pinch-zoom, long-press menus, selection.
@@ -116,7 +180,8 @@
    "selectstart", "dragstart", "wheel"].forEach(function (type) {
     document.addEventListener(type, stop, { passive: false });
   });
-  document.addEventListener("keydown", function () { firstTouch(); });
+  document.addEventListener("keydown", touchEnded);
+  document.addEventListener("click", touchEnded);
 
   window.addEventListener("resize", resize);
   window.addEventListener("orientationchange", resize);
@@ -126,6 +191,7 @@
   window.addEventListener("pagehide", function () { if (ready) Module._vroomly_visibility(1); });
 
   var total = 0;
+  var levelsAsked = false;
   window.Module = {
     canvas: canvas,
     // A number the page's address gives the module (NaN when it gives none).
@@ -151,6 +217,10 @@
       if (kept) FS.writeFile("/settings/settings.json", kept);
     }],
     monitorRunDependencies: function (left) {
+      if (ready) {
+        if (left === 0 && levelsAsked) levelsLanded();
+        return;
+      }
       total = Math.max(total, left);
       progress.style.width = (total ? 100 * (total - left) / total : 100) + "%";
     },
@@ -161,8 +231,58 @@
       loading.style.display = "none";
       resize();
       visibility();
+      // The levels' files come after the menu shows (a test page has had them from the start).
+      if (test) levelsLanded();
+      else load("levels.js");
+      levelsAsked = true;
       resolveReady();
     },
-    onAbort: function (what) { console.error("vroomly: stopped: " + what); },
+    // Called by the module when it cannot start ("nowebgl", "stopped").
+    vroomlyFailed: function (kind, detail) { fail(kind, detail); },
+    onAbort: function (what) { fail("stopped", "stopped: " + what); },
   };
+
+  // A lost context (switching apps can take it) is asked back; once back, the module draws again.
+  canvas.addEventListener("webglcontextlost", function (event) {
+    event.preventDefault();
+    if (failed) return;
+    failed = "lost";
+    showFailure("lost");
+    if (ready) Module._vroomly_context(0);
+  });
+  canvas.addEventListener("webglcontextrestored", function () {
+    if (failed !== "lost") return;
+    failed = null;
+    hideFailure();
+    if (ready) Module._vroomly_context(1);
+  });
+
+  // Without WebGL the module could only fail after its download: the page says so at once.
+  var probe = document.createElement("canvas");
+  var gl = null;
+  try { gl = probe.getContext("webgl2") || probe.getContext("webgl"); } catch (e) { gl = null; }
+  if (!gl) {
+    fail("nowebgl", "no WebGL in this browser");
+    return;
+  }
+  var lose = gl.getExtension("WEBGL_lose_context");
+  if (lose) lose.loseContext();  // the probe's context is not kept
+  // A package that cannot come (the network gone half way) would leave the bar, or the held
+  // touches, waiting for ever: the page says the game stopped instead.
+  window.addEventListener("error", function (event) {
+    var text = String(event.message);
+    if ((!ready || held) && /NetworkError|\.data\b/.test(text)) fail("stopped", text);
+  });
+
+  // The menu's files and the module download side by side; they run in this order.
+  function load(src) {
+    var script = document.createElement("script");
+    script.src = src;
+    script.async = false;
+    script.onerror = function () { fail("stopped", "the game's files did not load: " + src); };
+    document.body.appendChild(script);
+  }
+  load("menu.js");
+  if (test) load("levels.js");
+  load("vroomly.js");
 })();

@@ -42,11 +42,13 @@ void AudioEngine::reset() {
     engine->_musicVolume = 1.0f;
     engine->_effectsVolume = 1.0f;
     engine->_willPlay = false;
+    engine->_musicLoops = false;
     engine->_observers = std::make_shared<Observers>();
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     _backend = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+    _musicLoops = false;  // the new backend plays nothing yet: the next request starts its track
 }
 
 void AudioEngine::notify(const AudioCall& call) {
@@ -64,7 +66,13 @@ void AudioEngine::preloadBackgroundMusic(const std::string& file) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    _backend->playMusic(file, loop);
+    // The track already looping plays on (every scene asks for the menu's); a paused one resumes.
+    if (_willPlay && loop && _musicLoops && file == _musicFile) {
+        if (!_backend->isMusicPlaying()) _backend->resumeMusic();
+    } else {
+        _backend->playMusic(file, loop);
+    }
+    _musicLoops = loop;
     _musicFile = file;
     _willPlay = true;
     AudioCall call = musicCall("play", file);

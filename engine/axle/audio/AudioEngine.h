@@ -60,6 +60,8 @@ public:
     AudioBackend* getBackend() const { return _backend.get(); }
 
     void preloadBackgroundMusic(const std::string& file);
+    // Asking for the looping track that is already playing (or paused) keeps it going from where
+    // it is; another track, or one that was stopped, starts from its beginning.
     void playBackgroundMusic(const std::string& file, bool loop = true);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
@@ -101,6 +103,7 @@ private:
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     bool _willPlay = false;
+    bool _musicLoops = false;
     struct Observers;
     std::shared_ptr<Observers> _observers;
 };

@@ -9,6 +9,7 @@
 #include "axle/core/Scheduler.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/platform/Clock.h"
+#include "axle/scene/LayoutPass.h"
 
 namespace axle {
 
@@ -151,6 +152,8 @@ void Engine::swapScenes() {
     }
     _running = next;
     Node::markDrawDirty();
+    // Made before the screen last changed: it enters laid out for the screen it meets.
+    fitScreen();
     if (_running) {
         if (_sceneEnterHook) _sceneEnterHook(_running.get());
         _running->onEnter();
@@ -159,6 +162,7 @@ void Engine::swapScenes() {
 }
 
 void Engine::step(float dt) {
+    fitScreen();
     if (_inputPump) _inputPump();
     if (_pending) swapScenes();
     _actions->update(dt);
@@ -183,6 +187,10 @@ double Engine::getSecondsToNextChange() const {
 void Engine::stepFrame() { step(static_cast<float>(_interval)); }
 
 void Engine::setView(View* view) { _view = view; }
+
+void Engine::fitScreen() {
+    if (_running && _running->getLayoutSize() != getVisibleSize()) LayoutPass::fitScreen(_running.get());
+}
 
 Size Engine::getWinSize() const { return _view ? _view->getDesignResolutionSize() : kDefaultWinSize; }
 

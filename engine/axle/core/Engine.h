@@ -101,6 +101,10 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // Lays the running scene out again when the visible size changed since it was laid out
+    // (LayoutPass::fitScreen). Each step does it first; a host that draws at once after the
+    // view's frame size changed calls it then.
+    void fitScreen();
 
     // Services
     Scheduler* getScheduler() const { return _scheduler; }

@@ -8,6 +8,7 @@ Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
 bool Scene::init() {
     setContentSize(Engine::getInstance()->getWinSize());
+    _layoutSize = Engine::getInstance()->getVisibleSize();
     return true;
 }
 

@@ -35,11 +35,17 @@ public:
     bool hasSystems() const { return !_systems.empty(); }
     std::string describe() const override;
 
+    // The visible size the scene was last laid out for; the engine lays it out again
+    // (LayoutPass::fitScreen) when the screen's differs.
+    const Size& getLayoutSize() const { return _layoutSize; }
+    void setLayoutSize(const Size& size) { _layoutSize = size; }
+
 public:
     Scene() = default;
 
 private:
     std::vector<SceneSystem*> _systems;
+    Size _layoutSize;
 };
 
 class Layer : public Node {

@@ -37,11 +37,19 @@ public:
         return false;
     }
 
+    // The game asks to end the program (a grown-up chose to stop for the day). A host that can
+    // end it does so after the frame; one that cannot (a web page) leaves the game where it is.
+    void requestQuit() { _quitRequested = true; }
+    bool isQuitRequested() const { return _quitRequested; }
+
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
 protected:
     Application();
+
+private:
+    bool _quitRequested = false;
 };
 
 }  // namespace axle

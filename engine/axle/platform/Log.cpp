@@ -11,6 +11,7 @@ struct State {
     std::map<int, Recorder> recorders;
     int nextId = 1;
     bool echo = true;
+    LogPriority lowest = LogPriority::Verbose;
 };
 
 State& state() {
@@ -49,7 +50,8 @@ std::string vformat(const char* format, va_list args) {
 
 void write(LogPriority priority, const std::string& tag, const std::string& text) {
     State& s = state();
-    if (s.echo) std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag.c_str(), text.c_str());
+    if (s.echo && priority >= s.lowest)
+        std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag.c_str(), text.c_str());
     LogLine line{priority, tag, text};
     // Copy so a recorder may detach itself while being called.
     auto recorders = s.recorders;
@@ -77,5 +79,10 @@ int addRecorder(Recorder recorder) {
 void removeRecorder(int id) { state().recorders.erase(id); }
 
 void setEchoToStderr(bool echo) { state().echo = echo; }
+
+void setEchoFrom(LogPriority lowest) {
+    state().echo = true;
+    state().lowest = lowest;
+}
 
 }  // namespace axle::log

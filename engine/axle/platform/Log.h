@@ -29,6 +29,8 @@ int addRecorder(Recorder recorder);
 void removeRecorder(int id);
 // Stops echoing to stderr (quiet test runs); recorders still receive every line.
 void setEchoToStderr(bool echo);
+// Echoes to stderr only the lines of this priority and above (and echo on).
+void setEchoFrom(LogPriority lowest);
 
 constexpr const char* kDefaultTag = "axle";
 

@@ -101,9 +101,11 @@ void Platform::useSystemLanguage() { state().language.reset(); }
 
 LanguageType Platform::languageFromLocale(const std::string& locale) {
     static const std::map<std::string, LanguageType> codes = {
-        {"en", LanguageType::English}, {"zh", LanguageType::Chinese}, {"fr", LanguageType::French},
-        {"it", LanguageType::Italian}, {"de", LanguageType::German},  {"es", LanguageType::Spanish},
-        {"nl", LanguageType::Dutch},   {"ru", LanguageType::Russian},
+        {"en", LanguageType::English},  {"zh", LanguageType::Chinese},   {"fr", LanguageType::French},
+        {"it", LanguageType::Italian},  {"de", LanguageType::German},    {"es", LanguageType::Spanish},
+        {"nl", LanguageType::Dutch},    {"ru", LanguageType::Russian},   {"pt", LanguageType::Portuguese},
+        {"pl", LanguageType::Polish},   {"uk", LanguageType::Ukrainian}, {"tr", LanguageType::Turkish},
+        {"ja", LanguageType::Japanese},
     };
     std::string code;
     for (char c : locale) {

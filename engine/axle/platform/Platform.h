@@ -16,7 +16,12 @@ enum class LanguageType {
     German = 4,
     Spanish = 5,
     Dutch = 6,
-    Russian = 7
+    Russian = 7,
+    Portuguese = 8,
+    Polish = 9,
+    Ukrainian = 10,
+    Turkish = 11,
+    Japanese = 12
 };
 
 class Platform {

@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +95,77 @@ bool writeAtomically(const std::string& path, const std::string& data, std::stri
     return true;
 }
 
+// What a file of this mode is, for a message; "" for a regular file.
+std::string kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The path with its symbolic links followed, each one's target taken from its own folder
+// (a dangling link gives the file it would make); false with `reason` on a loop or an error.
+bool followLinks(const std::string& path, std::string& target, std::string& reason) {
+    fs::path at(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                target = at.string();
+                return true;
+            }
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = at.string();
+            return true;
+        }
+        std::error_code ec;
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            reason = ec.message();
+            return false;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    reason = "a loop of symbolic links";
+    return false;
+}
+
+// Reads a regular file without ever blocking on anything else; false with `reason`.
+bool readRegular(const std::string& path, std::string& text, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = S_ISREG(st.st_mode) ? std::strerror(errno) : kindOf(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
 // Fills `values` from the file text; false when it is not a settings file.
 bool parseSettings(const std::string& text, std::map<std::string, std::variant<bool, std::int64_t>>& values,
                    std::string& reason) {
@@ -129,32 +199,78 @@ Settings* Settings::getInstance() {
     return &instance;
 }
 
+bool Settings::isUsablePath(const std::string& path, std::string& reason) {
+    std::string target;
+    if (!followLinks(path, target, reason)) return false;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        reason = std::strerror(errno);
+        return false;
+    }
+    reason = kindOf(st.st_mode);
+    if (!reason.empty()) return false;
+    std::string text;
+    return readRegular(target, text, reason);
+}
+
 void Settings::setPath(const std::string& path) {
     _path = path;
+    _target = path;
+    _writable = true;
     _values.clear();
     load();
 }
 
 void Settings::load() {
     if (_path.empty()) return;
-    std::error_code ec;
-    removeAbandonedTemps(_path);
-    if (!fs::exists(_path, ec)) return;
-
     std::string reason;
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-    } else {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            reason = "read error";
-        else if (parseSettings(text, _values, reason))
-            return;
+    if (!followLinks(_path, _target, reason)) {
+        _writable = false;
+        log::error("Settings file %s cannot be used (%s); it is left alone and values are kept in memory only",
+                   _path.c_str(), reason.c_str());
+        return;
     }
+    struct stat st {};
+    if (::stat(_target.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            removeAbandonedTemps(_target);
+            return;
+        }
+        _writable = false;
+        log::error("Settings file %s cannot be used (%s); it is left alone and values are kept in memory only",
+                   _path.c_str(), std::strerror(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        _writable = false;
+        log::error("Settings file %s is %s, not a file; it is left alone and values are kept in memory only",
+                   _path.c_str(), kindOf(st.st_mode).c_str());
+        return;
+    }
+    removeAbandonedTemps(_target);
+    // A file its owner made read-only stays as it is, even for a user who could write it anyway.
+    const bool readOnly = (st.st_mode & 0222) == 0 || ::access(_target.c_str(), W_OK) != 0;
+    std::string text;
+    if (!readRegular(_target, text, reason)) {
+        _writable = false;
+        log::error("Settings file %s cannot be read (%s); it is left alone and values are kept in memory only",
+                   _path.c_str(), reason.c_str());
+        return;
+    }
+    bool parsed = parseSettings(text, _values, reason);
+    if (readOnly) {
+        _writable = false;
+        if (!parsed) _values.clear();
+        log::error("Settings file %s is read-only%s%s%s; it is left alone and changes are kept in memory only",
+                   _path.c_str(), parsed ? "" : " and damaged (", parsed ? "" : reason.c_str(), parsed ? "" : ")");
+        return;
+    }
+    if (parsed) return;
     _values.clear();
-    const std::string aside = _path + ".damaged";
-    fs::rename(_path, aside, ec);
+    std::error_code ec;
+    const std::string aside = _target + ".damaged";
+    fs::rename(_target, aside, ec);
     if (ec)
         log::error("Settings file %s is damaged (%s) and could not be moved aside (%s); starting on defaults",
                    _path.c_str(), reason.c_str(), ec.message().c_str());
@@ -194,13 +310,15 @@ void Settings::set(const std::string& key, Stored value, const std::string& text
 
 bool Settings::flush() {
     if (_path.empty()) return true;
+    // Said once, when the file was found unusable.
+    if (!_writable) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : _values) {
         const std::string& key = entry.first;
         std::visit([&doc, &key](auto v) { doc[key] = v; }, entry.second);
     }
     std::string error;
-    if (writeAtomically(_path, doc.dump(2) + "\n", error)) return true;
+    if (writeAtomically(_target, doc.dump(2) + "\n", error)) return true;
     log::error("Settings file %s could not be written (%s); values are kept in memory only", _path.c_str(),
                error.c_str());
     return false;

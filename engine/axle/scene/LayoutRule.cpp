@@ -47,10 +47,17 @@ void LayoutRule::apply(Node* node, const Size& parentSize) {
                    percentX, percentWidth);
     Axis y = solve(parentSize.height, size.height, node->getPositionY(), anchor.y, node->getScaleY(), bottom, top,
                    percentY, percentHeight);
+    // Laid out again (the screen changed): a move since the last pass (a timeline's, the game's)
+    // is kept on top of the new place, as it would have been made from there.
+    Vec2 placed(x.position, y.position);
+    Vec2 moved = _placed ? node->getPosition() - *_placed : Vec2();
+    if (!left && !right && !percentX) moved.x = 0;
+    if (!bottom && !top && !percentY) moved.y = 0;
     if (x.size != size.width || y.size != size.height) node->setContentSize(Size(x.size, y.size));
-    if (x.position != node->getPositionX() || y.position != node->getPositionY())
-        node->setPosition(Vec2(x.position, y.position));
-    _shift = node->getPosition() - *_filePosition;
+    Vec2 target = placed + moved;
+    if (target != node->getPosition()) node->setPosition(target);
+    _placed = placed;
+    _shift = placed - *_filePosition;
 }
 
 }  // namespace axle

@@ -34,6 +34,7 @@ public:
 private:
     LayoutRule() = default;
     std::optional<Vec2> _filePosition;
+    std::optional<Vec2> _placed;  // where the last apply put the node
     Vec2 _shift;
 };
 

@@ -1,10 +1,15 @@
 #include "axle/scene/SceneReader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -42,6 +47,44 @@ struct SceneError {
 };
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+// A value for a message, never longer than a short line: a long or nested one is named by its type.
+std::string brief(const nlohmann::json& v) {
+    if (v.is_structured()) return v.is_array() ? "a list" : "an object";
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+// Bounds of what the engine carries: coordinates in points, scales as factors.
+constexpr double kMaxCoordinate = 100000;
+constexpr double kMaxAnchor = 100;
+constexpr double kMaxScale = 10000;
+constexpr double kMinScale = 1e-4;  // a node's scale is 0 (hidden) or at least this
+constexpr double kMinRootScale = 0.01;
+constexpr double kMaxRootScale = 100;
+constexpr double kMaxRotation = 1e6;
+constexpr double kMaxFontSize = 1000;
+
+bool within(const nlohmann::json& v, double low, double high) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return d >= low && d <= high;
+}
+
+bool isBoundedVec2(const nlohmann::json& v, double low, double high) {
+    return record::isVec2(v) && within(v[0], low, high) && within(v[1], low, high);
+}
+
+bool isScaleFactor(const nlohmann::json& v, double smallest, double largest) {
+    if (!v.is_number()) return false;
+    const double d = std::abs(v.get<double>());
+    return (d == 0 && smallest <= kMinScale) || (d >= smallest && d <= largest);
+}
+
+bool isScale(const nlohmann::json& v, double smallest, double largest) {
+    if (v.is_number()) return isScaleFactor(v, smallest, largest);
+    return record::isVec2(v) && isScaleFactor(v[0], smallest, largest) && isScaleFactor(v[1], smallest, largest);
+}
 
 // "scene file "B.csb" (nested in "A.csb"): root.children[1]: message"
 std::string errorText(const std::vector<std::string>& files, const std::string& place, const std::string& message) {
@@ -82,8 +125,11 @@ enum class Check {
     NonNegative,
     Byte,
     Vec2,
+    Anchor,
     Size,
     Scale,
+    Rotation,
+    FontSize,
     Color3,
     Color4,
     Records,
@@ -107,9 +153,9 @@ const std::vector<KeySpec> kStandardKeys = {
     {"actionTag", Check::Int},
     {"position", Check::Vec2},
     {"size", Check::Size},
-    {"anchor", Check::Vec2},
+    {"anchor", Check::Anchor},
     {"scale", Check::Scale},
-    {"rotation", Check::Number},
+    {"rotation", Check::Rotation},
     {"visible", Check::Bool},
     {"opacity", Check::Byte},
     {"color", Check::Color3},
@@ -142,7 +188,7 @@ const std::vector<KindSpec> kKinds = {
     {"Text",
      Kind::Text,
      true,
-     {{"text", Check::String}, {"fontSize", Check::NonNegative}, {"fontName", Check::String}},
+     {{"text", Check::String}, {"fontSize", Check::FontSize}, {"fontName", Check::String}},
      {}},
     {"Button",
      Kind::Button,
@@ -151,7 +197,7 @@ const std::vector<KindSpec> kKinds = {
       {"pressed", Check::String},
       {"disabled", Check::String},
       {"title", Check::String},
-      {"titleFontSize", Check::NonNegative},
+      {"titleFontSize", Check::FontSize},
       {"titleColor", Check::Color3}},
      {}},
     {"CheckBox",
@@ -253,6 +299,8 @@ public:
         // Checking and building recurse per level: a bound keeps a hostile file off the end of the stack.
         if (_depth >= SceneReader::kMaxNodeDepth)
             fail(place, "nodes nested deeper than " + std::to_string(SceneReader::kMaxNodeDepth) + " levels");
+        if (++_nodes > SceneReader::kMaxNodes)
+            fail(place, "more than " + std::to_string(SceneReader::kMaxNodes) + " nodes in one file");
         ++_depth;
         checkNode(r, place);
         --_depth;
@@ -275,6 +323,11 @@ private:
                                        " (a custom class names its engine kind with \"base\")");
         }
         const KindSpec& kind = *resolved.kind;
+        // A file's root and a layer carry everything under them: scaled to nothing, a whole level is gone.
+        const bool carrier = _depth == 1 || kind.kind == Kind::Layer || kind.kind == Kind::ColorLayer;
+        if (carrier && r.contains("scale") && !isScale(r["scale"], kMinRootScale, kMaxRootScale))
+            fail(place + ".scale",
+                 std::string(_depth == 1 ? "a root" : "a layer") + "'s scale must be from 0.01 to 100 (either sign)");
         for (auto it = r.begin(); it != r.end(); ++it) {
             const std::string& key = it.key();
             const KeySpec* spec = findKey(kStandardKeys, key);
@@ -285,7 +338,8 @@ private:
             value(*it, spec->check, place + "." + key);
         }
         for (const char* key : kind.required)
-            if (!r.contains(key)) fail(place, std::string("a ") + kind.name + " needs \"" + key + "\"");
+            if (!r.contains(key))
+                fail(place, std::string(kind.name[0] == 'I' ? "an " : "a ") + kind.name + " needs \"" + key + "\"");
     }
 
     void value(const json& v, Check check, const std::string& place) {
@@ -297,27 +351,41 @@ private:
                 expect(v.is_boolean(), place, "expected true or false");
                 break;
             case Check::Int:
-                expect(v.is_number_integer(), place, "expected a whole number");
+                expect(v.is_number_integer() &&
+                           within(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
+                       place, "expected a whole number that fits in 32 bits");
                 break;
             case Check::Number:
                 expect(v.is_number(), place, "expected a number");
                 break;
             case Check::NonNegative:
-                expect(v.is_number() && v.get<double>() >= 0, place, "expected a number >= 0");
+                expect(within(v, 0, kMaxCoordinate), place,
+                       "expected a number from 0 to " + std::to_string(static_cast<int>(kMaxCoordinate)));
+                break;
+            case Check::Rotation:
+                expect(within(v, -kMaxRotation, kMaxRotation), place, "expected degrees within +-1000000");
+                break;
+            case Check::FontSize:
+                expect(within(v, 0, kMaxFontSize), place, "expected a font size from 0 to 1000");
+                break;
+            case Check::Anchor:
+                expect(isBoundedVec2(v, -kMaxAnchor, kMaxAnchor), place, "expected [x, y], each within +-100");
                 break;
             case Check::Byte:
                 expect(v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 255, place,
                        "expected a whole number from 0 to 255");
                 break;
             case Check::Vec2:
-                expect(record::isVec2(v), place, "expected [x, y]");
+                expect(isBoundedVec2(v, -kMaxCoordinate, kMaxCoordinate), place,
+                       "expected [x, y], each within +-100000 points");
                 break;
             case Check::Size:
-                expect(record::isVec2(v) && v[0].get<double>() >= 0 && v[1].get<double>() >= 0, place,
-                       "expected [width, height], both >= 0");
+                expect(isBoundedVec2(v, 0, kMaxCoordinate), place,
+                       "expected [width, height], each from 0 to 100000 points");
                 break;
             case Check::Scale:
-                expect(v.is_number() || record::isVec2(v), place, "expected a number or [x, y]");
+                expect(isScale(v, kMinScale, kMaxScale), place,
+                       "expected a number or [x, y], each 0 or from 0.0001 to 10000 (either sign)");
                 break;
             case Check::Color3:
                 expect(record::isColor(v, 3), place, "expected [r, g, b], each 0 to 255");
@@ -376,7 +444,8 @@ private:
         for (auto it = v.begin(); it != v.end(); ++it) {
             bool known = std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; });
             if (!known) fail(place + "." + it.key(), "unknown layout key");
-            expect(it->is_number(), place + "." + it.key(), "expected a number");
+            expect(within(*it, -kMaxCoordinate, kMaxCoordinate), place + "." + it.key(),
+                   "expected a number within +-100000");
         }
     }
 
@@ -386,6 +455,7 @@ private:
 
     std::vector<std::string> _files;
     int _depth = 0;
+    std::size_t _nodes = 0;
 };
 
 // ---- Timelines ----
@@ -449,28 +519,32 @@ std::shared_ptr<const TimelineData> readTimeline(const json& doc, const std::str
                 std::string ease = "linear";
                 if (key.contains("ease") &&
                     (!record::get(key, "ease", ease) || !TimelineData::easeFromName(ease, frame.ease)))
-                    check.fail(kplace + ".ease", "unknown ease " + key["ease"].dump());
+                    check.fail(kplace + ".ease", "unknown ease " + brief(key["ease"]));
                 const json& v = key["value"];
                 std::string vplace = kplace + ".value";
                 switch (track.property) {
                     case TimelineData::Property::Position:
-                        if (!record::isVec2(v)) check.fail(vplace, "expected [x, y]");
+                        if (!isBoundedVec2(v, -kMaxCoordinate, kMaxCoordinate))
+                            check.fail(vplace, "expected [x, y], each within +-100000 points");
                         frame.value = {v[0].get<float>(), v[1].get<float>(), 0};
                         break;
                     case TimelineData::Property::Scale:
+                        if (!isScale(v, kMinScale, kMaxScale))
+                            check.fail(vplace, "expected a number or [x, y], each 0 or from 0.0001 to 10000");
                         if (v.is_number())
                             frame.value = {v.get<float>(), v.get<float>(), 0};
-                        else if (record::isVec2(v))
-                            frame.value = {v[0].get<float>(), v[1].get<float>(), 0};
                         else
-                            check.fail(vplace, "expected a number or [x, y]");
+                            frame.value = {v[0].get<float>(), v[1].get<float>(), 0};
                         break;
                     case TimelineData::Property::Rotation:
-                        if (!v.is_number()) check.fail(vplace, "expected a number");
+                        if (!within(v, -kMaxRotation, kMaxRotation))
+                            check.fail(vplace, "expected degrees within +-1000000");
                         frame.value[0] = v.get<float>();
                         break;
                     case TimelineData::Property::ZOrder:
-                        if (!v.is_number_integer()) check.fail(vplace, "expected a whole number");
+                        if (!v.is_number_integer() ||
+                            !within(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+                            check.fail(vplace, "expected a whole number that fits in 32 bits");
                         frame.value[0] = v.get<float>();
                         break;
                     case TimelineData::Property::Opacity:
@@ -522,6 +596,102 @@ std::map<std::string, std::shared_ptr<const Document>>& cache() {
     return documents;
 }
 
+// Follows the parser through the document, so that what it refuses is named by its place
+// ("root.children[3].position[0]"): nesting deeper than a scene needs, more values than a
+// scene of SceneReader::kMaxNodes nodes holds, a number no float can carry.
+class ParseGuard : public nlohmann::detail::json_sax_dom_parser<json> {
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+    ParseGuard(json& result, const std::vector<std::string>& files) : Dom(result, true), _files(files) {}
+
+    bool null() { return value() && Dom::null(); }
+    bool boolean(bool v) { return value() && Dom::boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && Dom::number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && Dom::number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        counted();
+        if (!(std::abs(v) <= FLT_MAX)) fail("the number " + brief(json(v)) + " is beyond what the engine carries");
+        next();
+        return Dom::number_float(v, text);
+    }
+    bool string(json::string_t& v) { return value() && Dom::string(v); }
+    bool binary(json::binary_t& v) { return value() && Dom::binary(v); }
+    bool key(json::string_t& v) {
+        if (!_frames.empty()) _frames.back().key = v;
+        return Dom::key(v);
+    }
+    bool start_object(std::size_t elements) {
+        open(false);
+        return Dom::start_object(elements);
+    }
+    bool end_object() {
+        close();
+        return Dom::end_object();
+    }
+    bool start_array(std::size_t elements) {
+        open(true);
+        return Dom::start_array(elements);
+    }
+    bool end_array() {
+        close();
+        return Dom::end_array();
+    }
+
+private:
+    // Two JSON levels a node (the node and its list of children) and a few for the document.
+    static constexpr std::size_t kMaxDepth = 2 * SceneReader::kMaxNodeDepth + 16;
+    static constexpr std::size_t kMaxValues = 32 * SceneReader::kMaxNodes;
+    static constexpr std::size_t kMaxObjects = 4 * SceneReader::kMaxNodes;
+    struct Frame {
+        bool array;
+        std::size_t index;
+        std::string key;
+    };
+
+    bool value() {
+        counted();
+        next();
+        return true;
+    }
+    void open(bool array) {
+        counted();
+        // Objects cost the most: a node is one, and so are its layout, components and keyframes.
+        if (!array && ++_objects > kMaxObjects)
+            fail("more than " + std::to_string(kMaxObjects) + " objects (a scene holds at most " +
+                 std::to_string(SceneReader::kMaxNodes) + " nodes)");
+        if (_frames.size() >= kMaxDepth) fail("values nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        _frames.push_back({array, 0, {}});
+    }
+    void close() {
+        _frames.pop_back();
+        next();
+    }
+    void counted() {
+        if (++_values > kMaxValues)
+            fail("more than " + std::to_string(kMaxValues) + " values (a scene holds at most " +
+                 std::to_string(SceneReader::kMaxNodes) + " nodes)");
+    }
+    void next() {
+        if (!_frames.empty() && _frames.back().array) ++_frames.back().index;
+    }
+    [[noreturn]] void fail(const std::string& message) const {
+        std::string place;
+        for (const Frame& frame : _frames) {
+            if (frame.array)
+                place += "[" + std::to_string(frame.index) + "]";
+            else if (!frame.key.empty())
+                place += (place.empty() ? "" : ".") + frame.key;
+        }
+        if (place.size() > 120) place = place.substr(0, 60) + "..." + place.substr(place.size() - 40);
+        throw SceneError{errorText(_files, place, message)};
+    }
+
+    const std::vector<std::string>& _files;
+    std::vector<Frame> _frames;
+    std::size_t _values = 0, _objects = 0;
+};
+
 std::string lineAndColumn(const std::string& text, std::size_t byte) {
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
@@ -541,6 +711,12 @@ std::shared_ptr<const Document> openDocument(const std::string& requested, const
     if (fullPath.empty()) return nullptr;
     if (auto it = cache().find(fullPath); it != cache().end()) return it->second;
 
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(fullPath, ec);
+    if (!ec && bytes > SceneReader::kMaxFileBytes)
+        throw SceneError{errorText(files, "",
+                                   "larger than " + std::to_string(SceneReader::kMaxFileBytes >> 20) + " MiB (" +
+                                       std::to_string(bytes) + " bytes)")};
     std::ifstream in(fullPath, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -551,7 +727,8 @@ std::shared_ptr<const Document> openDocument(const std::string& requested, const
     doc->requested = requested;
     doc->fullPath = fullPath;
     try {
-        doc->content = json::parse(text);
+        ParseGuard guard(doc->content, files);
+        json::sax_parse(text, &guard);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         // Our own place comes first; keep only the parser's account of the problem.
@@ -612,12 +789,21 @@ private:
     }
 
     // The first node to ask for a picture is the one a missing picture's message names.
-    void askForPictures(const json& r) const {
+    void askForPictures(const json& r, const std::string& place) {
         std::string name, path;
         record::get(r, "name", name);
-        for (const char* key : {"texture", "normal", "pressed", "disabled", "box", "mark", "backgroundImage"})
-            if (record::get(r, key, path))
+        for (const char* key : {"texture", "normal", "pressed", "disabled", "box", "mark", "backgroundImage"}) {
+            if (!record::get(r, key, path)) continue;
+            Texture* texture =
                 TextureCache::shared().addImage(path, "node " + inQuotes(name) + " in " + inQuotes(_files.back()));
+            // A missing picture decodes nothing: its placeholder is drawn.
+            if (!texture || texture->getFullPath().empty() || !_pictures.insert(path).second) continue;
+            const Size size = texture->getSize();
+            _pictureBytes += static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) * 4;
+            if (_pictureBytes > SceneReader::kMaxPictureBytes)
+                fail(place + "." + key, "pictures of more than " + std::to_string(SceneReader::kMaxPictureBytes >> 20) +
+                                            " MiB decoded in one scene (at " + inQuotes(path) + ")");
+        }
     }
 
     Node* build(const json& r, const std::string& place) {
@@ -625,7 +811,7 @@ private:
         Kind kind = resolved.kind->kind;
         if (kind == Kind::Instance) return buildInstance(r, place);
 
-        askForPictures(r);
+        askForPictures(r, place);
         Node* node = nullptr;
         if (resolved.custom) {
             node = buildCustom(r, place, resolved);
@@ -918,6 +1104,8 @@ private:
     std::vector<std::string> _files;
     std::vector<std::string> _openPaths;
     std::vector<std::pair<RefPtr<Node>, RefPtr<Timeline>>> _deferred;
+    std::set<std::string> _pictures;
+    std::uint64_t _pictureBytes = 0;
 };
 
 std::shared_ptr<const Document> openTopDocument(const std::string& file) {

@@ -12,9 +12,13 @@
 // breaks the format, or nests a missing file or itself gives one error line in
 // the log naming the file and the place, and no node. So does a file nesting
 // nodes deeper than kMaxNodeDepth, or a chain of more than kMaxNestedFiles files
-// nested in one another.
+// nested in one another, more than kMaxNodes nodes, a number beyond a float, a
+// position, size, scale or rotation beyond the bounds a scene can use (a root's or a
+// layer's scale of 0 among them; docs/scene-format.md), or pictures that would take
+// more than kMaxPictureBytes decoded.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace axle {
@@ -26,6 +30,10 @@ class SceneReader {
 public:
     static constexpr int kMaxNodeDepth = 64;
     static constexpr std::size_t kMaxNestedFiles = 16;
+    static constexpr std::size_t kMaxNodes = 20000;  // in one file, its own nodes only
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    // Pictures one load may ask for, as decoded (4 bytes a pixel), nested files included.
+    static constexpr std::uint64_t kMaxPictureBytes = 256ull << 20;
 
     // The file name a requested name maps to ("A/B.csb" -> "A/B.json").
     static std::string sceneFileName(const std::string& requested);

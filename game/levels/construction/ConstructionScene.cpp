@@ -30,6 +30,7 @@
 #include "levels/demolition/Brick.h"
 #include "levels/fire/Fire.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -98,14 +99,14 @@ bool ConstructionScene::init() {
     ACustomObjectReader<Fire>::registerReader("Fire");
     ACustomObjectReader<BlueJeep>::registerReader(BlueJeep::kClassName);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
 
     const axle::Node* scroll = _sceneNode->getChildByName("Scroll");
     const float panelWidth = scroll ? scroll->getContentSize().width : 0;
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer"))
-        gameMenu->setContentSize(axle::Size(visible.width - panelWidth, visible.height));
+        axle::LayoutPass::fillScreen(gameMenu, axle::Size(panelWidth, 0));
     axle::LayoutPass::apply(_sceneNode);
+    help().setRefusedSound(_sceneNode, "nudge");
 
     _jeep = _sceneNode->getChildByName<BlueJeep*>("BlueJeep");
     return true;
@@ -231,7 +232,7 @@ bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch
         // Never shown: its nested timelines must not keep it alive.
         piece->cleanup();
         // Between the pictures, the panel answers as the empty site does.
-        if (!onAPanelPicture(touch->getLocation())) hintAtThePanel();
+        if (!onAPanelPicture(touch->getLocation())) help().refused(touch->getLocation());
         return false;
     }
     piece->setPosition(inSceneNode(touch));
@@ -311,8 +312,8 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
     }
     if (!piece) piece = pieceBeside(location);
     if (!piece) {
-        // Nothing here to take: show where the pieces are.
-        hintAtThePanel();
+        // Nothing here to take: the help shows where the pieces are.
+        help().refused(location);
         return false;
     }
     piece->setDynamic(true);
@@ -343,23 +344,16 @@ bool ConstructionScene::onAPanelPicture(axle::Vec2 point) const {
     return false;
 }
 
-void ConstructionScene::hintAtThePanel() {
-    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
-    if (!scroll) return;
-    axle::RefVector<axle::Node> pictures = scroll->getContentChildren();
-    for (axle::Node* picture : pictures)
-        if (picture->getActionByTag(kHintActionTag)) return;  // still hopping from the last touch
-    float delay = 0;
-    for (axle::Node* picture : pictures) {
-        const float scaleX = picture->getScaleX(), scaleY = picture->getScaleY();
-        axle::Action* hop =
-            axle::Sequence::create(axle::DelayTime::create(delay),
-                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX * kHintGrowth, scaleY * kHintGrowth),
-                                   axle::ScaleTo::create(kHintSeconds / 2, scaleX, scaleY));
-        hop->setTag(kHintActionTag);
-        picture->runAction(hop);
-        delay += kHintStagger;
-    }
+axle::Node* ConstructionScene::nextThing() const {
+    // The top picture of the panel: here are the pieces.
+    auto* scroll = _sceneNode ? _sceneNode->getChildByName<axle::ScrollView*>("Scroll") : nullptr;
+    if (!scroll) return nullptr;
+    axle::Node* top = nullptr;
+    for (axle::Node* picture : scroll->getContentChildren())
+        if (!top ||
+            AUtils::convertNodeToWorldSpaceRect(picture).getMaxY() > AUtils::convertNodeToWorldSpaceRect(top).getMaxY())
+            top = picture;
+    return top;
 }
 
 void ConstructionScene::enableCollisions() {

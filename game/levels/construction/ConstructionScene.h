@@ -7,8 +7,8 @@
 // timer); "btn_volcano" hides it and shakes the site, rocking the foundation. The jeep's
 // fire shows 2 s after a body named "BlueJeep" touches something, on the jeep's bonnet,
 // and hides with the jeep. A piece placed or let go on the site knocks, the jeep's engine
-// roars as it starts, the earthquake rumbles, and a touch on nothing makes the panel's
-// pictures hop. No stars, no end.
+// roars as it starts, the earthquake rumbles, and a touch on nothing goes to the level's help
+// ("nudge"), which shows the panel's top picture. No stars, no end.
 //
 // Every body of the level has category, collision and contact-test bitmask 1.
 
@@ -43,12 +43,6 @@ public:
     static constexpr float kVolcanoRefusalSeconds = 2;
     static constexpr float kFireDelaySeconds = 2;
     static constexpr const char* kExcavatorTimerKey = "excavatorTimer";
-    // A touch on nothing that takes it makes the panel's pictures hop, top to bottom: here are
-    // the pieces. Each grows by this much and back, a little after the one above it.
-    static constexpr float kHintGrowth = 1.2f;
-    static constexpr float kHintSeconds = 0.25f;
-    static constexpr float kHintStagger = 0.03f;
-    static constexpr int kHintActionTag = 7001;
 
     // A scene with a physics world (gravity (0, -1000), no debug drawing) holding the level.
     static axle::Scene* createScene();
@@ -76,6 +70,8 @@ public:
     float getJeepSeconds() const { return _jeepSeconds; }
     // The grab node ("mouse") of each finger that holds a piece.
     const std::unordered_map<int, axle::Node*>& getGrabs() const { return _grabs; }
+    // The panel's top picture: a touch on nothing goes to the level's help, which shows it.
+    axle::Node* nextThing() const override;
 
 private:
     void onExcavatorPressed(axle::Widget* button);
@@ -91,7 +87,6 @@ private:
     // Lifted and cancelled fingers let go alike, so no pin and grab node are left behind.
     void onGrabEnded(axle::Touch* touch);
     bool onContactBegin(axle::PhysicsContact& contact);
-    void hintAtThePanel();
     bool onAPanelPicture(axle::Vec2 point) const;
     axle::Vec2 inSceneNode(axle::Touch* touch) const;
 

@@ -11,6 +11,7 @@
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
+#include "axle/input/Touch.h"
 #include "axle/physics/EventListenerPhysicsContact.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/physics/PhysicsJointFixed.h"
@@ -26,6 +27,7 @@
 #include "levels/demolition/BrickCount.h"
 #include "levels/demolition/Digger.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 #include "shell/StarsPanelLayer.h"
 
 namespace {
@@ -78,8 +80,7 @@ bool DemolitionScene::init() {
     ACustomObjectReader<Brick>::registerReader(Brick::kClassName);
     ACustomObjectReader<Digger>::registerReader(Digger::kClassName);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
 
     _world = requireNode(_sceneNode, "World", kSceneFile);
     _digger = _world ? dynamic_cast<Digger*>(requireNode(_world, "Digger", kSceneFile)) : nullptr;
@@ -88,10 +89,16 @@ bool DemolitionScene::init() {
     for (const char* part : {"Hull", "diggerarm1", "diggerarm2", "diggerarm3"})
         if (!requireNode(_digger, part, kSceneFile)) return false;
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
-    if (_starsPanel) _starsPanel->setContentSize(visible);
-    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    if (_starsPanel) axle::LayoutPass::fillScreen(_starsPanel);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) axle::LayoutPass::fillScreen(gameMenu);
     axle::LayoutPass::apply(_sceneNode);
+    help().setRefusedSound(_sceneNode, "busy");
     return true;
+}
+
+axle::Node* DemolitionScene::nextThing() const {
+    // Any tap drives the digger on: its arm, which stands clear of the screen's edges.
+    return _busy || !_digger ? nullptr : _digger->getChildByName("diggerarm2");
 }
 
 bool DemolitionScene::bricksHavePictures() const {
@@ -217,13 +224,14 @@ float DemolitionScene::driveDistance() const {
     return kDriveDistance;
 }
 
-bool DemolitionScene::onTap(axle::Touch*) {
+bool DemolitionScene::onTap(axle::Touch* touch) {
     if (!_anchor) return false;
     if (_busy) {
         // Refused, but not ignored: the digger is still at work.
-        startNamedSound(_sceneNode, "busy");
+        help().refused(touch->getLocation());
         return false;
     }
+    help().progressed();
     _anchor->runAction(axle::Sequence::create(axle::MoveBy::create(kDriveSeconds, axle::Vec2(driveDistance(), 0)),
                                               axle::DelayTime::create(kBusySeconds - kDriveSeconds),
                                               axle::CallFunc::create([this] { _busy = 0; }),

@@ -75,6 +75,8 @@ public:
     const axle::RefVector<axle::Node>& getHouses() const { return _houses; }
     const axle::RefVector<axle::Node>& getBrokenBricks() const { return _brokenBricks; }
     bool isBusy() const { return _busy != 0; }
+    // The digger, while a tap drives it on.
+    axle::Node* nextThing() const override;
     axle::EventListenerTouchOneByOne* getTouchListener() const { return _touchListener.get(); }
     const ComAudioEffectWrapper& getCrashSound() const { return _crashSound; }
 

@@ -47,10 +47,9 @@ bool FireScene::init() {
     ACustomObjectReader<Fire>::registerReader("Fire");
 
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
     for (axle::Node* child : _sceneNode->getChildren())
-        if (dynamic_cast<axle::Layer*>(child)) child->setContentSize(visible);
+        if (dynamic_cast<axle::Layer*>(child)) axle::LayoutPass::fillScreen(child);
     axle::LayoutPass::apply(_sceneNode);
 
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");

@@ -28,6 +28,7 @@
 #include "core/AUtils.h"
 #include "levels/icecream/BoolObject.h"
 #include "levels/icecream/LevelSupport.h"
+#include "shell/ChildHelp.h"
 #include "shell/StarsPanelLayer.h"
 
 namespace {
@@ -50,10 +51,6 @@ constexpr float kCrumbScale = 0.2f;
 constexpr float kCrumbSeconds = 0.7f;
 constexpr float kCrumbFall = 100;
 constexpr int kCrumbZ = 3;
-// The hint arrow's size, as the filling's hint, and its place above the scoops, under the overlay.
-constexpr float kHintScale = 0.8f;
-constexpr int kHintZ = 5;
-constexpr float kWiggleSeconds = 0.12f, kWiggleScale = 1.15f;
 
 // Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
 axle::Sprite* centredSprite(axle::Texture* texture) {
@@ -82,20 +79,22 @@ axle::Scene* IcecreamCarScene::createScene() { return AScene::wrapInScene<Icecre
 bool IcecreamCarScene::init() {
     if (!AScene::init()) return false;
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    help().setRefusedSound(_sceneNode, "nudge");
+    help().setArrowAlways(true);
+    help().setOnItsOwn([this](axle::Node* next) { return toppingOnItsOwn(next); });
+    axle::LayoutPass::fillScreen(_sceneNode);
     axle::Node* scrollNode = _sceneNode->getChildByName("ScrollNode");
-    if (scrollNode) scrollNode->setContentSize(visible);
+    if (scrollNode) axle::LayoutPass::fillScreen(scrollNode);
     if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) {
         axle::Node* scroll = scrollNode ? scrollNode->getChildByName("Scroll") : nullptr;
         float panelWidth = scroll ? scroll->getContentSize().width : 0;
-        gameMenu->setContentSize(axle::Size(visible.width - panelWidth, visible.height));
+        axle::LayoutPass::fillScreen(gameMenu, axle::Size(panelWidth, 0));
     }
 
     if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
     if (_starsPanel) {
-        _starsPanel->setContentSize(visible);
+        axle::LayoutPass::fillScreen(_starsPanel);
         _starsPanel->setVisible(false);
     }
     _filledCount = 0;
@@ -160,7 +159,7 @@ void IcecreamCarScene::onConeReady() {
     arrow->setVisible(true);
     axle::Timeline* hint = nullptr;
     if (axle::Node* pointer = arrow->getChildByName("arrow")) {
-        hint = axle::SceneReader::createTimeline(kArrowFile);
+        hint = axle::SceneReader::createTimeline(ChildHelp::kArrowFile);
         if (hint) {
             pointer->runAction(hint);
             hint->playFrom(0, true);
@@ -172,7 +171,6 @@ void IcecreamCarScene::onConeReady() {
                                    if (keep) keep->pause();
                                    arrow->setVisible(false);
                                    initButtons();
-                                   updateHint();
                                })));
 }
 
@@ -194,7 +192,6 @@ void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEvent
     answered();
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
-    updateHint();
 }
 
 void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
@@ -216,7 +213,6 @@ void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
         napkin->setLastFrameCallback([this] {
             _phase = kToppings;
             enablePanel(true);
-            updateHint();
         });
 }
 
@@ -331,14 +327,14 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     const axle::Vec2 location = touch->getLocation();
     // The spoon belongs to the finger that took it.
     if (_phase == kSpoonReady && target->getName() == "spoon" && _spoonTouch < 0) {
+        // A touch on a scoop or its cone bites it.
         const bool onAScoop = std::any_of(_scoops.begin(), _scoops.end(), [&location](const Scoop& scoop) {
-            return containsInOwnBox(scoop.second, location);
+            return containsInOwnBox(scoop.second, location) || columnOf(scoop).containsPoint(location);
         });
         if (onAScoop || AUtils::convertNodeToWorldSpaceRect(target).containsPoint(location)) {
             spoonTouchEventHandler(target, location);
             _spoonTouch = touch->getId();
             answered();
-            updateHint();
             return true;
         }
     }
@@ -350,6 +346,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
         target->stopAllActions();
         target->setName("activeSprite");
         _lying.erase(target);
+        help().forgetLoose(target);
         _dragged[touch->getId()] = target;
         answered();
         return true;
@@ -367,8 +364,35 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     return true;
 }
 
+bool IcecreamCarScene::toppingOnItsOwn(axle::Node* next) {
+    axle::ScrollView* scroll = panel();
+    if (_phase != kToppings || !scroll || next->getUserObject()) return false;
+    // The topping the panel shows nearest its top glides onto the bare scoop.
+    const axle::Rect shown = AUtils::convertNodeToWorldSpaceRect(scroll);
+    axle::Sprite* source = nullptr;
+    for (axle::Node* node : scroll->getContentChildren()) {
+        auto* topping = dynamic_cast<axle::Sprite*>(node);
+        if (!topping || !shown.containsPoint(centreOf(topping))) continue;
+        if (!source || centreOf(topping).y > centreOf(source).y) source = topping;
+    }
+    if (!source) return false;
+    axle::Sprite* topping = centredSprite(source->getTexture());
+    topping->setPosition(convertToNodeSpace(centreOf(source)));
+    topping->setTag(AUtils::readUserData(source) == "flakes" ? kFlakesTag : 0);
+    addChild(topping);
+    _sources[topping] = source;
+    _lying.insert(topping);
+    registerTouchesForSprite(topping);
+    findWay(topping);
+    return true;
+}
+
+axle::Vec2 IcecreamCarScene::centreOf(const axle::Node* node) {
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(node);
+    return axle::Vec2(box.getMidX(), box.getMidY());
+}
+
 void IcecreamCarScene::spoonTouchEventHandler(axle::Node* spoon, const axle::Vec2& location) {
-    if (spoon->getActionByTag(kWiggleTag)) spoon->setScale(1);
     spoon->stopAllActions();
     spoon->setRotation(kSpoonHeldRotation);
     if (axle::Node* parent = spoon->getParent()) spoon->setPosition(parent->convertToNodeSpace(location));
@@ -388,7 +412,6 @@ void IcecreamCarScene::onSpriteTouchEnded(axle::Sprite* target, axle::Touch* tou
         if (touch->getId() != _spoonTouch) return;
         _spoonTouch = -1;
         bite(target, touch->getLocation());
-        updateHint();
         return;
     }
     if (axle::Sprite* dragged = takeDragged(touch)) dropTopping(dragged, touch->getLocation());
@@ -398,7 +421,6 @@ void IcecreamCarScene::onSpriteTouchCancelled(axle::Sprite* target, axle::Touch*
     // A topping whose drag the system ends is left like a miss, not hanging over the scene.
     if (target->getName() == "spoon") {
         if (touch->getId() == _spoonTouch) _spoonTouch = -1;
-        updateHint();
         return;
     }
     if (axle::Sprite* dragged = takeDragged(touch)) leaveLying(dragged);
@@ -429,8 +451,45 @@ const IcecreamCarScene::Scoop* IcecreamCarScene::scoopFor(const axle::Vec2& loca
     return nearest;
 }
 
+axle::Rect IcecreamCarScene::columnOf(const Scoop& scoop) {
+    axle::Rect column = AUtils::convertNodeToWorldSpaceRect(scoop.second);
+    if (const axle::Node* button = scoop.first->getParent())
+        if (const axle::Node* cone = button->getChildByName("wafercone"))
+            column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(cone));
+    return column;
+}
+
+bool IcecreamCarScene::overTheCones(const axle::Vec2& location) const {
+    if (_scoops.empty()) return false;
+    axle::Rect area = columnOf(_scoops.front());
+    for (const Scoop& scoop : _scoops) area = area.unionWith(columnOf(scoop));
+    return location.x >= area.getMinX() - kConesMargin && location.x <= area.getMaxX() + kConesMargin &&
+           location.y >= area.getMinY() && location.y <= area.getMaxY() + kNearScoop;
+}
+
+const IcecreamCarScene::Scoop* IcecreamCarScene::nearestAcross(const axle::Vec2& location, bool bare) const {
+    const Scoop* nearest = nullptr;
+    float best = 0;
+    for (const Scoop& scoop : _scoops) {
+        if (bare && scoop.second->getUserObject()) continue;
+        const float distance = std::abs(columnOf(scoop).getMidX() - location.x);
+        if (!nearest || distance < best) {
+            nearest = &scoop;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void IcecreamCarScene::dropTopping(axle::Sprite* dragged, const axle::Vec2& location) {
+    // On a scoop's ice it lands there; anywhere else over the cones, on the nearest scoop
+    // still bare (else on the nearest).
     const Scoop* scoop = scoopFor(location);
+    const bool onIce = scoop && AUtils::convertNodeToWorldSpaceRect(scoop->second).containsPoint(location);
+    if (!onIce && overTheCones(location)) {
+        scoop = nearestAcross(location, true);
+        if (!scoop) scoop = nearestAcross(location, false);
+    }
     if (!scoop) {
         leaveLying(dragged);
         return;
@@ -468,8 +527,8 @@ void IcecreamCarScene::putOn(const Scoop& scoop, axle::Sprite* dragged, const ax
     }
     _lying.erase(dragged);
     _sources.erase(dragged);
+    help().forgetLoose(dragged);
     dragged->removeFromParent();
-    updateHint();
 }
 
 void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
@@ -486,8 +545,10 @@ void IcecreamCarScene::leaveLying(axle::Sprite* topping) {
     at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
     topping->setPosition(convertToNodeSpace(at));
     _lying.insert(topping);
-    topping->runAction(axle::Sequence::create(axle::DelayTime::create(kFindWaySeconds),
-                                              axle::CallFunc::create([this, topping] { findWay(topping); })));
+    help().watchLoose(topping, kFindWaySeconds, [this](axle::Node* lying, float) {
+        findWay(static_cast<axle::Sprite*>(lying));
+        return true;
+    });
 }
 
 void IcecreamCarScene::findWay(axle::Sprite* topping) {
@@ -534,6 +595,7 @@ void IcecreamCarScene::letFall(axle::Node* topping) {
     auto* sprite = dynamic_cast<axle::Sprite*>(topping);
     _lying.erase(sprite);
     _sources.erase(sprite);
+    help().forgetLoose(topping);
     topping->setName("");
     topping->stopAllActions();
     topping->runAction(axle::Sequence::create(
@@ -541,56 +603,24 @@ void IcecreamCarScene::letFall(axle::Node* topping) {
         axle::RemoveSelf::create()));
 }
 
-void IcecreamCarScene::updateHint() {
-    auto* eat = child("ButtonEatv");
-    auto* spoon = rightPinChild("spoon");
-    if (_phase == kFilling && _tapsReady) {
-        for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
-            auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button || !button->isEnabled()) continue;
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(button);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-    } else if (_phase == kToppings) {
-        for (const auto& [scoop, ice] : _scoops) {
-            if (ice->getUserObject()) continue;
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(ice);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-        if (_filledCount >= kScoopsToFill && eat && eat->isVisible()) {
-            const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(eat);
-            showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-            return;
-        }
-    } else if (_phase == kSpoonReady && _spoonTouch < 0 && !_endScheduled && spoon && spoon->isVisible()) {
-        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(spoon);
-        showHintAt(axle::Vec2(box.getMidX(), box.getMaxY()));
-        return;
-    }
-    if (_hint) _hint->setVisible(false);
-}
-
 axle::Node* IcecreamCarScene::nextThing() const {
     if (_phase == kFilling) {
-        axle::Node* first = nullptr;
+        // Before the taps are ready the level's own arrow shows the first one.
+        if (!_tapsReady) return nullptr;
         for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
             auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button) continue;
-            if (!first) first = button;
-            if (button->isEnabled()) return button;
+            if (button && button->isEnabled()) return button;
         }
-        return _tapsReady ? nullptr : first;
+        return nullptr;
     }
     if (_phase == kToppings) {
         for (const auto& [scoop, ice] : _scoops)
-            if (!ice->getUserObject()) return scoop;
+            if (!ice->getUserObject()) return ice;
         axle::Node* eat = child("ButtonEatv");
         return eat && eat->isVisible() ? eat : nullptr;
     }
     axle::Node* spoon = rightPinChild("spoon");
-    if (_phase == kSpoonReady && _spoonTouch < 0 && spoon && spoon->isVisible()) return spoon;
+    if (_phase == kSpoonReady && _spoonTouch < 0 && !_endScheduled && spoon && spoon->isVisible()) return spoon;
     return nullptr;
 }
 
@@ -608,61 +638,51 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
     const axle::Vec2 location = touch->getLocation();
     if (_answeredFrame == frame || onGameMenu(location)) return false;
     if (_phase == kFilling && _tapsReady) {
-        // The empty cone, or the place its scoop will fill, is as good as its tap.
+        // Anywhere over the cones, the places their scoops fill and the taps, a touch presses
+        // the nearest tap still to press: a small finger lands beside what it means.
+        axle::Rect area;
+        axle::Button* nearest = nullptr;
+        float best = 0;
         for (axle::Node* node : childrenNamed(_sceneNode, "btncream")) {
             auto* button = dynamic_cast<axle::Button*>(node);
-            if (!button || !button->isEnabled()) continue;
+            if (!button) continue;
             axle::Rect column = AUtils::convertNodeToWorldSpaceRect(button);
             for (axle::Node* part : button->getChildren())
                 column = column.unionWith(AUtils::convertNodeToWorldSpaceRect(part));
-            if (!column.containsPoint(location)) continue;
-            onCreamButton(button, axle::Widget::TouchEventType::Began);
+            area = area.size.width > 0 ? area.unionWith(column) : column;
+            // A tap pressed already presses nothing: it has filled its scoop.
+            if (!button->isEnabled() && AUtils::convertNodeToWorldSpaceRect(button).containsPoint(location)) {
+                area = axle::Rect();
+                nearest = nullptr;
+                break;
+            }
+            const float distance = std::abs(column.getMidX() - location.x);
+            if (button->isEnabled() && (!nearest || distance < best)) {
+                nearest = button;
+                best = distance;
+            }
+        }
+        if (nearest && location.x >= area.getMinX() - kConesMargin && location.x <= area.getMaxX() + kConesMargin &&
+            location.y >= area.getMinY() && location.y <= area.getMaxY()) {
+            onCreamButton(nearest, axle::Widget::TouchEventType::Began);
             return false;
         }
     }
     axle::Node* eat = child("ButtonEatv");
-    if (_phase == kToppings && eat && eat->isVisible()) {
-        for (const auto& [scoop, ice] : _scoops) {
-            if (!AUtils::convertNodeToWorldSpaceRect(ice).containsPoint(location)) continue;
-            onEatButton(eat);
-            return false;
-        }
+    if (_phase == kToppings && eat && eat->isVisible() && overTheCones(location)) {
+        // Every scoop decorated: a touch on them, or their cones, starts the eating.
+        onEatButton(eat);
+        return false;
     }
-    nudge();
+    nudge(location);
     return false;
 }
 
 void IcecreamCarScene::answered() { _answeredFrame = axle::Engine::getInstance()->getTotalFrames(); }
 
-void IcecreamCarScene::nudge() {
-    startNamedSound(_sceneNode, "nudge");
+void IcecreamCarScene::nudge(const axle::Vec2& at) {
     answered();
-    axle::Node* next = nextThing();
-    if (!next || next->getActionByTag(kWiggleTag)) return;
-    const float scale = next->getScale();
-    axle::Action* wiggle = axle::Sequence::create(axle::ScaleTo::create(kWiggleSeconds, scale * kWiggleScale),
-                                                  axle::ScaleTo::create(kWiggleSeconds, scale));
-    wiggle->setTag(kWiggleTag);
-    next->runAction(wiggle);
-}
-
-void IcecreamCarScene::showHintAt(const axle::Vec2& tip) {
-    if (!_hint) {
-        _hint = axle::Node::create();
-        _hint->setName(kHintName);
-        _hint->setScale(kHintScale);
-        axle::Node* arrow = axle::SceneReader::createNodeWithFile(kArrowFile);
-        if (arrow) {
-            _hint->addChild(arrow);
-            if (axle::Timeline* bob = axle::SceneReader::createTimeline(kArrowFile)) {
-                arrow->runAction(bob);
-                bob->playFrom(0, true);
-            }
-        }
-        _sceneNode->addChild(_hint, kHintZ);
-    }
-    _hint->setPosition(_sceneNode->convertToNodeSpace(tip));
-    _hint->setVisible(true);
+    help().refused(at);
 }
 
 void IcecreamCarScene::lightStar() {
@@ -678,7 +698,6 @@ void IcecreamCarScene::onEatButton(axle::Ref* sender) {
     _phase = kSpoonReady;
     std::vector<axle::Sprite*> lying(_lying.begin(), _lying.end());
     for (axle::Sprite* topping : lying) letFall(topping);
-    updateHint();
     if (auto* eat = dynamic_cast<axle::Button*>(sender)) {
         eat->setEnabled(false);
         eat->setVisible(false);
@@ -707,7 +726,7 @@ void IcecreamCarScene::onPanelTouch(axle::Widget::TouchEventType type) {
         _panelAtTouch = scroll->getInnerContainerPosition();
     } else if (type != axle::Widget::TouchEventType::Moved &&
                scroll->getInnerContainerPosition().distance(_panelAtTouch) < 1) {
-        nudge();
+        nudge(help().lastTouchAt());
     }
 }
 
@@ -716,12 +735,11 @@ void IcecreamCarScene::onSpoonArrived(axle::Sprite* spoon) {
     spoon->setVisible(true);
     icecream::playTimeline(spoon, kSceneFile, "spoonHint", false);
     registerTouchesForSprite(spoon);
-    updateHint();
 }
 
 void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
-    // Let go near a scoop, the spoon bites the nearest one at its edge.
-    const Scoop* near = scoopFor(where);
+    // Let go near a scoop, or anywhere over the cones, the spoon bites the nearest one at its edge.
+    const Scoop* near = overTheCones(where) ? nearestAcross(where, false) : scoopFor(where);
     const axle::Vec2 location = near ? onTheIce(*near, where, where) : where;
     for (const auto& [scoop, ice] : _scoops) {
         const axle::Vec2 point = ice->convertToNodeSpace(location);
@@ -758,9 +776,6 @@ void IcecreamCarScene::returnSpoon(axle::Sprite* spoon) {
         spoon->runAction(axle::Sequence::create(
             axle::Spawn::create(axle::MoveTo::create(kSpoonReturnSeconds, axle::Vec2(kSpoonRestX, kSpoonRestY)),
                                 axle::RotateTo::create(kSpoonReturnSeconds, kSpoonRestRotation)),
-            axle::CallFunc::create([this] {
-                _phase = kSpoonReady;
-                updateHint();
-            })));
+            axle::CallFunc::create([this] { _phase = kSpoonReady; })));
     });
 }

@@ -8,14 +8,13 @@
 // sprite per bite); a bite on a decorated scoop lights a star. 5 s after a bite that
 // leaves more than five stars lit, the balloons fly.
 //
-// For a child alone: a bobbing arrow ("hintArrow") points at the next scoop still without a
-// topping, then at the eat button, then at the spoon. A topping let go near a scoop lands on
-// the nearest one; let go elsewhere it lies where it was let go, to be taken again, and
-// after a few seconds glides onto the next bare scoop (or back into the panel when there is
-// none). Each finger moves only what it took. The panel scrolls only while it is uncovered.
-// A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a decorated
-// scoop once the eat button shows starts the eating; the spoon let go near a scoop bites
-// the nearest one. Any other touch gets a soft "nudge" and a wiggle of what comes next.
+// For a child alone, the level's help points a bobbing arrow ("hintArrow") at the next cream
+// tap, the next scoop still without a topping, then the eat button, then the spoon. A topping let go near a scoop lands
+// on the nearest one; let go elsewhere it lies where it was let go, to be taken again, and after a few seconds glides
+// onto the next bare scoop (or back into the panel when there is none). Each finger moves only what it took. The panel
+// scrolls only while it is uncovered. A tap on a cone, or where its scoop goes, presses its cream tap; a tap on a
+// decorated scoop once the eat button shows starts the eating; the spoon let go near a scoop bites the nearest one. Any
+// other touch goes to the help: a soft "nudge" and a jump of the arrow.
 
 #include <cstdint>
 #include <unordered_map>
@@ -40,26 +39,25 @@ public:
     enum Phase { kToppings = 0, kFilling = 1, kBiting = 2, kSpoonReady = 3 };
 
     static constexpr const char* kSceneFile = "IcecreamCarScene.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr int kFlakesTag = 100;
     static constexpr int kScoopsToFill = 3;
     static constexpr int kStarsPerRow = 3;
     static constexpr float kArrowHintSeconds = 5;
     static constexpr float kLevelEndSeconds = 5;
     static constexpr float kSpoonReturnSeconds = 0.5f;
-    static constexpr float kSpoonRestX = 1032.75f, kSpoonRestY = 285.52f;
+    static constexpr float kSpoonRestX = 1020, kSpoonRestY = 285.52f;
     static constexpr float kSpoonRestRotation = -17.54f;
     static constexpr float kSpoonHeldRotation = 11.57f;
     static constexpr float kMissedToppingY = -400;
     static constexpr float kMissedToppingSeconds = 0.5f;
-    // A topping let go this close to a scoop's ice lands on it.
+    // A topping let go this close to a scoop's ice lands on it; let go over the cones (their
+    // columns, this much either side), on the nearest bare one.
     static constexpr float kNearScoop = 150;
+    static constexpr float kConesMargin = 60;
     // A topping left lying this long finds its own way, taking this long: onto the next bare
     // scoop, or back into the panel when every scoop has one.
     static constexpr float kFindWaySeconds = 3;
     static constexpr float kFindWayGlideSeconds = 0.5f;
-    static constexpr const char* kHintName = "hintArrow";
-    static constexpr int kWiggleTag = 61;
 
     using Scoop = std::pair<axle::Node*, axle::Sprite*>;  // (scoop node, its ice)
 
@@ -96,6 +94,8 @@ public:
     int getFilledCount() const { return _filledCount; }
     const std::vector<Scoop>& getScoops() const { return _scoops; }
     StarsPanelLayer* getStarsPanel() const { return _starsPanel; }
+    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
+    axle::Node* nextThing() const override;
 
 private:
     void onConeReady();
@@ -117,6 +117,11 @@ private:
     void dropTopping(axle::Sprite* dragged, const axle::Vec2& location);
     // The scoop whose ice holds `location`, else the nearest within kNearScoop; null when none.
     const Scoop* scoopFor(const axle::Vec2& location) const;
+    // A scoop's ice and its cone, in world space.
+    static axle::Rect columnOf(const Scoop& scoop);
+    bool overTheCones(const axle::Vec2& location) const;
+    // The scoop whose column is nearest across; `bare`: only scoops without a topping.
+    const Scoop* nearestAcross(const axle::Vec2& location, bool bare) const;
     // Where something let go at `location` (the finger) with its centre at `place` lands on
     // the scoop's ice: `place` when the finger is over the ice, else pulled inside its edge.
     static axle::Vec2 onTheIce(const Scoop& scoop, const axle::Vec2& location, const axle::Vec2& place);
@@ -126,17 +131,15 @@ private:
     // A missed topping lies where it was let go until a finger takes it or it finds its way.
     void leaveLying(axle::Sprite* topping);
     void findWay(axle::Sprite* topping);
+    // A bare scoop a playing child leaves bare for long: a topping from the panel glides onto it.
+    bool toppingOnItsOwn(axle::Node* next);
+    static axle::Vec2 centreOf(const axle::Node* node);
     void backToPanel(axle::Sprite* topping);
     void letFall(axle::Node* topping);
-    // The bobbing arrow over what the child does next, or hidden when there is nothing to show.
-    void updateHint();
-    void showHintAt(const axle::Vec2& tip);
-    // What the child does next: a cream tap, a bare scoop, the eat button or the spoon.
-    axle::Node* nextThing() const;
     // A touch that nothing else took.
     bool onLevelTouchBegan(axle::Touch* touch);
     bool onGameMenu(const axle::Vec2& location) const;
-    void nudge();
+    void nudge(const axle::Vec2& at);
     void answered();
     void bite(axle::Sprite* spoon, const axle::Vec2& location);
     void returnSpoon(axle::Sprite* spoon);
@@ -160,5 +163,4 @@ private:
     bool _tapsReady = false;
     std::uint64_t _answeredFrame = 0;
     axle::Vec2 _panelAtTouch;
-    axle::Node* _hint = nullptr;
 };

@@ -29,11 +29,10 @@ bool IcecreamScene::init() {
     // The van drives in and opens its shutter, which hands over to the counter: without them the
     // level never moves on.
     if (!requireNode(_sceneNode, "IcecreamCar/Rollet", kSceneFile) || !requireTimeline(kCarFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
-    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) axle::LayoutPass::fillScreen(gameMenu);
     // The sky's sun and clouds are laid out across its width, so it spans the screen.
-    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) sky->setContentSize(visible);
+    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) axle::LayoutPass::fillScreen(sky);
     axle::LayoutPass::apply(_sceneNode);
     return true;
 }

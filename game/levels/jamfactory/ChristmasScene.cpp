@@ -26,6 +26,7 @@
 #include "axle/ui/Button.h"
 #include "axle/ui/Sprite.h"
 #include "core/AUtils.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void ChristmasScene::runArrowAnimation() {
     axle::Node* arrow = child("arrow");
     if (!arrow) return;
     arrow->setVisible(true);
-    if (axle::Timeline* hint = axle::SceneReader::createTimeline(kArrowFile)) {
+    if (axle::Timeline* hint = axle::SceneReader::createTimeline(ChildHelp::kArrowFile)) {
         hint->playFrom(0, true);
         arrow->runAction(hint);
     }
@@ -312,10 +313,18 @@ bool ChristmasScene::wantsInIntake(const axle::Node* item) const {
 
 void ChristmasScene::takeIn(axle::Node* item, axle::Node* edge) { onJarAtIntake(item, edge); }
 
-std::pair<axle::Node*, axle::Vec2> ChristmasScene::hintForRefusedTouch() const {
-    if (_state == GrabJar && getLooseItems().empty() && _nextState != PressStart)
-        return {child("Tipper"), _tipperParked};
-    return FactoryScene::hintForRefusedTouch();
+axle::Node* ChristmasScene::stageThing() const {
+    switch (_state) {
+        case TipperArrive:
+            // Any tap brings the tipper: Santa, in the middle of the room, shows where.
+            return child("Santa");
+        case GrabJar:
+            return _nextState != PressStart ? child("Tipper") : nullptr;
+        case GiftShown:
+            return _gift;
+        default:
+            return nullptr;
+    }
 }
 
 void ChristmasScene::onLooseItemsTended() {

@@ -18,7 +18,6 @@ public:
     static constexpr const char* kTimelineFile = "res/ChristmasScene/ChristmasLayer.csb";
     static constexpr const char* kSantaFile = "res/ChristmasScene/Santa.csb";
     static constexpr const char* kPrizeFile = "ChristmasScene/PrizeBox.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr const char* kMusicFile = "ChristmasScene/Sounds/HappyUkulele.mp3";
     static constexpr float kMusicVolume = 0.8f;
     // A carried toy follows the finger only this far inside the screen's edges.
@@ -58,7 +57,7 @@ protected:
     axle::Node* intakeFor(const axle::Node* item) const override;
     bool wantsInIntake(const axle::Node* item) const override;
     void takeIn(axle::Node* item, axle::Node* edge) override;
-    std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const override;
+    axle::Node* stageThing() const override;
     void onLooseItemsTended() override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;

@@ -27,15 +27,12 @@
 #include "axle/ui/Sprite.h"
 #include "core/AUtils.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
 constexpr const char* kLooseKey = "tendLooseItems";
 constexpr float kLooseCheckInterval = 0.1f;
-constexpr int kHopTag = 0x40b;
-constexpr int kRefusedSoundTag = 0x40c;
-constexpr float kHopHeight = 12;
-constexpr float kHopSeconds = 0.1f;
 // How high over the mouth an item that finds its own way stops before it drops in.
 constexpr float kOwnWayHeight = 120;
 
@@ -62,10 +59,9 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     if (!AScene::init()) return false;
     axle::Node* root = axle::SceneReader::createNodeWithFile(file);
     if (!root) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    root->setContentSize(visible);
+    axle::LayoutPass::fillScreen(root);
     for (const char* name : sized)
-        if (axle::Node* node = root->getChildByName(name)) node->setContentSize(visible);
+        if (axle::Node* node = root->getChildByName(name)) axle::LayoutPass::fillScreen(node);
     axle::LayoutPass::apply(root);
     _layerNode = requireNode(root, _layerName, file);
     if (!_layerNode || !requireNode(_layerNode, "Raccoon", file) || !requireTimeline(sharedTimelineFile()))
@@ -75,11 +71,12 @@ bool FactoryScene::initFactory(const std::string& file, std::initializer_list<co
     setupEmptyJarVector();
     setupPhysicColisionLogic();
     setupTouchLogic();
-    schedule([this](float dt) { tendLooseItems(dt); }, kLooseCheckInterval, kLooseKey);
+    schedule([this](float) { onLooseItemsTended(); }, kLooseCheckInterval, kLooseKey);
 
     root->setName(_layerName);
     root->setLocalZOrder(1);
     setSceneNode(root);
+    help().setRefusedSound(_layerNode, kRefusedSound);
     if (!requireBalloons()) return false;
 
     _audioManager = std::make_unique<AComAudioManager>();
@@ -158,11 +155,15 @@ void FactoryScene::setupAutoclave() {
     _startButton = autoclave->getChildByName<axle::Button*>("StartBtn");
     if (!_startButton) return;
     setStartButtonEnabled(false);
-    _startButtonHome = _startButton->getPosition();
     _startButton->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType type) {
         // The button keeps its touches from the layer: a press with nothing to start is answered here.
         if (type == axle::Widget::TouchEventType::Began && _state != PressStart)
-            answerRefusedTouch(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+            refused(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+        // A whole palm laid on the machine is no press.
+        if (isRelease(type) && help().isPalm()) {
+            help().refused(AUtils::convertNodeToWorldSpaceRect(_startButton).origin);
+            return;
+        }
         onStartPressed(sender, type);
     });
 }
@@ -195,7 +196,7 @@ bool FactoryScene::carries(const axle::Touch* touch) const { return touch->getId
 bool FactoryScene::touchBegan(axle::Touch* touch) {
     // Another finger carries an item: this one neither takes nor moves anything.
     if (_carryingFinger != kNoFinger) {
-        answerRefusedTouch(touch->getLocation());
+        refused(touch->getLocation());
         return false;
     }
     // Everything is in and the machine waits: a press anywhere on it presses its start.
@@ -212,7 +213,7 @@ bool FactoryScene::touchBegan(axle::Touch* touch) {
     if (_pickedUp)
         _carryingFinger = touch->getId();
     else if (_state == state)
-        answerRefusedTouch(touch->getLocation());
+        refused(touch->getLocation());
     return claimed;
 }
 
@@ -227,27 +228,19 @@ void FactoryScene::pickUp(axle::Node* item, const axle::Vec2& at) {
     forgetLoose(item);
 }
 
-void FactoryScene::answerRefusedTouch(const axle::Vec2& at) {
-    if (_levelOver) return;
+void FactoryScene::refused(const axle::Vec2& at) {
     // The start button answers its own touches when it has something to start.
     if (_state == PressStart && _startButton && AUtils::convertNodeToWorldSpaceRect(_startButton).containsPoint(at))
         return;
-    const auto [hint, home] = hintForRefusedTouch();
-    if (hint) hop(hint, home);
-    if (getActionByTag(kRefusedSoundTag)) return;
-    startNamedSound(_layerNode, kRefusedSound);
-    axle::Action* gap = axle::DelayTime::create(kRefusedSoundGap);
-    gap->setTag(kRefusedSoundTag);
-    runAction(gap);
+    help().refused(at);
 }
 
-void FactoryScene::hop(axle::Node* node, const axle::Vec2& home) {
-    if (node->getActionByTag(kHopTag)) return;
-    axle::Action* jump =
-        axle::Sequence::create(axle::MoveTo::create(kHopSeconds, axle::Vec2(home.x, home.y + kHopHeight)),
-                               axle::MoveTo::create(kHopSeconds, home));
-    jump->setTag(kHopTag);
-    node->runAction(jump);
+axle::Node* FactoryScene::nextThing() const {
+    if (_levelOver || _carryingFinger != kNoFinger || _state == Busy) return nullptr;
+    if (_state == PressStart) return _startButton;
+    for (axle::Node* item : getLooseItems())
+        if (wantsInIntake(item)) return item;
+    return stageThing();
 }
 
 axle::Node* FactoryScene::intakeMarker(const std::string& name) const {
@@ -271,33 +264,16 @@ bool FactoryScene::overIntake(const axle::Node* item, const axle::Node* edge) co
            at.y <= mouth.y + kCatchHeight;
 }
 
-std::vector<axle::Node*> FactoryScene::getLooseItems() const {
-    std::vector<axle::Node*> items;
-    for (const LooseItem& loose : _looseItems) items.push_back(loose.item.get());
-    return items;
-}
+std::vector<axle::Node*> FactoryScene::getLooseItems() const { return help().looseItems(); }
 
-void FactoryScene::forgetLoose(const axle::Node* item) {
-    std::erase_if(_looseItems, [item](const LooseItem& loose) { return loose.item.get() == item; });
-}
+void FactoryScene::forgetLoose(const axle::Node* item) { help().forgetLoose(item); }
 
-void FactoryScene::tendLooseItems(float dt) {
-    std::erase_if(_looseItems, [](const LooseItem& loose) { return !loose.item->getParent(); });
-    for (LooseItem& loose : _looseItems) loose.waited += dt;
-    // The walk works on a copy: sending an item on changes the list.
-    const std::vector<LooseItem> items = _looseItems;
-    bool sentIn = false;
-    for (const LooseItem& loose : items) {
-        if (loose.waited < kOwnWaySeconds) continue;
-        // One at a time goes in: it changes the stage, and what lies beside it may then go back.
-        if (!sentIn && wantsInIntake(loose.item.get())) {
-            sentIn = true;
-            sendIntoIntake(loose.item.get());
-        } else if (!wantsInIntake(loose.item.get()) && sendBack(loose.item.get())) {
-            forgetLoose(loose.item.get());
-        }
+bool FactoryScene::findWay(axle::Node* item) {
+    if (wantsInIntake(item)) {
+        sendIntoIntake(item);
+        return true;
     }
-    onLooseItemsTended();
+    return sendBack(item);
 }
 
 void FactoryScene::sendIntoIntake(axle::Node* item) {
@@ -318,11 +294,6 @@ void FactoryScene::flyOnItsOwn(axle::Node* item, const axle::Vec2& to, std::func
     axle::RefPtr<axle::Node> keep(item);
     item->runAction(axle::Sequence::create(axle::EaseSineInOut::create(axle::MoveTo::create(kOwnWayFlight, place)),
                                            axle::CallFunc::create([keep, landed] { landed(keep.get()); })));
-}
-
-std::pair<axle::Node*, axle::Vec2> FactoryScene::hintForRefusedTouch() const {
-    if (_state == PressStart) return {_startButton, _startButtonHome};
-    return {nullptr, {}};
 }
 
 void FactoryScene::setupPhysicColisionLogic() {
@@ -398,8 +369,7 @@ void FactoryScene::onTouchEnded(axle::Touch*) {
         return;
     }
     setBodyEnabled(item, true);
-    forgetLoose(item);
-    _looseItems.push_back({item, 0});
+    help().watchLoose(item, kOwnWaySeconds, [this](axle::Node* loose, float) { return findWay(loose); });
 }
 
 bool FactoryScene::onContactBegin(axle::PhysicsContact& contact) {

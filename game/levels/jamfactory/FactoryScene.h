@@ -14,8 +14,9 @@
 // A finger owns what it picks up: only that finger moves or drops it, and other fingers are
 // refused while it carries. An item let go over its intake is taken in; one let go elsewhere
 // lies loose, can be taken again, and when the stage wants it and nobody takes it within
-// kOwnWaySeconds it flies into its intake by itself (or, when the stage has no use for it,
-// back where it came from). A refused tap gets a short sound.
+// kOwnWaySeconds of play it flies into its intake by itself (or, when the stage has no use for
+// it, back where it came from). A refused tap goes to the level's help ("Boop"), which points
+// at what the stage waits for.
 
 #include <functional>
 #include <initializer_list>
@@ -76,8 +77,6 @@ public:
     // kCatchHeight above it, an item is taken in.
     static constexpr float kCatchHalfWidth = 75;
     static constexpr float kCatchHeight = 260;
-    // The refused-tap sound is not repeated more often than this.
-    static constexpr float kRefusedSoundGap = 0.3f;
     static constexpr const char* kRefusedSound = "Boop";
 
     void onEnter() override;
@@ -104,6 +103,9 @@ public:
     int getCarryingFinger() const { return _carryingFinger; }
     // Items let go away from their intake and not taken again yet.
     std::vector<axle::Node*> getLooseItems() const;
+    // A loose item the stage wants, else what the stage waits for (stageThing()); none while
+    // a finger carries or the machine works.
+    axle::Node* nextThing() const override;
 
 protected:
     explicit FactoryScene(std::string layerName) : _layerName(std::move(layerName)) {}
@@ -174,9 +176,8 @@ protected:
     virtual void takeIn(axle::Node* item, axle::Node* edge) = 0;
     // A loose item the stage has no use for now goes back where it came from; false: it stays.
     virtual bool sendBack(axle::Node*) { return false; }
-    // What a refused tap makes hop (the next thing to touch), with the place it hops from.
-    // By default the start button, while it waits for its press.
-    virtual std::pair<axle::Node*, axle::Vec2> hintForRefusedTouch() const;
+    // What the stage waits for the child to touch, the start button's press aside.
+    virtual axle::Node* stageThing() const { return nullptr; }
     // The item flies by itself to the world point `to`, its body off, and `landed` runs there.
     void flyOnItsOwn(axle::Node* item, const axle::Vec2& to, std::function<void(axle::Node*)> landed);
     // After each look at the loose items.
@@ -184,7 +185,9 @@ protected:
     axle::Node* intakeMarker(const std::string& name) const;
     // The intake's mouth in world space.
     static axle::Vec2 mouthOf(const axle::Node* edge);
-    void answerRefusedTouch(const axle::Vec2& at);
+    void refused(const axle::Vec2& at);
+    // The item flies into its intake by itself and is taken in there.
+    void sendIntoIntake(axle::Node* item);
     bool onContactBegin(axle::PhysicsContact& contact);
     // The level's own rules for a pair, before the "Edge" rule; nothing when they do not apply.
     virtual std::optional<bool> itemContact(axle::Node* a, axle::Node* b);
@@ -232,7 +235,6 @@ protected:
     axle::Button* _startButton = nullptr;
     bool _conveyorRunning = false;
     std::unique_ptr<AComAudioManager> _audioManager;
-    axle::Vec2 _startButtonHome;
     // The level's end has begun: touches belong to what comes after it.
     bool _levelOver = false;
 
@@ -242,15 +244,8 @@ private:
     bool carries(const axle::Touch* touch) const;
     bool overIntake(const axle::Node* item, const axle::Node* edge) const;
     void forgetLoose(const axle::Node* item);
-    void tendLooseItems(float dt);
-    void sendIntoIntake(axle::Node* item);
-    static void hop(axle::Node* node, const axle::Vec2& home);
+    bool findWay(axle::Node* item);
 
-    struct LooseItem {
-        axle::RefPtr<axle::Node> item;
-        float waited = 0;
-    };
-    std::vector<LooseItem> _looseItems;
     int _carryingFinger = kNoFinger;
     bool _pickedUp = false;
 };

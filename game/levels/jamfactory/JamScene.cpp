@@ -22,6 +22,7 @@
 #include "core/AUtils.h"
 #include "menu/MenuScene.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ bool JamScene::init() {
         return false;
     if (!requireNode(getLayerNode(), "Raccoon/FullJarPosition", kSceneFile)) return false;
     schedule([this](float dt) { checkAppleCountOnScreen(dt); }, kCheckInterval, kAppleCheckKey);
+    help().setOnItsOwn([this](axle::Node* next) { return bringOnItsOwn(next); });
     schedule([this](float dt) { checkFullJarCountOnScreen(dt); }, kCheckInterval, kJarCheckKey);
     return true;
 }
@@ -116,37 +118,39 @@ bool JamScene::onTouchBegan(axle::Touch* touch) {
             return false;
         case TipperArrive:
             bringTipper();
-            return startAnimation();
+            return startAnimation(at);
         case TipperUnload:
             pourApples();
-            return startAnimation();
+            return startAnimation(at);
         case TipperLeave:
             sendTipperAway();
-            return startAnimation();
+            return startAnimation(at);
         case Wash:
             washApples();
-            return startAnimation();
+            return startAnimation(at);
         case PlatformUp:
             liftPlatform();
-            return startAnimation();
+            return startAnimation(at);
         case GrabApple:
             // No apple left to take (the carried one has gone): a new load, as when the conveyor empties.
             if (_apples.empty()) {
                 lowerPlatform();
-                return startAnimation();
+                return startAnimation(at);
             }
             return grabApple(at);
         case GrabJar:
             return grabJar(at);
         case PlatformDown:
             lowerPlatform();
-            return startAnimation();
+            return startAnimation(at);
         default:
             return true;
     }
 }
 
-bool JamScene::startAnimation() {
+bool JamScene::startAnimation(const axle::Vec2& at) {
+    // The tipper and the platform answer after a while: the finger's place answers now.
+    help().answer(at);
     _state = Busy;
     axle::log::debug("IsAnimated");
     return true;
@@ -250,6 +254,32 @@ bool JamScene::grabApple(const axle::Vec2& at) {
         pickUp(apple, at);
         _appleTakenFromLoad = true;
         axle::log::debug("Grad Apple");
+        return true;
+    }
+    return false;
+}
+
+bool JamScene::bringOnItsOwn(axle::Node* next) {
+    if (_state == GrabApple && next->getName() == "Apple" && next->getParent()) {
+        if (axle::PhysicsBody* body = axle::PhysicsBody::of(next)) setMasks(body, 2);
+        _appleTakenFromLoad = true;
+        _nextState = GrabJar;
+        sendIntoIntake(next);
+        return true;
+    }
+    if (_state == GrabJar && !_cupboardJars.empty() && next == _cupboardJars.front()) {
+        _nextState = PressStart;
+        axle::Sprite* jar = centredCopy(next);
+        axle::PhysicsBody* body =
+            axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));
+        makeItemBody(jar, body, 2);
+        body->setEnabled(false);
+        jar->setPosition(_layerNode->convertToNodeSpace(
+            next->getParent()->convertToWorldSpace(next->getPosition()) +
+            axle::Vec2(next->getContentSize().width / 2, next->getContentSize().height / 2)));
+        _layerNode->addChild(jar, kCarriedZOrder, "EmptyJar");
+        _looseJars.pushBack(jar);
+        sendIntoIntake(jar);
         return true;
     }
     return false;
@@ -365,14 +395,45 @@ bool JamScene::sendBack(axle::Node* item) {
 }
 
 float JamScene::beltSpeedFor(const axle::Node* item) const {
-    if (_appleTakenFromLoad || item->getName() != "Apple") return kConveyorSpeed;
-    // Until the child has taken an apple of this load, the belt keeps the last one: however
-    // slow the child, one waits to be taken instead of a new load each time.
+    if (_appleTakenFromLoad || item->getName() != "Apple" || item->getPositionX() > kWaitingAppleX)
+        return kConveyorSpeed;
+    // Until the child has taken an apple of this load, the belt keeps the last one in view:
+    // however slow the child, one waits to be taken instead of a new load each time.
     for (axle::Node* apple : _apples) {
         const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
-        if (apple != item && body && body->getCategoryBitmask() == 1) return kConveyorSpeed;
+        if (apple != item && body && body->getCategoryBitmask() == 1 && apple->getPositionX() > item->getPositionX())
+            return kConveyorSpeed;
     }
     return 0;
+}
+
+axle::Node* JamScene::stageThing() const {
+    switch (_state) {
+        case TipperArrive:
+        case TipperUnload:
+        case TipperLeave:
+        case Wash:
+        case PlatformUp:
+        case PlatformDown:
+            // Any tap goes on: the machine's apple sign, clear of the screen's edges, shows
+            // what all this is for.
+            return autoclaveChild("AppleBtn");
+        case GrabApple: {
+            // The apple the belt keeps longest: the rightmost on the belt.
+            axle::Node* waiting = nullptr;
+            for (axle::Node* apple : _apples) {
+                const axle::PhysicsBody* body = axle::PhysicsBody::of(apple);
+                if (body && body->getCategoryBitmask() == 1 &&
+                    (!waiting || apple->getPositionX() > waiting->getPositionX()))
+                    waiting = apple;
+            }
+            return waiting;
+        }
+        case GrabJar:
+            return _cupboardJars.empty() ? nullptr : _cupboardJars.front();
+        default:
+            return nullptr;
+    }
 }
 
 void JamScene::onJarAtIntake(axle::Node* jar, axle::Node* edge) {

@@ -14,6 +14,9 @@ public:
     static constexpr const char* kSceneFile = "JamScene.csb";
     static constexpr const char* kTimelineFile = "res/JamScene/JamLayer.csb";
     static constexpr int kApplesPerLoad = 10;
+    // The belt keeps an untouched load's last apple here (its centre, in the layer), where a
+    // child looks, rather than at the screen's edge.
+    static constexpr float kWaitingAppleX = 200;
 
     JamScene() : FactoryScene("JamLayer") {}
     static axle::Scene* createScene();
@@ -48,6 +51,7 @@ protected:
     void takeIn(axle::Node* item, axle::Node* edge) override;
     float beltSpeedFor(const axle::Node* item) const override;
     bool sendBack(axle::Node* item) override;
+    axle::Node* stageThing() const override;
     void onStartPressed(axle::Ref* sender, axle::Widget::TouchEventType type) override;
     void onRaccoonAppeared() override;
     void onRaccoonGone() override;
@@ -55,8 +59,11 @@ protected:
 private:
     bool grabApple(const axle::Vec2& at);
     bool grabJar(const axle::Vec2& at);
+    // What the stage waits for (the belt's apple, a cupboard jar), left untaken while the child
+    // plays elsewhere, goes into the machine by itself.
+    bool bringOnItsOwn(axle::Node* next);
     // The common tail of a tap that starts an animation.
-    bool startAnimation();
+    bool startAnimation(const axle::Vec2& at);
     // Sets the state to the next one and writes `line`: the end of an animation.
     void handOver(const char* line);
     void bringTipper();

@@ -25,6 +25,7 @@
 #include "levels/taxi/Suitcase.h"
 #include "levels/taxi/SuitcaseReader.h"
 #include "shell/APhysics.h"
+#include "shell/ChildHelp.h"
 #include "shell/StarsPanelLayer.h"
 #include "shell/SunCloudLayer.h"
 
@@ -49,7 +50,6 @@ constexpr int kArrowHideTag = 51;
 // Gliding suitcases move this fast, however far they go, within these bounds.
 constexpr float kGlidePointsPerSecond = 1500;
 constexpr float kShortestGlide = 0.1f, kLongestGlide = 0.4f;
-constexpr float kWatchSeconds = 0.25f;
 // Where a suitcase sent back to the apron is let drop from, and its margin from the taxi.
 constexpr float kApronDropHeight = 120;
 constexpr float kApronMargin = 60;
@@ -77,15 +77,8 @@ void flipVisibility(axle::Node* node) {
     if (node) node->setVisible(!node->isVisible());
 }
 
-}  // namespace
-
-axle::Scene* TaxiScene::createScene() {
-    axle::Scene* scene = axle::Scene::create();
-    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
-    world->setGravity(axle::Vec2(0, kGravity));
-    world->setSleepTimeThreshold(kSleepSeconds);
-    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
-
+// The ground and the sides of the screen, for the suitcases.
+axle::Node* makeScreenEdges() {
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
     axle::PhysicsBody* edge = axle::PhysicsBody::createEdgeBox(axle::Size(visible.width, visible.height - kGroundInset),
                                                                axle::PhysicsMaterial(), kEdgeBorder);
@@ -96,7 +89,19 @@ axle::Scene* TaxiScene::createScene() {
     edgeNode->setName("edgeNode");
     edgeNode->setPosition(visible.width * 0.5f, visible.height * 0.5f + kGroundInset);
     edgeNode->addComponent(edge);
-    scene->addChild(edgeNode);
+    return edgeNode;
+}
+
+}  // namespace
+
+axle::Scene* TaxiScene::createScene() {
+    axle::Scene* scene = axle::Scene::create();
+    axle::PhysicsWorld* world = axle::PhysicsWorld::attachTo(scene);
+    world->setGravity(axle::Vec2(0, kGravity));
+    world->setSleepTimeThreshold(kSleepSeconds);
+    world->setDebugDrawMask(axle::PhysicsWorld::kDebugDrawNone);
+
+    scene->addChild(makeScreenEdges());
 
     if (TaxiScene* layer = axle::makeAutoreleased<TaxiScene>()) {
         adopt(scene, layer);
@@ -109,22 +114,30 @@ bool TaxiScene::init() {
     if (!AScene::init()) return false;
     axle::ReaderRegistry::registerReader(SuitcaseReader::kReaderName, &SuitcaseReader::getInstance);
     if (!loadSceneFile(kSceneFile)) return false;
-    const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    _sceneNode->setContentSize(visible);
+    axle::LayoutPass::fillScreen(_sceneNode);
     _loadedSuitcases = 0;
 
     _starsPanel = _sceneNode->getChildByName<StarsPanelLayer*>("StarsPanelLayer");
-    if (_starsPanel) _starsPanel->setContentSize(visible);
-    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) sky->setContentSize(visible);
+    if (_starsPanel) axle::LayoutPass::fillScreen(_starsPanel);
+    if (axle::Node* sky = _sceneNode->getChildByName("SunCloudLayer")) axle::LayoutPass::fillScreen(sky);
 
     _state = kIntro;
     _planeAtGate = 1;
     if (axle::Node* rightPin = _sceneNode->getChildByName("RightPinNode")) _taxi = rightPin->getChildByName("Taxi");
     if (axle::Node* arrow = _sceneNode->getChildByName("arrow")) arrow->setVisible(false);
 
-    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) gameMenu->setContentSize(visible);
+    if (axle::Node* gameMenu = _sceneNode->getChildByName("GameMenuLayer")) axle::LayoutPass::fillScreen(gameMenu);
     axle::LayoutPass::apply(_sceneNode);
+    help().setRefusedSound(_sceneNode, "nudge");
     return true;
+}
+
+void TaxiScene::onLayout() {
+    AScene::onLayout();
+    // A new screen size: the edges are those a scene made at that size has.
+    if (!_physicsScene) return;
+    _physicsScene->removeChildByName("edgeNode");
+    _physicsScene->addChild(makeScreenEdges());
 }
 
 void TaxiScene::onEnter() {
@@ -221,7 +234,7 @@ void TaxiScene::showArrowHint() {
     axle::Node* arrow = _sceneNode->getChildByName("arrow");
     if (!arrow) return;
     arrow->setVisible(true);
-    if (!_arrowHint) _arrowHint = runTimeline(arrow, kArrowFile);
+    if (!_arrowHint) _arrowHint = runTimeline(arrow, ChildHelp::kArrowFile);
     if (_arrowHint) _arrowHint->playFrom(0, true);
     // Shown again after a miss: the latest showing decides when it goes.
     stopActionByTag(kArrowHideTag);
@@ -254,7 +267,12 @@ void TaxiScene::initCarPhysicalBody() {
     body->setCategoryBitmask(2);
     body->setDynamic(false);
     rect->setVisible(false);
-    schedule([this](float dt) { watchLeftSuitcases(dt); }, kWatchSeconds, "watchLeftSuitcases");
+    // The suitcases lie on the apron: a child who plays on and never takes one sees them go in.
+    if (axle::Node* holder = _sceneNode->getChildByName("RightPinNode")) {
+        axle::RefVector<axle::Node> children = holder->getChildren();
+        for (axle::Node* child : children)
+            if (dynamic_cast<Suitcase*>(child) && child->isVisible()) leaveLying(child);
+    }
 }
 
 void TaxiScene::enableCollisions() {
@@ -307,13 +325,14 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) {
         // Before the trunk opens, while a finger carries a suitcase and while the taxi leaves,
         // nothing takes a touch: it is answered all the same.
-        nudge();
+        help().refused(touch->getLocation());
         return false;
     }
     const axle::Vec2 location = touch->getLocation();
-    _touchAnswered = onSky(location);
+    const bool onThePlane = _planeAtGate != 0;
+    bool answered = onSky(location) || carTouchEvent(location);
     planeTouchEvent(location);
-    carTouchEvent(location);
+    answered = answered || (onThePlane && _planeAtGate == 0);
 
     axle::PhysicsWorld* world = physicsWorld();
     if (!world) return false;
@@ -328,7 +347,7 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     }
     if (!suitcase) suitcase = suitcaseBeside(location);
     if (!suitcase) {
-        if (!_touchAnswered) nudge();
+        if (!answered) help().refused(location);
         return false;
     }
 
@@ -341,7 +360,7 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     suitcase->setGravityEnable(false);
     suitcase->setVelocity(axle::Vec2(0, 0));
     suitcase->setAngularVelocity(0);
-    _idle.erase(node);
+    help().forgetLoose(node);
     return true;
 }
 
@@ -388,6 +407,7 @@ void TaxiScene::letGo(axle::Node* suitcase) {
     }
     body->setCollisionBitmask(kSuitcaseCategory);
     body->setVelocity(axle::Vec2(0, 0));
+    leaveLying(suitcase);
     showArrowHint();
 }
 
@@ -423,7 +443,10 @@ void TaxiScene::returnToApron(axle::Node* suitcase) {
     const axle::Vec2 from = worldCentre(suitcase);
     const axle::Vec2 to(std::clamp(from.x, kApronMargin, std::max(kApronMargin, taxiLeft - kApronMargin)),
                         kGroundTop + kApronDropHeight);
-    glide(suitcase, to, [](axle::PhysicsBody* body) { body->setCollisionBitmask(kSuitcaseCategory); });
+    glide(suitcase, to, [this, suitcase](axle::PhysicsBody* body) {
+        body->setCollisionBitmask(kSuitcaseCategory);
+        leaveLying(suitcase);
+    });
 }
 
 void TaxiScene::glide(axle::Node* suitcase, axle::Vec2 to, std::function<void(axle::PhysicsBody*)> arrived) {
@@ -444,39 +467,44 @@ void TaxiScene::glide(axle::Node* suitcase, axle::Vec2 to, std::function<void(ax
                                                })));
 }
 
-void TaxiScene::watchLeftSuitcases(float dt) {
-    axle::Node* holder = _sceneNode->getChildByName("RightPinNode");
-    if (!holder || _loadedSuitcases >= kSuitcasesToLoad) return;
-    axle::RefVector<axle::Node> children = holder->getChildren();
-    for (axle::Node* child : children) {
-        if (!dynamic_cast<Suitcase*>(child) || !child->isVisible() || _gliding.count(child)) continue;
-        bool carried = false;
-        for (const auto& [id, carry] : _carried) carried = carried || carry.suitcase == child;
-        const axle::Vec2 centre = worldCentre(child);
-        const bool overTaxi = isOverTaxi(centre);
-        if (carried) {
-            _idle.erase(child);
-            _waiting.erase(child);
-            continue;
-        }
-        if (!overTaxi && isWithinReach(centre)) {
-            _idle.erase(child);
-            // Untouched for long while the trunk waits: it hops in by itself, one at a time, so
-            // a child who only watches or touches everything else still sees the story go on.
-            if (_state == kInteractive && _carried.empty() && (_waiting[child] += dt) >= kOnIntoTrunkSeconds) {
-                _waiting.clear();
-                glideIntoTrunk(child);
-                return;
-            }
-            continue;
-        }
-        if ((_idle[child] += dt) < kFindWaySeconds) continue;
-        _idle.erase(child);
-        if (overTaxi)
-            glideIntoTrunk(child);
-        else
-            returnToApron(child);
+void TaxiScene::leaveLying(axle::Node* suitcase) {
+    help().watchLoose(suitcase, kFindWaySeconds,
+                      [this](axle::Node* lying, float waited) { return findWay(lying, waited); });
+}
+
+bool TaxiScene::isCarried(const axle::Node* suitcase) const {
+    return std::any_of(_carried.begin(), _carried.end(),
+                       [suitcase](const auto& carry) { return carry.second.suitcase == suitcase; });
+}
+
+bool TaxiScene::findWay(axle::Node* suitcase, float waited) {
+    if (!suitcase->isVisible() || _loadedSuitcases >= kSuitcasesToLoad) return true;
+    if (_gliding.count(suitcase) || isCarried(suitcase)) return false;
+    const axle::Vec2 centre = worldCentre(suitcase);
+    if (isOverTaxi(centre)) {
+        glideIntoTrunk(suitcase);
+        return true;
     }
+    if (!isWithinReach(centre)) {
+        returnToApron(suitcase);
+        return true;
+    }
+    // On the apron, untouched for long while the child plays elsewhere: it hops in, and the
+    // others wait their time again.
+    if (waited < kOnIntoTrunkSeconds || _state != kInteractive || !_carried.empty()) return false;
+    glideIntoTrunk(suitcase);
+    help().restartWaits();
+    return true;
+}
+
+axle::Node* TaxiScene::nextThing() const {
+    axle::Node* holder = _sceneNode ? _sceneNode->getChildByName("RightPinNode") : nullptr;
+    if (!holder || _state != kInteractive || _loadedSuitcases >= kSuitcasesToLoad) return nullptr;
+    for (axle::Node* child : holder->getChildren())
+        if (dynamic_cast<Suitcase*>(child) && child->isVisible() && !_gliding.count(child) &&
+            isWithinReach(worldCentre(child)) && !isOverTaxi(worldCentre(child)))
+            return child;
+    return nullptr;
 }
 
 void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
@@ -485,7 +513,6 @@ void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
     if (!plane->getBoundingBox().containsPoint(plane->getParent()->convertToNodeSpace(location))) return;
 
     startNamedSound(_sceneNode, "plane01");
-    _touchAnswered = true;
     if (axle::Timeline* shadow = runTimeline(_sceneNode->getChildByName("plane_shadow.png"), kSceneFile))
         shadow->play("MoveOutPlane", false);
     _planeAtGate = 0;
@@ -501,15 +528,15 @@ void TaxiScene::planeTouchEvent(const axle::Vec2& location) {
     flight->play("MoveOutPlane", false);
 }
 
-void TaxiScene::carTouchEvent(const axle::Vec2& location) {
-    if (!_taxi) return;
+bool TaxiScene::carTouchEvent(const axle::Vec2& location) {
+    if (!_taxi) return false;
     axle::Node* body = _taxi->getChildByName("yellowtaxi_1");
-    if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return;
+    if (!body || !AUtils::convertNodeToWorldSpaceRect(body).containsPoint(location)) return false;
     startNamedSound(_taxi, "click");
-    _touchAnswered = true;
     flipVisibility(_taxi->getChildByName("yellowtaxilight"));
     flipVisibility(_taxi->getChildByName("yellowtaxilightred_53"));
     flipVisibility(_taxi->getChildByName<axle::ParticleSystem*>("taxi_light"));
+    return true;
 }
 
 bool TaxiScene::onSky(const axle::Vec2& location) const {
@@ -520,11 +547,6 @@ bool TaxiScene::onSky(const axle::Vec2& location) const {
     for (axle::Node* child : sky->getChildren())
         if (child->getBoundingBox().containsPoint(point) && child->getNumberOfRunningActions() == 0) return true;
     return false;
-}
-
-void TaxiScene::nudge() {
-    startNamedSound(_sceneNode, "nudge");
-    if (_state == kInteractive && _loadedSuitcases < kSuitcasesToLoad) showArrowHint();
 }
 
 void TaxiScene::runEndAnimation() {

@@ -11,9 +11,9 @@
 // snags on nothing; let go over the taxi (anywhere along it, roof and bonnet too) it
 // glides into the trunk. Let go elsewhere it drops where the child can take it again;
 // one left where no finger gets it (on the taxi, out of the apron) finds its own way
-// after a few seconds, and the arrow points at the trunk again after a miss. A touch that
-// nothing answers (before the trunk opens, or on nothing) gets a soft "nudge", and once the
-// trunk is open the arrow shows it again.
+// after a few seconds of play, and the arrow points at the trunk again after a miss. A touch
+// that nothing answers (before the trunk opens, or on nothing) goes to the level's help, whose
+// sound is a soft "nudge"; the help points at a suitcase to take.
 
 #include <functional>
 #include <unordered_map>
@@ -39,7 +39,6 @@ public:
 
     static constexpr const char* kSceneFile = "TaxiScene.csb";
     static constexpr const char* kTaxiFile = "TaxiScene/Yellowtaxi.csb";
-    static constexpr const char* kArrowFile = "GameMenuLayer/arrow.csb";
     static constexpr int kSuitcasesToLoad = 5;
 
     // A scene with a physics world (gravity (0, -3000)), the ground edge box "edgeNode"
@@ -47,6 +46,7 @@ public:
     static axle::Scene* createScene();
     bool init() override;
     void onEnter() override;
+    void onLayout() override;
 
     void initEvents();
     // The plane lands; then the suitcases fall and the taxi arrives and opens its trunk.
@@ -58,8 +58,8 @@ public:
     void setAllTapEnabled();
     // The plane flies away and lands again, when the location is on the parked plane.
     void planeTouchEvent(const axle::Vec2& location);
-    // The taxi's lights go on or off, when the location is on the taxi's body.
-    void carTouchEvent(const axle::Vec2& location);
+    // The taxi's lights go on or off, when the location is on the taxi's body (true then).
+    bool carTouchEvent(const axle::Vec2& location);
     // The trunk closes, the taxi drives away, the level ends.
     void runEndAnimation();
 
@@ -72,6 +72,8 @@ public:
     int getLoadedSuitcases() const { return _loadedSuitcases; }
     axle::Node* getTaxi() const { return _taxi; }
     axle::Scene* getPhysicsScene() const { return _physicsScene; }
+    // A suitcase on the apron to take, while the trunk waits and no finger carries one.
+    axle::Node* nextThing() const override;
 
 private:
     // The body of the visible suitcase nearest a finger beside one (none under it); null when none is that near.
@@ -97,11 +99,14 @@ private:
     void returnToApron(axle::Node* suitcase);
     // The suitcase's centre moves to the world point `to`, through everything; then `arrived`.
     void glide(axle::Node* suitcase, axle::Vec2 to, std::function<void(axle::PhysicsBody*)> arrived);
-    void watchLeftSuitcases(float dt);
+    // Watched by the help while it lies: over the taxi it goes in, out of reach back to the apron,
+    // and untouched for long while a child plays it hops in (one at a time).
+    void leaveLying(axle::Node* suitcase);
+    bool findWay(axle::Node* suitcase, float waited);
+    bool isCarried(const axle::Node* suitcase) const;
     // Sound, star and count for a suitcase the trunk has taken; the fifth ends the level.
     void loadSuitcase(axle::Node* suitcase, axle::PhysicsBody* body);
     bool onSky(const axle::Vec2& location) const;
-    void nudge();
 
     void onPlaneLanded();
     void onCarArrived();
@@ -119,11 +124,7 @@ private:
     int _loadedSuitcases = 0;
     StarsPanelLayer* _starsPanel = nullptr;
     std::unordered_map<int, Carry> _carried;
-    // Seconds each suitcase has lain where it does nothing; gliding ones are in `_gliding`.
-    std::unordered_map<axle::Node*, float> _idle;
-    std::unordered_map<axle::Node*, float> _waiting;  // on the apron within reach, untouched
     std::unordered_set<axle::Node*> _gliding;
     axle::RefPtr<axle::Timeline> _arrowHint;
-    bool _touchAnswered = false;
     axle::RefPtr<axle::Timeline> _wheelTimelines[2];
 };

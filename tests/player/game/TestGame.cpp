@@ -171,6 +171,10 @@ Scene* firstScene() {
     empty->setRotation(30);
     empty->setOpacity(128);
     group->addChild(empty);
+    // Everything but the background scaled to nothing: a screen of one colour that still takes touches.
+    if (std::getenv("VROOMLY_TEST_FLAT"))
+        for (Node* child : scene->getChildren())
+            if (child->getName() != "Background") child->setScale(0);
     return scene;
 }
 
@@ -189,6 +193,13 @@ public:
         AudioEngine::getInstance()->setBackgroundMusicVolume(0.5f);
         AudioEngine::getInstance()->playBackgroundMusic("music/theme.mp3");
         engine->runWithScene(firstScene());
+        return true;
+    }
+    // Its gate lets every grown-up through at once; with TEST_GAME_NO_GATE set it has none.
+    bool askGrownUp(std::function<void()> granted) override {
+        if (std::getenv("TEST_GAME_NO_GATE")) return false;
+        say("gate");
+        granted();
         return true;
     }
     void applicationDidEnterBackground() override {

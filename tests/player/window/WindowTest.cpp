@@ -3,12 +3,14 @@
 // way the player loads it.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,16 +23,22 @@
 #include "Options.h"
 #include "PlayerRun.h"
 #include "SessionRecorder.h"
+#include "Target.h"
+#include "Viewport.h"
 #include "Window.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
+#include "axle/platform/Clock.h"
 #include "axle/platform/Log.h"
 #include "axle/platform/Random.h"
 #include "axle/platform/Settings.h"
+#include "axle/scene/SceneReader.h"
+#include "axle/ui/Sprite.h"
 #include "axle/ui/Text.h"
+#include "axle/ui/TextureCache.h"
 
 namespace vroomly::player {
 namespace {
@@ -58,7 +66,9 @@ void expectSeen(const std::vector<Seen>& seen, const std::vector<Seen>& expected
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // A real display's driver where one is given (the relayout's pictures need its resizing).
+        const char* driver = std::getenv("VROOMLY_WINDOW_DRIVER");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
         _dir =
             std::filesystem::temp_directory_path() / ("vroomly-window-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -269,6 +279,112 @@ TEST_P(WindowResizeTest, KeepsTheHeightAndMapsTouchesOnTheNewSize) {
 
 INSTANTIATE_TEST_SUITE_P(Events, WindowResizeTest,
                          ::testing::Values(SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESIZED));
+
+// The shipped game: a window resized to another shape draws the menu and a level as a window
+// opened at that shape does, in the middle of play.
+class WindowRelayoutTest : public WindowTest {
+protected:
+    struct Shots {
+        std::string menu, level;
+    };
+
+    void resize(int width, int height) {
+        SDL_SetWindowSize(_window->getSdlWindow(), width, height);
+        // The X server takes its time; its own events say the same as the one pushed here.
+        for (int i = 0; i < 50 && _window->getPixelWidth() != width; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
+    }
+    std::string shoot(const std::filesystem::path& shots, const char* name) {
+        key(SDLK_F12);
+        pump();
+        std::filesystem::path taken = shots / ("vroomly-" + std::to_string(++_taken) + ".png");
+        std::filesystem::path kept = shots / name;
+        std::filesystem::rename(taken, kept);
+        return kept.string();
+    }
+    // Opened at `width` x `height`; when `turn`, turned to 2400x1080 for the menu's picture, back
+    // for play, and to 2400x1080 again in the level (else kept as it is, frame for frame).
+    Shots play(int width, int height, bool turn) {
+        const std::filesystem::path shots = dir() / (turn ? "turned" : "opened");
+        std::filesystem::create_directories(shots);
+        _taken = 0;
+        Window::Setup setup;
+        setup.width = width;
+        setup.height = height;
+        setup.screenshotsDir = shots.string();
+        open(VROOMLY_GAME_LIB, setup);
+        for (int i = 0; i < 60; ++i) pump();
+        if (turn) resize(2400, 1080);
+        pump();
+        Shots taken;
+        taken.menu = shoot(shots, "menu.png");
+        // Play opens the taxi level, made at the first size, turned while its plane lands.
+        if (turn) resize(width, height);
+        pump();
+        axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+        auto play = Target::parse("BtnPlay");
+        auto at = play ? play->resolve(scene) : std::nullopt;
+        EXPECT_TRUE(at) << "no play button";
+        if (!at) return taken;
+        axle::Vec2 pixel = Viewport::current(_window->getPixelWidth(), _window->getPixelHeight()).toPixels.apply(*at);
+        mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        pump();
+        mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        for (int i = 0; i < 60; ++i) pump();
+        if (turn) resize(2400, 1080);
+        pump();
+        taken.level = shoot(shots, "level.png");
+        _window.reset();
+        _host.shutdown();
+        return taken;
+    }
+
+    // The share of pixels off by more than 40 in a channel.
+    static double offShare(const std::string& a, const std::string& b) {
+        SDL_Surface* sa = IMG_Load(a.c_str());
+        SDL_Surface* sb = IMG_Load(b.c_str());
+        double share = 1;
+        if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
+            SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
+            long off = 0;
+            for (int y = 0; y < ca->h; ++y) {
+                const auto* ra = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;
+                const auto* rb = static_cast<const Uint8*>(cb->pixels) + y * cb->pitch;
+                for (int x = 0; x < ca->w * 4; x += 4)
+                    if (std::abs(ra[x] - rb[x]) > 40 || std::abs(ra[x + 1] - rb[x + 1]) > 40 ||
+                        std::abs(ra[x + 2] - rb[x + 2]) > 40)
+                        ++off;
+            }
+            share = static_cast<double>(off) / (ca->w * ca->h);
+            SDL_FreeSurface(ca);
+            SDL_FreeSurface(cb);
+        }
+        if (sa) SDL_FreeSurface(sa);
+        if (sb) SDL_FreeSurface(sb);
+        return share;
+    }
+
+private:
+    int _taken = 0;
+};
+
+TEST_F(WindowRelayoutTest, AResizedWindowDrawsTheMenuAndALevelAsOneOpenedAtThatSize) {
+    // SDL's off-screen driver keeps its first drawing size: this needs an X server (Xvfb).
+    if (!std::getenv("VROOMLY_WINDOW_DRIVER")) GTEST_SKIP() << "runs on Xvfb: -DVROOMLY_DISPLAY_TESTS=ON";
+    const Shots turned = play(1024, 768, true);
+    const Shots opened = play(2400, 1080, false);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const double menu = offShare(turned.menu, opened.menu);
+    const double level = offShare(turned.level, opened.level);
+    std::printf("pixels off: menu %.4f, taxi level %.4f\n", menu, level);
+    EXPECT_LT(menu, 0.01);
+    EXPECT_LT(level, 0.01);
+}
 
 struct Trip {
     Uint8 away, back;
@@ -528,7 +644,125 @@ protected:
     }
     void down(SDL_FingerID id, float x, float y) { finger(SDL_FINGERDOWN, id, x, y); }
     void up(SDL_FingerID id, float x, float y) { finger(SDL_FINGERUP, id, x, y); }
+    // Two opposite corners held 3 s, then let go; true when the window closed meanwhile.
+    bool askToLeave() {
+        down(1, kFar, kNear);
+        down(2, kNear, kFar);
+        bool closed = runFor(3.1);
+        up(1, kFar, kNear);
+        up(2, kNear, kFar);
+        return closed || runFor(0.2);
+    }
+    // The game's content copied into the test's folder, changed by `change`, as the content.
+    void useChangedContent(const std::function<void(const std::filesystem::path&)>& change) {
+        const std::filesystem::path content = dir() / "content";
+        std::filesystem::copy(VROOMLY_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        change(content);
+        Options options;
+        options.headless = true;
+        options.content = content.string();
+        options.settings = file("settings.xml");
+        options.lang = "en";
+        Host::configure(options);
+    }
+    std::vector<std::string> errorsSaid() const {
+        std::vector<std::string> said;
+        for (const axle::LogLine& line : _said)
+            if (line.priority == axle::LogPriority::Error) said.push_back(line.text);
+        return said;
+    }
+    void SetUp() override {
+        WindowTest::SetUp();
+        _sayer = axle::log::addRecorder([this](const axle::LogLine& line) { _said.push_back(line); });
+    }
+    void TearDown() override {
+        axle::log::removeRecorder(_sayer);
+        WindowTest::TearDown();
+        // A changed content's files and pictures must not outlive it.
+        axle::SceneReader::clearCache();
+        axle::TextureCache::shared().removeUnusedTextures();
+    }
+
+private:
+    std::vector<axle::LogLine> _said;
+    int _sayer = 0;
 };
+
+bool saidWith(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The lock never opens without a gate: a game that shows none, a gate that cannot be built and
+// a gate that cannot draw its sum all keep it closed, and the log says why.
+TEST_F(ChildLockTest, WithoutAGateTheLockStaysClosed) {
+    setenv("TEST_GAME_NO_GATE", "1", 1);
+    open(VROOMLY_TEST_GAME, kioskSetup());
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    unsetenv("TEST_GAME_NO_GATE");
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+TEST_F(ChildLockTest, AGateThatCannotBeBuiltKeepsTheLockClosed) {
+    useChangedContent([](const std::filesystem::path& content) {
+        const std::filesystem::path gate = content / "res/Shared/CalculatorLayer.json";
+        std::string text = vroomly::testing::slurp(gate.string());
+        // Its class renamed: the menu still builds it (as its base kind), but it is no gate.
+        const std::string root = "\"class\": \"CalculatorLayer\"";
+        const std::size_t at = text.find(root);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, root.size(), "\"class\": \"PinPad\"");
+        std::ofstream(gate) << text;
+    });
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the sum gate could not be built from Shared/CalculatorLayer.csb"));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+TEST_F(ChildLockTest, AGateThatCannotDrawItsSumKeepsTheLockClosed) {
+    useChangedContent(
+        [](const std::filesystem::path& content) { std::filesystem::remove(content / "res/MenuScene/sum_7.png"); });
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    EXPECT_FALSE(runFor(1));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the sum gate cannot draw its sum: picture MenuScene/sum_7.png is missing"));
+    EXPECT_TRUE(saidWith(errorsSaid(), "the lock stays closed"));
+}
+
+// The gate's sum and typed digits are pictures of its own: with no font at all they show.
+TEST_F(ChildLockTest, TheGateDrawsItsSumWithoutAFont) {
+    open(VROOMLY_GAME_LIB, kioskSetup());
+    EXPECT_FALSE(runFor(0.5));
+    EXPECT_FALSE(askToLeave());
+    axle::Node* gate = nullptr;
+    for (axle::Node* child : axle::Engine::getInstance()->getRunningScene()->getChildren())
+        if (child->getName() == "CalculatorLayer") gate = child;
+    ASSERT_NE(gate, nullptr);
+    axle::Node* pad = gate->getChildByName("BG");
+    auto* sample = dynamic_cast<axle::Text*>(pad->getChildByName("SampleLb"));
+    axle::Node* pictures = pad->getChildByName("SampleLbPictures");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_FALSE(sample->isVisible()) << "the sum would be drawn with a font";
+    std::string shown;
+    for (axle::Node* glyph : pictures->getChildren()) {
+        auto* sprite = dynamic_cast<axle::Sprite*>(glyph);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_TRUE(sprite->getTexture() && sprite->getTexture()->hasSize());
+        const std::string path = sprite->getTexture()->getPath();
+        const std::string name = path.substr(path.find("sum_") + 4, path.size() - path.find("sum_") - 8);
+        shown += name == "plus" ? "+" : name == "equals" ? "=" : name;
+    }
+    std::string expected = sample->getString();
+    expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+    EXPECT_EQ(shown, expected);
+}
 
 TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     open(VROOMLY_TEST_GAME, kioskSetup());
@@ -555,7 +789,7 @@ TEST_F(ChildLockTest, FillsTheScreenWithoutDecorationsAndNothingClosesIt) {
     EXPECT_FALSE(_host.isInBackground());
 }
 
-// The test game has no gate: the gesture alone leaves, and it takes two fingers in opposite
+// The test game's gate lets every grown-up through: the gesture leaves, and it takes two fingers in opposite
 // corners held for 3 s with nothing else on the screen.
 TEST_F(ChildLockTest, TwoOppositeCornersHeldThreeSecondsLeave) {
     struct Point {
@@ -701,6 +935,64 @@ TEST_F(ChildLockTest, TheGameAsksItsSumGateBeforeLeaving) {
     for (char digit : std::to_string(first + second)) press(std::string(1, digit));
     press("BtnOK");
     EXPECT_TRUE(runFor(0.1));
+}
+
+// In the evening the lock's corners lead through the gate to the grown-up's choice, whose moon
+// ends the program.
+TEST_F(ChildLockTest, OnADayWhosePlayTimeIsUsedTheCornersLeadToTheChoiceAndTheMoonLeaves) {
+    open(VROOMLY_GAME_LIB, kioskSetup(), [] {
+        std::time_t now = static_cast<std::time_t>(axle::Clock::nowSeconds());
+        std::tm local{};
+        localtime_r(&now, &local);
+        auto* settings = axle::Settings::getInstance();
+        settings->setInteger("playTimeMinutes", 10);
+        settings->setInteger("playTimeDay", (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+        settings->setInteger("playTimeUsed", 600);
+    });
+    EXPECT_FALSE(runFor(0.5));
+    axle::Scene* scene = axle::Engine::getInstance()->getRunningScene();
+    ASSERT_EQ(scene->getName(), "GoodnightScene");
+    down(1, kFar, kNear);
+    down(2, kNear, kFar);
+    EXPECT_FALSE(runFor(3.1));
+    up(1, kFar, kNear);
+    up(2, kNear, kFar);
+    EXPECT_FALSE(runFor(0.2));
+
+    auto child = [scene](const std::string& name) -> axle::Node* {
+        for (axle::Node* c : scene->getChildren())
+            if (c->getName() == name) return c;
+        return nullptr;
+    };
+    auto press = [&](axle::Node* button) {
+        ASSERT_NE(button, nullptr);
+        axle::Vec2 centre = button->convertToWorldSpace(
+            axle::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
+        const float x = centre.x / visible.width, y = 1 - centre.y / visible.height;
+        down(50, x, y);
+        runFor(1.0 / 60);
+        up(50, x, y);
+    };
+    axle::Node* gate = child("CalculatorLayer");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(gate->isVisible());
+    axle::Node* pad = gate->getChildByName("BG");
+    int first = 0, second = 0;
+    const std::string sample = dynamic_cast<axle::Text*>(pad->getChildByName("SampleLb"))->getString();
+    ASSERT_EQ(std::sscanf(sample.c_str(), "%d + %d =", &first, &second), 2) << sample;
+    for (char digit : std::to_string(first + second)) {
+        press(pad->getChildByName(std::string(1, digit)));
+        EXPECT_FALSE(runFor(2.0 / 60));
+    }
+    press(pad->getChildByName("BtnOK"));
+    // Past the gate the choice, not the way out.
+    EXPECT_FALSE(runFor(0.5));
+    axle::Node* choice = child("PlayTimeLayer");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->isVisible());
+    press(choice->getChildByName("BG")->getChildByName("BtnQuit"));
+    EXPECT_TRUE(runFor(0.2));
 }
 
 }  // namespace
