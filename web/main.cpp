@@ -1,4 +1,4 @@
-// The browser's host. The page (shell/vroomly.js) hands it the animation frames, the pointer
+// The browser's host. The page (shell/page.js) hands it the animation frames, the pointer
 // events, the page's size and visibility; it runs the game in fixed 1/60 s steps, draws with the
 // desktop player's renderer on SDL's WebGL renderer and writes the desktop player's event log to
 // the console. Stored settings live in the browser's storage: the page puts them in the

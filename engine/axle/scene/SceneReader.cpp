@@ -678,10 +678,14 @@ private:
     [[noreturn]] void fail(const std::string& message) const {
         std::string place;
         for (const Frame& frame : _frames) {
-            if (frame.array)
-                place += "[" + std::to_string(frame.index) + "]";
-            else if (!frame.key.empty())
-                place += (place.empty() ? "" : ".") + frame.key;
+            if (frame.array) {
+                place += '[';
+                place += std::to_string(frame.index);
+                place += ']';
+            } else if (!frame.key.empty()) {
+                if (!place.empty()) place += '.';
+                place += frame.key;
+            }
         }
         if (place.size() > 120) place = place.substr(0, 60) + "..." + place.substr(place.size() - 40);
         throw SceneError{errorText(_files, place, message)};
