@@ -203,6 +203,9 @@ def blob(c, circles, fill, outline, width):
 # ---------------------------------------------------------------- shared figures
 
 
+UNLIT_STAR_FILL = (22, 34, 84, 230)
+
+
 def draw_star(c, cx, cy, r, fill, outline, width=3, shine=True):
     c.poly(star_pts(cx, cy, r, r * 0.48), fill=fill, outline=outline, width=width)
     if shine:
@@ -852,6 +855,20 @@ def text_button(label, w, h, colour, size):
     return make
 
 
+def tick_button(w, h, colour):
+    # The gate's confirm key: a tick, the same in every language.
+    def make():
+        c = Canvas(w, h)
+        c.rect(2, 6, w - 2, h - 2, fill=shade(colour, 0.6), radius=h * 0.3)
+        c.rect(2, 2, w - 2, h - 6, fill=colour, outline=WHITE, width=4, radius=h * 0.3)
+        pts = [(w / 2 - 26, h / 2 - 2), (w / 2 - 8, h / 2 + 16), (w / 2 + 26, h / 2 - 20)]
+        c.line(pts, fill=shade(colour, 0.5), width=17)
+        c.line(pts, fill=WHITE, width=11)
+        return c
+
+    return make
+
+
 def key(label, size=80, icon=None):
     def make():
         c = Canvas(size, size)
@@ -1062,7 +1079,7 @@ def catalogue():
     add(m + "btn_settings.png", round_button(icon_gear, GREY_DARK), "settings gear", "SettingsBtn")
     # One close sign for every panel.
     add(m + "btn_close.png", round_button(icon_close, RED, 80), "close cross", "BtnClose, Exit")
-    add(m + "btn_ok.png", text_button("OK", 140, 80, GREEN, 40), "OK button", "BtnOK")
+    add(m + "btn_ok.png", tick_button(140, 80, GREEN), "confirm key: a white tick, no word", "BtnOK")
     add(m + "key_bg.png", key(""), "digit key, blank (for a button with a title)", "0 .. 9")
     for d in range(10):
         add(m + "key_%d.png" % d, key(str(d)), "digit key %d" % d, str(d))
@@ -1092,7 +1109,9 @@ def catalogue():
     add(g + "btn_music_off.png", round_button(icon_note, GREY, 90, icon_slash), "music off (check box selected mark)",
         "BtnMusic")
     add(g + "star_on.png", one(lambda c: draw_star(c, 32, 34, 30, YELLOW, ORANGE, 3), 64, 64), "lit star", "Star")
-    add(g + "star_off.png", one(lambda c: draw_star(c, 32, 34, 30, (200, 210, 230, 170), WHITE, 3, False), 64, 64),
+    # Unlit is an outline round a dark hollow, so it reads apart from the solid gold one by its
+    # shape and by its luminance, without its colour.
+    add(g + "star_off.png", one(lambda c: draw_star(c, 32, 34, 29, UNLIT_STAR_FILL, (214, 224, 244), 4, False), 64, 64),
         "unlit star", "Star")
     add(g + "stars_panel.png", stars_panel_bg, "stars panel background, nine-slice insets 44", "Panel")
     add(g + "arrow.png", arrow_hint, "hint arrow pointing down", "arrow")

@@ -133,14 +133,20 @@ void animationFrame() {
     draw();
 }
 
+constexpr double kMillimetresPerCssPixel = 25.4 / 160;
+
 void resize(double cssWidth, double cssHeight) {
     page->cssWidth = cssWidth;
     page->cssHeight = cssHeight;
     SDL_SetWindowSize(page->window, static_cast<int>(std::lround(cssWidth)), static_cast<int>(std::lround(cssHeight)));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(page->sdl, &w, &h);
-    if (axle::View* view = engine()->getView())
+    if (axle::View* view = engine()->getView()) {
         view->setFrameSize(axle::Size(static_cast<float>(w), static_cast<float>(h)));
+        // A phone's browser makes a CSS pixel about 1/160 inch; what a finger must hit grows
+        // when that puts the page's height under what a finger can manage.
+        view->setPhysicalHeight(static_cast<float>(cssHeight * kMillimetresPerCssPixel));
+    }
     // The scene stands as one made at this size would, before the next drawing.
     engine()->fitScreen();
     page->loop->contentsLost();

@@ -9,6 +9,7 @@
 #include "axle/core/Node.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
+#include "axle/input/TouchArea.h"
 #include "axle/platform/Platform.h"
 #include "axle/scene/ExtensionData.h"
 
@@ -62,6 +63,22 @@ axle::Node* AUtils::findLocalisedChild(const axle::Node* parent, const std::stri
 }
 
 std::string AUtils::getPlatformString() { return "Android"; }
+
+axle::Rect AUtils::touchArea(const axle::Node* node) { return axle::touchArea(convertNodeToWorldSpaceRect(node)); }
+
+axle::Node* AUtils::nearestTouched(const std::vector<axle::Node*>& nodes, const axle::Vec2& worldPoint) {
+    axle::Node* nearest = nullptr;
+    float best = 0;
+    for (axle::Node* node : nodes) {
+        if (!node || !node->isVisibleInTree() || !touchArea(node).containsPoint(worldPoint)) continue;
+        const float distance = axle::distanceToRect(convertNodeToWorldSpaceRect(node), worldPoint);
+        if (!nearest || distance < best) {
+            nearest = node;
+            best = distance;
+        }
+    }
+    return nearest;
+}
 
 axle::Rect AUtils::convertNodeToWorldSpaceRect(const axle::Node* node) {
     axle::Rect box = node->getBoundingBox();

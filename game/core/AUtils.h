@@ -38,6 +38,12 @@ public:
     // The bounding box in the parent's space, both corners taken to world space; the
     // box itself when the node has no parent.
     static axle::Rect convertNodeToWorldSpaceRect(const axle::Node* node);
+    // Where a finger answers for the node: its world rectangle grown to a finger's size
+    // (axle/input/TouchArea.h).
+    static axle::Rect touchArea(const axle::Node* node);
+    // Of the nodes whose touch area holds the point, the one whose picture lies nearest it;
+    // null when none does. Hidden nodes are passed over.
+    static axle::Node* nearestTouched(const std::vector<axle::Node*>& nodes, const axle::Vec2& worldPoint);
     // The editor custom property of the node ("" when it carries none).
     static std::string readUserData(const axle::Node* node);
 

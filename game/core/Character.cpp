@@ -60,7 +60,7 @@ void bringToLife(axle::Node* character, const Kind& kind) {
         picture,
         [character, picture, rest, sound](axle::Touch* touch) {
             if (!picture->isVisibleInTree()) return false;
-            if (!AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(touch->getLocation())) return false;
+            if (!AUtils::touchArea(picture).containsPoint(touch->getLocation())) return false;
             answer(character, picture, rest, sound);
             return false;
         },

@@ -115,8 +115,18 @@ void SettingsLayer::onLayout() {
 
 void SettingsLayer::placeExit() {
     axle::Node* top = getChildByName("Level4");
-    if (axle::Node* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr)
+    axle::Node* exit = top ? top->getChildByName<axle::Button*>("Exit") : nullptr;
+    if (!exit) return;
+    const axle::Node* panel = getChildByName("Panel");
+    if (!panel) {
         exit->setPositionX(axle::Engine::getInstance()->getWinSize().width * 0.5f - 100);
+        return;
+    }
+    // Inside the panel's top right corner, where every app puts its close sign.
+    const axle::Rect box = panel->getBoundingBox();
+    const axle::Size size = exit->getContentSize();
+    exit->setPosition(axle::Vec2(box.getMaxX() - kCloseInset - size.width / 2 - top->getPositionX(),
+                                 box.getMaxY() - kCloseInset - size.height / 2 - top->getPositionY()));
 }
 
 void SettingsLayer::placeRows() {

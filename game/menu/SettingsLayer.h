@@ -37,7 +37,9 @@ public:
 
 private:
     void placeRows();
+    // The panel's close button, inside its top right corner; after placeRows().
     void placeExit();
+    static constexpr float kCloseInset = 14;
     void setUpSoundBox();
 
     CalculatorLayer* _calculator = nullptr;

@@ -211,12 +211,22 @@ void BalloonLayer::RunNextBalloon(float dt) {
 
 bool BalloonLayer::isBalloonContainsPoint(const axle::Vec2& point) {
     bool popped = false;
+    // Every balloon under the finger pops; with none under it, the nearest within a finger's area.
+    std::vector<axle::Node*> pictures;
+    bool onOne = false;
+    for (axle::Node* balloon : _balloons) {
+        axle::Node* flying = balloon->isVisible() ? animationNode(balloon) : nullptr;
+        axle::Node* picture = flying ? flying->getChildByName("Balloon") : nullptr;
+        pictures.push_back(picture);
+        onOne = onOne || (picture && AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point));
+    }
+    axle::Node* nearest = onOne ? nullptr : AUtils::nearestTouched(pictures, point);
     for (std::size_t i = 0; i < _balloons.size(); ++i) {
         axle::Node* balloon = _balloons[i];
-        if (!balloon->isVisible()) continue;
+        axle::Node* picture = pictures[i];
+        if (!picture) continue;
+        if (picture != nearest && !AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) continue;
         axle::Node* flying = animationNode(balloon);
-        axle::Node* picture = flying ? flying->getChildByName("Balloon") : nullptr;
-        if (!picture || !AUtils::convertNodeToWorldSpaceRect(picture).containsPoint(point)) continue;
         if (axle::Timeline* flight = flightOf(balloon)) flying->stopAction(flight);
         balloon->setVisible(false);
         startNamedSound(this, "BalloonSound");

@@ -1,9 +1,13 @@
 #include "shell/GameMenuLayer.h"
 
+#include <algorithm>
+
 #include "app/AdPacing.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "audio/NamedSound.h"
 #include "axle/core/Engine.h"
+#include "axle/input/TouchArea.h"
+#include "axle/scene/LayoutRule.h"
 #include "axle/ui/Button.h"
 #include "menu/MenuScene.h"
 
@@ -27,6 +31,34 @@ void GameMenuLayer::onEnter() {
     if (_homeButton) _homeButton->addTouchEventListener(&GameMenuLayer::onHome);
     if (_reloadButton) _reloadButton->addTouchEventListener(&GameMenuLayer::onReload);
     if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
+    fitToFinger();
+}
+
+void GameMenuLayer::fitToFinger() {
+    // Where the screen is small, each button grows to a finger's size. The growth comes out of
+    // the margins, as far as they allow, so the row takes little more room from the level: the
+    // top margin down to kLeastEdge, the gap between the inner and the outer button down to
+    // what keeps their areas kMinGap apart (a finger missing Reload does not land on Home).
+    auto place = [this](axle::Widget* outer, axle::Widget* inner, bool fromLeft) {
+        if (!outer || !inner) return;
+        const float side = outer->getContentSize().width;
+        const float wanted = axle::millimetresToPoints(axle::kMinTouchMillimetres);
+        if (side <= 0 || wanted <= side) return;
+        const float growth = wanted - side;
+        axle::LayoutRule* outerRule = axle::LayoutRule::find(outer);
+        axle::LayoutRule* innerRule = axle::LayoutRule::find(inner);
+        if (!outerRule || !innerRule) return;
+        const float margin = fromLeft ? outerRule->left.value_or(0) : outerRule->right.value_or(0);
+        const float gap = (fromLeft ? innerRule->left.value_or(0) : innerRule->right.value_or(0)) - margin - side;
+        for (axle::Widget* button : {outer, inner}) button->setScale(wanted / side);
+        (fromLeft ? innerRule->left : innerRule->right) = margin + wanted + std::max(kMinGap, gap - growth);
+        for (axle::LayoutRule* rule : {outerRule, innerRule})
+            if (rule->top) rule->top = std::max(kLeastEdge, *rule->top - growth);
+        outerRule->apply(outer, getContentSize());
+        innerRule->apply(inner, getContentSize());
+    };
+    place(_homeButton, _reloadButton, true);
+    place(_nextButton, _musicSwitch, false);
 }
 
 void GameMenuLayer::click(axle::Ref* control) {

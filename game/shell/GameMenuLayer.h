@@ -21,7 +21,13 @@ public:
     // Finds the four controls, shows the sound switch and wires the handlers.
     void onEnter() override;
 
+    // Between the touch areas of two buttons that do different things, and the least margin
+    // to the screen's top edge a grown button keeps.
+    static constexpr float kMinGap = 30;
+    static constexpr float kLeastEdge = 6;
+
 private:
+    void fitToFinger();
     static void onHome(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onNext(axle::Ref* sender, axle::Widget::TouchEventType type);

@@ -107,8 +107,25 @@ int Window::getPixelHeight() const {
     return h;
 }
 
+void Window::tellPhysicalHeight() {
+    // What a finger must hit grows on a small screen: the view learns the window's height in
+    // millimetres from the display's DPI (0, unknown, when the display does not say).
+    axle::View* view = engine()->getView();
+    if (!view) return;
+    float verticalDpi = 0;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &verticalDpi) != 0 || verticalDpi <= 0) {
+        view->setPhysicalHeight(0);
+        return;
+    }
+    view->setPhysicalHeight(static_cast<float>(h) / verticalDpi * 25.4f);
+}
+
 int Window::run(Host& host, EventLog* log) {
     _log = log;
+    tellPhysicalHeight();
     const double start = now();
     // Game time starts with the loop: opening the window and launching were not play.
     _loop->start(start);
@@ -316,6 +333,7 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
             if (axle::View* view = engine()->getView())
                 view->setFrameSize(
                     axle::Size(static_cast<float>(getPixelWidth()), static_cast<float>(getPixelHeight())));
+            tellPhysicalHeight();
             // Drawn before the next step: laid out for the new size now.
             engine()->fitScreen();
             break;

@@ -84,6 +84,7 @@ private:
     Window() = default;
     void handle(const SDL_Event& event, Host& host);
     void handleWindowEvent(const SDL_WindowEvent& event);
+    void tellPhysicalHeight();
     axle::Vec2 fromWindow(float x, float y) const;
     void saveScreenshot();
     // The highest N of the files "vroomly-N.png" in `dir` (0 when none).

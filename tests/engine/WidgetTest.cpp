@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/ClippingNode.h"
@@ -192,4 +195,59 @@ TEST_F(WidgetTest, HandlerMayRemoveItsOwnWidget) {
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     tap(kInside);
     EXPECT_EQ(events.size(), 2u);
+}
+
+// A button smaller than a finger answers within a square of kMinTouchSide round its middle;
+// where two such squares overlap, the button whose picture is nearer takes the touch; one
+// larger than a finger answers on its picture only; a container does not grow. On a screen
+// whose physical height is known, the square is 12 mm.
+TEST_F(WidgetTest, ASmallButtonAnswersWithinAFingersSquareAndTheNearerOfTwoTakesTheOverlap) {
+    std::vector<int> left, right, big, panelEvents;
+    Button* a = makeButton(holder, Rect(400, 100, 40, 40), left);   // square 370..470
+    Button* b = makeButton(holder, Rect(480, 100, 40, 40), right);  // square 450..550
+    makeButton(holder, Rect(100, 300, 200, 150), big);
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(40, 40));
+    panel->setPosition(Vec2(700, 100));
+    panel->setTouchEnabled(true);
+    panel->addTouchEventListener([&panelEvents](Ref*, Type type) { panelEvents.push_back(static_cast<int>(type)); });
+    holder->addChild(panel);
+    const int ended = static_cast<int>(Type::Ended);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::vector<int>* taker;  // null: nobody
+    };
+    const Case cases[] = {
+        {"left of the left one, inside its square", Vec2(372, 120), &left},
+        {"below it, inside its square", Vec2(420, 72), &left},
+        {"in the overlap, nearer the left one", Vec2(455, 120), &left},
+        {"in the overlap, nearer the right one", Vec2(466, 120), &right},
+        {"right of the right one, inside its square", Vec2(548, 120), &right},
+        {"outside both squares", Vec2(560, 120), nullptr},
+        {"just outside the large one's picture", Vec2(95, 375), nullptr},
+        {"beside the small container", Vec2(690, 120), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto* record : {&left, &right, &big, &panelEvents}) record->clear();
+        tap(c.at);
+        for (auto* record : {&left, &right, &big, &panelEvents}) {
+            const bool took = std::find(record->begin(), record->end(), ended) != record->end();
+            EXPECT_EQ(took, record == c.taker);
+        }
+    }
+    (void)a;
+    (void)b;
+
+    // A 6.5-inch phone: 67.8 mm high over 640 points, so 12 mm are 113 points.
+    View* view = View::create("Phone", Rect(0, 0, 2400, 1080));
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+    view->setPhysicalHeight(67.8f);
+    engine()->setView(view);
+    EXPECT_NEAR(minTouchSide(), 12 / (67.8f / 640), 0.01f);
+    EXPECT_NEAR(a->getTouchArea().size.width, 113.27f, 0.05f);
+    left.clear();
+    tap(Vec2(420 - 55, 120));
+    EXPECT_NE(std::find(left.begin(), left.end(), ended), left.end()) << "55 points off its middle on the phone";
 }

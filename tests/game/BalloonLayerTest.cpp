@@ -3,6 +3,7 @@
 
 #include "ShellTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/input/TouchArea.h"
 #include "axle/scene/Timeline.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/Sprite.h"
@@ -187,6 +188,20 @@ TEST_F(BalloonLayerTest, OneTouchPopsOverlappingBalloonsWithOneBlast) {
     stepFrames(1);
     EXPECT_EQ(layer->getFinishedCount(), 2);
     EXPECT_EQ(effectsPlayed(kPop), 2);
+}
+
+// A finger just beside a balloon pops it, the nearest of two, and not both.
+TEST_F(BalloonLayerTest, AFingerBesideABalloonPopsTheNearestOne) {
+    placeAt(0, {500, 300});
+    placeAt(1, {620, 300});
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(picture(balloon(0)));
+    ASSERT_LT(box.size.width, axle::kMinTouchSide);
+    const axle::Vec2 beside(box.getMaxX() + 4, 300);
+    ASSERT_FALSE(box.containsPoint(beside));
+    tap(beside);
+    EXPECT_FALSE(balloon(0)->isVisible());
+    EXPECT_TRUE(balloon(1)->isVisible());
+    EXPECT_EQ(layer->getFinishedCount(), 1);
 }
 
 TEST_F(BalloonLayerTest, APopOverAnOverlayButtonDoesNotPressItAndTheButtonStillWorksWithoutOne) {

@@ -3,6 +3,7 @@
 
 #include "ShippedContentTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/input/TouchArea.h"
 #include "core/AUtils.h"
 #include "core/Character.h"
 #include "levels/fire/FireScene.h"
@@ -79,6 +80,20 @@ TEST_P(CharacterTest, ATouchSquashesItAndPlaysItsSoundUnlessSoundIsOff) {
         EXPECT_EQ(picture->getActionByTag(Character::kAnswerTag), nullptr);
         EXPECT_NE(picture->getActionByTag(Character::kBreathTag), nullptr) << "breathes again after its answer";
     }
+}
+
+// A small character answers a finger that lands beside it, within a small finger's size of
+// its middle.
+TEST_P(CharacterTest, AFingerBesideASmallCharacterIsAnswered) {
+    axle::Node* picture = enter();
+    ASSERT_NE(picture, nullptr);
+    if (!AUtils::convertNodeToWorldSpaceRect(picture).intersectsRect(axle::Rect(0, 0, 853, 640)))
+        picture->getParent()->setPosition(400, 320);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(picture);
+    // Just inside the 100-point square round its middle, outside the picture of a small one.
+    const axle::Vec2 beside(box.getMidX() + axle::kMinTouchSide / 2 - 2, box.getMidY());
+    tap(beside);
+    EXPECT_NE(picture->getActionByTag(Character::kAnswerTag), nullptr);
 }
 
 TEST_P(CharacterTest, TouchesInTheMiddleOfABreathLeaveItTheSizeItWas) {

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "FactoryTest.h"
+#include "ScreenSizes.h"
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/actions/Sequence.h"
 #include "axle/physics/PhysicsWorld.h"
 #include "axle/ui/Button.h"
+#include "core/AUtils.h"
 #include "levels/jamfactory/ChristmasScene.h"
 #include "levels/jamfactory/JamScene.h"
 
@@ -175,6 +177,47 @@ INSTANTIATE_TEST_SUITE_P(Switch, ChristmasSoundTest,
                          [](const ::testing::TestParamInfo<SoundRow>& row) { return row.param.name; });
 
 // Outlines are the player's debugging aid (--physics-outlines), never a level's.
+// What is drawn in front stays clear of what the child looks at: the gift shown for its tap
+// hides neither Santa nor the tree, and the raccoon coming back with it passes behind the
+// machine, never with its tail across the machine's face.
+class ChristmasLookTest : public ChristmasSceneTest,
+                          public ::testing::WithParamInterface<vroomly::testing::ScreenSize> {};
+
+TEST_P(ChristmasLookTest, TheGiftAndTheRaccoonCoverNeitherTheTreeNorTheMachine) {
+    useScreen(GetParam());
+    startAtGrabJar();
+    while (christmas()->getState() == GrabJar) deliverToy();
+    ASSERT_TRUE(waitForState(PressStart, 2));
+    pressStart();
+    ASSERT_TRUE(waitForState(GiftShown, 10));
+    const axle::Rect gift = AUtils::convertNodeToWorldSpaceRect(layerChild("FullJar"));
+    for (const char* path : {"Tree/Picture", "Santa"})
+        EXPECT_FALSE(gift.intersectsRect(AUtils::convertNodeToWorldSpaceRect(layerChild(path)))) << path;
+    tap(kClear);
+    axle::Node* raccoon = layerChild("Raccoon");
+    axle::Node* machine = layerChild("Autoclave");
+    const axle::Rect face = AUtils::convertNodeToWorldSpaceRect(layerChild("Autoclave/Machine"));
+    bool crossed = false;
+    for (int frame = 0; frame < 12 * 60 && !balloonsStarted(); ++frame) {
+        stepFrames(1);
+        const bool over = AUtils::convertNodeToWorldSpaceRect(raccoon->getChildByName("Tail")).intersectsRect(face) ||
+                          AUtils::convertNodeToWorldSpaceRect(raccoon->getChildByName("Figure")).intersectsRect(face);
+        if (over && raccoon->getLocalZOrder() >= machine->getLocalZOrder()) crossed = true;
+    }
+    EXPECT_TRUE(balloonsStarted());
+    EXPECT_FALSE(crossed) << "the raccoon is drawn over the machine where they meet";
+    // Back, it holds the gift in its arms, not up over Santa and the tree.
+    axle::Node* carried = layerChild("Raccoon/Hand_R/FullJarPosition/Jar");
+    ASSERT_NE(carried, nullptr);
+    const axle::Rect held = AUtils::convertNodeToWorldSpaceRect(carried);
+    for (const char* path : {"Tree/Picture", "Santa"})
+        EXPECT_FALSE(held.intersectsRect(AUtils::convertNodeToWorldSpaceRect(layerChild(path))))
+            << "held over " << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ChristmasLookTest, ::testing::ValuesIn(vroomly::testing::kScreenSizes),
+                         vroomly::testing::screenSizeName);
+
 TEST_F(ChristmasSceneTest, NoFactoryAsksForPhysicsOutlines) {
     startChristmas();
     EXPECT_EQ(factory()->getPhysicsWorld()->getDebugDrawMask(), axle::PhysicsWorld::kDebugDrawNone);

@@ -2,10 +2,13 @@
 // it; a placed piece, the jeep and the earthquake each sound (silent with sound off). On
 // every screen shape.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ConstructionTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/ParticleSystem.h"
 #include "axle/ui/ScrollView.h"
 #include "core/AUtils.h"
@@ -176,6 +179,74 @@ TEST_P(ConstructionAnswersTest, ATouchOnNothingMakesThePanelHop) {
         touchUp(row.at);
         stepSeconds(1);
         EXPECT_FLOAT_EQ(top->getScaleX(), resting) << "back to its size";
+    }
+}
+
+// The building area is as wide as the screen leaves beside the panel: a piece let go near
+// its right end, far beyond the 853 points of a 4:3 screen on a wide one, stands on the
+// foundation there.
+TEST_P(ConstructionAnswersTest, APieceBuildsAnywhereAcrossTheWidth) {
+    const float siteRight = AUtils::convertNodeToWorldSpaceRect(find("Scroll")).getMinX();
+    const std::size_t before = placedPieces().size();
+    dropFromPanel("BrickRed", Vec2(siteRight - 80, 300));
+    stepSeconds(2);
+    const std::vector<axle::Node*> pieces = placedPieces();
+    ASSERT_EQ(pieces.size(), before + 1);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(pieces.back());
+    EXPECT_GT(box.getMidX(), siteRight - 200) << "where it was let go";
+    EXPECT_LT(box.getMaxX(), siteRight + 1);
+    EXPECT_LT(box.getMinY(), 200) << "down on the foundation";
+}
+
+// A half brick standing on the site is taken by a finger that lands just beside it.
+TEST_P(ConstructionAnswersTest, ASmallPlacedPieceIsTakenByAFingerBesideIt) {
+    dropFromPanel("BrickHalf", kOnSite);
+    stepSeconds(2);
+    std::vector<axle::Node*> pieces = placedPieces();
+    ASSERT_FALSE(pieces.empty());
+    axle::Node* piece = pieces.back();
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(piece->getChildByName("body"));
+    ASSERT_LT(box.size.height, axle::kMinTouchSide);
+    const Vec2 beside(box.getMidX(), box.getMaxY() + 12);
+    const Vec2 to = beside + Vec2(120, 150);
+    drag(beside, {to});
+    EXPECT_GT(AUtils::convertNodeToWorldSpaceRect(piece->getChildByName("body")).getMidX(), box.getMidX() + 60)
+        << "carried along";
+}
+
+// The earthquake shakes the striped site no faster than three times a second.
+TEST_P(ConstructionAnswersTest, TheEarthquakeShakesAtThreeHertzAtMost) {
+    axle::Node* site = find("ConstructionSceneBg");
+    const float rest = site->getPositionX();
+    press("btn_volcano");
+    int swings = 0;
+    bool left = false;
+    float furthest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        stepFrames(1);
+        const float offset = site->getPositionX() - rest;
+        furthest = std::min(furthest, offset);
+        if (!left && offset < -5) ++swings;
+        left = offset < -5 ? true : (offset > -1 ? false : left);
+    }
+    EXPECT_LT(furthest, -5) << "it shakes";
+    EXPECT_LE(swings, 3) << "swings in 1.5 s";
+}
+
+// The thin roofs and the half brick answer a finger that lands beside them, within a small
+// finger's size of the picture's middle.
+TEST_P(ConstructionAnswersTest, ASmallPieceAnswersAFingerBesideIt) {
+    for (const char* name : {"RoofWide", "Roof", "BrickHalf"}) {
+        SCOPED_TRACE(name);
+        const axle::Rect picture = AUtils::convertNodeToWorldSpaceRect(panelPicture(name));
+        ASSERT_LT(picture.size.height, axle::kMinTouchSide);
+        const Vec2 beside(picture.getMidX(), picture.getMidY() - picture.size.height / 2 - 10);
+        ASSERT_FALSE(picture.containsPoint(beside));
+        touchDown(beside);
+        stepFrames(1);
+        EXPECT_NE(draggedPiece(), nullptr);
+        touchUp(beside);
+        stepSeconds(1);
     }
 }
 

@@ -46,8 +46,8 @@ TEST_P(ConstructionPlaythroughTest, FromTheMenuEveryActionOfTheSandboxWorksOnScr
     stepFrames(1);
     ASSERT_EQ(runningSceneName(), "ConstructionScene");
 
-    // The panel at the right edge, the site to its left; the buttons in one row above the
-    // site, none covering another.
+    // The panel at the right edge, the site to its left; the buttons above the site, none
+    // covering another.
     const Rect panel = boxOf(find("Scroll"));
     EXPECT_FLOAT_EQ(panel.getMaxX(), width);
     const float siteRight = panel.getMinX();
@@ -59,7 +59,9 @@ TEST_P(ConstructionPlaythroughTest, FromTheMenuEveryActionOfTheSandboxWorksOnScr
         buttons.push_back(boxOf(find(button)));
         EXPECT_TRUE(within(buttons.back(), siteRight)) << button;
     }
-    for (std::size_t i = 0; i + 1 < buttons.size(); ++i) EXPECT_LE(buttons[i].getMaxX(), buttons[i + 1].getMinX());
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i].intersectsRect(buttons[j])) << i << ", " << j;
     EXPECT_TRUE(within(boxOf(find("basement/Kerb")), siteRight));
     EXPECT_NEAR(boxOf(find("ObjectPool")).getMaxX(), siteRight, 0.5);
 

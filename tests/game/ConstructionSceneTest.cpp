@@ -325,12 +325,11 @@ TEST_F(ConstructionSceneTest, TheVolcanoHidesTheJeepAtOnceShakesTheSiteAndTakesT
     EXPECT_FALSE(button("btn_volcano")->isTouchEnabled());
     touchUp(centreOf(button("btn_volcano")));
 
-    // Frame 1 of the quake has run; these are measured from the press.
-    stepSeconds(0.1f - 1.0f / 60);
-    EXPECT_NEAR(background->getPosition().x, backgroundAt.x - 10, 0.5);
-    EXPECT_NEAR(sky->getPosition().x, skyAt.x - 10, 0.5);
-    stepSeconds(0.1f);
+    // Frame 1 of the quake has run; these are measured from the press. A shake is 1/3 s.
+    stepSeconds(0.2f - 1.0f / 60);
     EXPECT_NEAR(basement->getPosition().y, basementAt.y + 20, 0.5);
+    EXPECT_LT(background->getPosition().x, backgroundAt.x - 7);
+    EXPECT_LT(sky->getPosition().x, skyAt.x - 7);
     stepSeconds(0.45f);
     EXPECT_NEAR(basement->getRotation(), 20, 0.5);
     stepSeconds(0.35f);

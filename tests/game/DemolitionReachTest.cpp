@@ -5,7 +5,9 @@
 
 #include "DemolitionTest.h"
 #include "audio/ComAudioEffectWrapper.h"
+#include "axle/core/Engine.h"
 #include "axle/core/Node.h"
+#include "core/AUtils.h"
 #include "levels/demolition/BrickCount.h"
 #include "levels/demolition/DemolitionScene.h"
 
@@ -44,6 +46,39 @@ TEST_P(DemolitionReachTest, TheNextHouseIsReachedWithinThreeTapsOfTheLastFalling
         }
     }
     EXPECT_EQ(next, houses.size()) << "after " << taps << " taps";
+}
+
+// Whenever a brick breaks, the house it belongs to shows whole: every brick of it still
+// unbroken lies within the screen's width, so the child sees what it knocks down.
+TEST_P(DemolitionReachTest, TheHouseBeingKnockedIsWhollyInView) {
+    useScreen(GetParam());
+    DemolitionScene* demolition = startLevel();
+    ASSERT_NE(demolition, nullptr);
+    const axle::RefVector<axle::Node>& houses = demolition->getHouses();
+    std::vector<int> left;
+    for (axle::Node* house : houses) left.push_back(BrickCount::of(house));
+    const float width = engine()->getVisibleSize().width;
+    int checks = 0;
+    for (int taps = 0; taps < 40 && demolition->getObjectivesCompleted() < 3; ++taps) {
+        tap(kSky);
+        for (int frame = 0; frame <= kBusyFrames; ++frame) {
+            stepFrames(1);
+            for (std::size_t i = 0; i < houses.size(); ++i) {
+                const int now = BrickCount::of(houses[i]);
+                if (now == left[i]) continue;
+                left[i] = now;
+                ++checks;
+                for (axle::Node* brick : houses[i]->getChildren()) {
+                    if (brick->getChildrenCount() == 0) continue;  // broken: its picture is gone
+                    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(brick);
+                    EXPECT_GE(box.getMinX(), -0.5f) << "house " << i + 1 << " at tap " << taps + 1;
+                    EXPECT_LE(box.getMaxX(), width + 0.5f) << "house " << i + 1 << " at tap " << taps + 1;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(demolition->getObjectivesCompleted(), 3);
+    EXPECT_GT(checks, 20);
 }
 
 // Taps while the digger is busy are refused, each with a short toot; with sound off, silently.

@@ -239,7 +239,10 @@ TEST_P(DemolitionCameraTest, FollowsTheHullAndStopsAtBothEndsOfTheBackground) {
     // Driven as the taps drive it, only faster.
     demolition->getAnchor()->runAction(axle::MoveBy::create(4, Vec2(1100, 0)));
     stepSeconds(4.5f);
-    EXPECT_NEAR(hull->getParent()->convertToWorldSpace(hull->getPosition()).x, visible / 2, 2);
+    // In the middle, or left of it by as much as shows the house ahead whole.
+    const float hullX = hull->getParent()->convertToWorldSpace(hull->getPosition()).x;
+    EXPECT_LT(hullX, visible / 2 + 2);
+    EXPECT_GT(hullX, 0);
     demolition->getAnchor()->runAction(axle::MoveBy::create(4, Vec2(background - 1100, 0)));
     stepSeconds(4.5f);
     EXPECT_NEAR(world->getPositionX(), visible - background, 0.01) << "the right end";

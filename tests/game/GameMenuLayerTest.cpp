@@ -202,7 +202,7 @@ TEST_F(GameMenuLayerTest, ControlsKeepToTheScreenEdges) {
         float left, right;  // expected gap to that screen edge, or -1
     };
     for (const Edge& e :
-         {Edge{"BtnHome", 20, -1}, Edge{"BtnReload", 125, -1}, Edge{"BtnMusic", -1, 125}, Edge{"BtnNext", -1, 20}}) {
+         {Edge{"BtnHome", 20, -1}, Edge{"BtnReload", 150, -1}, Edge{"BtnMusic", -1, 150}, Edge{"BtnNext", -1, 20}}) {
         SCOPED_TRACE(e.control);
         axle::Rect box = AUtils::convertNodeToWorldSpaceRect(find(std::string("GameMenuLayer/") + e.control));
         EXPECT_FLOAT_EQ(e.left >= 0 ? box.getMinX() : width - box.getMaxX(), e.left >= 0 ? e.left : e.right);

@@ -4,6 +4,7 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/Button.h"
 #include "axle/ui/ClippingNode.h"
 #include "axle/ui/ScrollView.h"
@@ -64,6 +65,28 @@ TEST_F(IcecreamCarSceneTest, ACreamButtonFillsOnlyItsOwnScoopAndOnlyOnce) {
     EXPECT_FALSE(buttons[0]->getChildByName("icecream1")->isVisible());
     EXPECT_FALSE(buttons[2]->getChildByName("icecream3")->isVisible());
     EXPECT_EQ(level->getPhase(), IcecreamCarScene::kFilling);
+}
+
+// The thin choco stick and the small cherry are taken by a finger that lands beside them,
+// within a small finger's size of their middle, and carried onto a scoop.
+TEST_F(IcecreamCarSceneTest, ASmallToppingIsTakenByAFingerBesideIt) {
+    startEating();
+    fillAllScoops();
+    auto* panel = find<axle::ScrollView>("ScrollNode/Scroll");
+    std::size_t n = 0;
+    for (const char* name : {"choco_stick", "cherry"}) {
+        SCOPED_TRACE(name);
+        axle::Node* sprite = panel->getContentChildByName(name);
+        ASSERT_NE(sprite, nullptr);
+        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(sprite);
+        ASSERT_LT(box.size.width, axle::kMinTouchSide);
+        const Vec2 beside(box.getMidX() - std::max(box.size.width / 2 + 3, axle::kMinTouchSide / 2 - 12),
+                          box.getMidY());
+        ASSERT_FALSE(box.containsPoint(beside));
+        swipe(beside, iceCentre(n));
+        EXPECT_EQ(toppingsOn(n), 1u);
+        ++n;
+    }
 }
 
 TEST_F(IcecreamCarSceneTest, ToppingsAreRefusedUntilTheNapkinIsOffAndFromTheEatPressOn) {
@@ -193,6 +216,46 @@ TEST_F(IcecreamCarSceneTest, EachBiteOnADecoratedScoopCutsAHoleAndLightsAStar) {
     EXPECT_EQ(litStars(), 5);
     EXPECT_EQ(plays(kYum), 2);
     EXPECT_NEAR(spoon()->getPosition().distance(Vec2(500, 560) - spoon()->getParent()->getPosition()), 0, 1);
+}
+
+// A bite looks like one: the first comes out of the scoop's top edge (part of the bite lies
+// beyond the ice), never a hole in its middle or a bite from below where the cone is; behind
+// it the darker bitten inside shows round the cut, the next bite goes further in, and crumbs
+// fall from it and are gone within a second.
+TEST_F(IcecreamCarSceneTest, ABiteTakesThePiecesEdgeShowsItsInsideAndDropsCrumbs) {
+    startWithTheSpoonReady();
+    axle::Node* scoop = eating()->getScoops()[0].first;
+    const std::size_t childrenBefore = scoop->getChildrenCount();
+    for (Vec2 offset : {Vec2(0, 0), Vec2(0, -40)}) {
+        SCOPED_TRACE(offset.y);
+        touchDown(spoon()->convertToWorldSpace(Vec2(32, 190)));
+        stepFrames(1);
+        touchMove(iceCentre(0) + offset);
+        stepFrames(1);
+        touchUp(iceCentre(0) + offset);
+        stepFrames(2);
+        EXPECT_EQ(scoop->getChildrenCount(), childrenBefore + 5) << "crumbs";
+        stepSeconds(1.0f);
+        EXPECT_EQ(scoop->getChildrenCount(), childrenBefore) << "the crumbs are gone";
+        stepSeconds(1.5f);  // the spoon back at rest
+    }
+    auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
+    auto* inside = scoop->getChildByName<axle::ClippingNode*>("bitten");
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(clipper->getStencil()->getChildrenCount(), 2u);
+    ASSERT_EQ(inside->getStencil()->getChildrenCount(), 2u);
+    EXPECT_LT(inside->getLocalZOrder() * 1000 + scoop->getChildren().indexOf(inside),
+              clipper->getLocalZOrder() * 1000 + scoop->getChildren().indexOf(clipper))
+        << "the inside is drawn behind the ice";
+    const axle::Size iceSize = ice(0)->getContentSize();
+    const axle::Rect first = clipper->getStencil()->getChildren().at(0)->getBoundingBox();
+    const axle::Rect second = clipper->getStencil()->getChildren().at(1)->getBoundingBox();
+    EXPECT_GT(first.getMaxY(), iceSize.height) << "the first bite takes the top edge";
+    EXPECT_GT(first.getMidY(), iceSize.height / 2) << "from above, even when let go below the middle";
+    EXPECT_GT(second.getMidY(), iceSize.height / 2) << "from above, even when let go below the middle";
+    EXPECT_LT(second.getMidY(), first.getMidY()) << "the next bite goes further in";
+    EXPECT_LT(inside->getStencil()->getChildren().at(0)->getBoundingBox().size.width, first.size.width)
+        << "the inside's cut is smaller, so a band of it shows round the bite";
 }
 
 TEST_F(IcecreamCarSceneTest, TheSpoonIsRefusedWhileABiteIsShown) {

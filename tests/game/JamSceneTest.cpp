@@ -5,6 +5,7 @@
 #include "FactoryTest.h"
 #include "axle/physics/PhysicsBody.h"
 #include "axle/ui/Button.h"
+#include "core/AUtils.h"
 #include "levels/jamfactory/JamScene.h"
 
 namespace {
@@ -107,6 +108,25 @@ TEST_F(JamSceneTest, AMissedTapInGrabAppleAlreadyAsksForAJar) {
     EXPECT_EQ(jam->getState(), GrabApple);
     EXPECT_EQ(jam->getNextState(), GrabJar);
     EXPECT_EQ(jam->getDraggedNode(), nullptr);
+}
+
+// A finger that lands in the cupboard just beside a jar, within a small finger's size of its
+// middle, takes that jar out.
+TEST_F(JamSceneTest, AFingerBesideACupboardJarTakesIt) {
+    JamScene* jam = startWithApplesUp();
+    deliverApple();
+    ASSERT_TRUE(waitForState(GrabJar, 2));
+    axle::Node* model = layerChild("Cupboard/EmptyJar");
+    ASSERT_NE(model, nullptr);
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(model);
+    const Vec2 beside(box.getMinX() - 10, box.getMidY());
+    ASSERT_FALSE(box.containsPoint(beside));
+    const std::size_t loose = jam->getLooseJars().size();
+    touchDown(beside);
+    stepFrames(1);
+    EXPECT_EQ(jam->getLooseJars().size(), loose + 1);
+    EXPECT_NE(jam->getDraggedNode(), nullptr);
+    touchUp(beside);
 }
 
 TEST_F(JamSceneTest, EachIntakeTakesOnlyItsOwnItemTheOtherFallsThroughOntoTheMachine) {

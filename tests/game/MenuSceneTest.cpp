@@ -300,7 +300,7 @@ TEST_P(MenuLayoutTest, ControlsFollowTheScreenWidth) {
     for (const char* centred : {"Title", "BtnPlay", "ScrollMenu/PageTaxi/Btn", "ScrollMenu/PageTaxi/DescriptionEN",
                                 "settingsLayer/Panel", "settingsLayer/CalculatorLayer/BG"})
         EXPECT_NEAR(box(centred).getMidX(), width / 2, 0.01) << centred;
-    EXPECT_NEAR(centreOf(find("settingsLayer/Level4/Exit")).x, width / 2 - 100, 0.01);
+    EXPECT_NEAR(box("settingsLayer/Level4/Exit").getMaxX(), box("settingsLayer/Panel").getMaxX() - 14, 0.01);
 
     // The second page lies just off the right edge until it is turned to.
     EXPECT_NEAR(box("ScrollMenu/PageFire/Btn").getMidX(), width * 1.5f, 0.01);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "ScreenSizes.h"
 #include "ShippedContentTest.h"
 #include "app/GameApplication.h"
 #include "audio/ComAudioEffectWrapper.h"
@@ -8,6 +9,7 @@
 #include "axle/platform/Settings.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/PageView.h"
+#include "core/AUtils.h"
 #include "menu/MenuScene.h"
 
 namespace {
@@ -59,6 +61,31 @@ TEST_F(SettingsLayerTest, NoLinksOutWhereTheyAreNotOffered) {
         }
     }
     axle::Platform::setLinksOutOffered(true);
+}
+
+// On the narrowest and the widest screen the panel leaves the menu showing round it and its
+// close button sits inside its top right corner, clear of the other controls.
+TEST_F(SettingsLayerTest, CloseSitsInThePanelsTopRightCornerAndThePanelLeavesRoomAtFourThree) {
+    for (const vroomly::testing::ScreenSize& screen : vroomly::testing::kScreenSizes) {
+        SCOPED_TRACE(screen.name);
+        useScreen(screen);
+        openSettings();
+        const axle::Rect panel = AUtils::convertNodeToWorldSpaceRect(find("settingsLayer/Panel"));
+        const axle::Rect close = AUtils::convertNodeToWorldSpaceRect(find("settingsLayer/Level4/Exit"));
+        const float width = engine()->getVisibleSize().width;
+        EXPECT_GE(panel.getMinX(), 60) << "room at the left";
+        EXPECT_LE(panel.getMaxX(), width - 60) << "room at the right";
+        EXPECT_LE(panel.size.height, 560);
+        EXPECT_TRUE(panel.containsPoint(close.origin) &&
+                    panel.containsPoint(axle::Vec2(close.getMaxX(), close.getMaxY())))
+            << "inside the panel";
+        EXPECT_LE(panel.getMaxX() - close.getMaxX(), 30) << "at the right edge";
+        EXPECT_LE(panel.getMaxY() - close.getMaxY(), 30) << "at the top edge";
+        for (const char* other : {"settingsLayer/Level1/RatingBtn", "settingsLayer/Level1/Sound"})
+            EXPECT_FALSE(AUtils::convertNodeToWorldSpaceRect(find(other)).intersectsRect(close)) << other;
+        tapNode("settingsLayer/Level4/Exit");
+        EXPECT_FALSE(panelShown());
+    }
 }
 
 TEST_F(SettingsLayerTest, RowsSitAtAFifthAndNineTenthsOfTheHeight) {

@@ -5,6 +5,7 @@
 #include "audio/ComAudioEffectWrapper.h"
 #include "axle/audio/RecordingAudioBackend.h"
 #include "axle/input/EventDispatcher.h"
+#include "axle/input/TouchArea.h"
 #include "axle/physics/PhysicsBody.h"
 #include "core/AUtils.h"
 #include "levels/taxi/Suitcase.h"
@@ -203,6 +204,20 @@ TEST_F(TaxiSceneTest, ASuitcaseLetGoBesideTheTaxiLiesWhereItCanBeTakenAgain) {
         loadIntoTrunk(suitcase);
         EXPECT_EQ(taxi->getLoadedSuitcases(), 1);
     }
+}
+
+// A finger that lands just beside a suitcase, within a small finger's size of its middle,
+// takes it along.
+TEST_F(TaxiSceneTest, AFingerBesideASuitcaseTakesIt) {
+    startLevelWithTrunkOpen();
+    Suitcase* suitcase = suitcases().front();
+    const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(suitcase);
+    const Vec2 beside(box.getMidX(), box.getMaxY() + 12);
+    ASSERT_LT(box.size.height / 2 + 12, axle::kMinTouchSide / 2);
+    const Vec2 to(600, 300);
+    drag(beside, {to});
+    stepSeconds(2);
+    EXPECT_NEAR(centreOf(suitcase).x, to.x, 40) << "followed the finger";
 }
 
 // A suitcase left lying where no finger gets it, or on the taxi, finds its own way.

@@ -242,10 +242,14 @@ screenshot bitten.png
         return colour;
     };
     auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    const int biteX = 200, biteY = 345, iceX = 160, iceY = 320;
-    // Before the bite the ice covers both points; after it the bitten one shows what lies behind the scoop.
+    // The spoon let go on the scoop's middle (200, 345) takes its bite from the top edge.
+    const int biteX = 200, biteY = 375, bandY = 355, iceX = 160, iceY = 320;
+    // Before the bite the ice covers the points; after it the bitten one shows what lies behind the scoop.
     EXPECT_FALSE(same(pixelAt("decorated.png", biteX, biteY), pixelAt("empty.png", biteX, biteY)));
     EXPECT_TRUE(same(pixelAt("bitten.png", biteX, biteY), pixelAt("empty.png", biteX, biteY)));
+    // Round the cut, the darker bitten inside: neither the ice nor what lies behind.
+    EXPECT_FALSE(same(pixelAt("bitten.png", biteX, bandY), pixelAt("decorated.png", biteX, bandY)));
+    EXPECT_FALSE(same(pixelAt("bitten.png", biteX, bandY), pixelAt("empty.png", biteX, bandY)));
     EXPECT_TRUE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("decorated.png", iceX, iceY)));
     EXPECT_FALSE(same(pixelAt("bitten.png", iceX, iceY), pixelAt("empty.png", iceX, iceY)));
 }

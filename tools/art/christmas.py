@@ -16,12 +16,14 @@ SKIN = (255, 214, 180, 255)
 
 
 def winter_bg(c, w, h):
-    """The wall, drawn 1480 points wide and not stretched: the machinery fills a 4:3 screen, and a
-    wider one shows a fireplace with stockings and a pile of presents."""
+    """The wall, drawn 1480 points wide and not stretched: the machinery fills a 4:3 screen, a
+    16:9 one shows a window and a small pile of presents between 960 and 1136 (drawn softer, so
+    they are not taken for the gift the child makes), and a wider one a fireplace with
+    stockings between 1136 and 1422; nothing straddles 960 or 1136."""
     c.rect(0, 0, w, h, fill=WALL)
     for y in range(0, h, 40):
         c.line([(0, y), (w, y)], shade(WALL, 0.95), 2, round_caps=False)
-    for x, y in ((40, 130), (880, 140)):
+    for x, y in ((40, 130), (985, 140)):
         c.rect(x, y, x + 130, y + 100, fill=NIGHT, outline=INK, width=4, radius=8)
         for i, (sx, sy) in enumerate(((20, 20), (60, 40), (100, 16), (36, 70), (90, 76), (116, 54))):
             c.circle(x + sx, y + sy, 3 + i % 2, fill=SNOW)
@@ -30,7 +32,7 @@ def winter_bg(c, w, h):
     c.rect(0, h - 262, w, h - 254, fill=(170, 186, 214, 255))
     floor = h - 40
     fireplace(c, 1180, floor)
-    presents(c, 900, floor)
+    presents(c, 976, floor)
 
 
 def fireplace(c, x, floor):
@@ -55,13 +57,20 @@ def fireplace(c, x, floor):
         c.rect(sx - 2, top, sx + 30, top + 12, fill=SNOW, outline=INK, width=2)
 
 
+def soft(colour):
+    """A colour 45 % of the way to the wall's: decoration, not a thing to take."""
+    return tuple(int(round(colour[i] + (WALL[i] - colour[i]) * 0.45)) for i in range(3)) + (255,)
+
+
 def presents(c, x, floor):
-    for gx, gy, gw, gh, col, ribbon in ((0, 0, 100, 80, RED, YELLOW), (106, 0, 80, 64, GREEN, RED),
-                                        (30, 80, 70, 56, BLUE, PINK), (190, 0, 60, 50, PURPLE, YELLOW)):
+    """A small pile of presents, 150 points wide from x, drawn soft."""
+    line = soft(INK)
+    for gx, gy, gw, gh, col, ribbon in ((0, 0, 80, 64, RED, YELLOW), (84, 0, 64, 52, GREEN, RED),
+                                        (18, 64, 56, 46, BLUE, PINK)):
         left, bottom = x + gx, floor - gy
-        c.rect(left, bottom - gh, left + gw, bottom, fill=col, outline=INK, width=3, radius=4)
-        c.rect(left + gw / 2 - 7, bottom - gh, left + gw / 2 + 7, bottom, fill=ribbon)
-        c.rect(left, bottom - gh * 0.55 - 6, left + gw, bottom - gh * 0.55 + 6, fill=ribbon)
+        c.rect(left, bottom - gh, left + gw, bottom, fill=soft(col), outline=line, width=2, radius=4)
+        c.rect(left + gw / 2 - 6, bottom - gh, left + gw / 2 + 6, bottom, fill=soft(ribbon))
+        c.rect(left, bottom - gh * 0.55 - 5, left + gw, bottom - gh * 0.55 + 5, fill=soft(ribbon))
 
 
 def garland(c):
@@ -272,7 +281,7 @@ def panel_lamp(lit, what):
 def pictures(add):
     x = "ChristmasScene/"
     add(x + "bg.png", one(winter_bg, 1480, 640, 1480, 640),
-        "winter factory wall, snowy night windows; presents and a fireplace beyond 853", "BG")
+        "winter factory wall, snowy night windows; beyond 853 soft presents and a fireplace", "BG")
     add(x + "garland.png", one(garland, 400, 60), "garland with unlit bulbs", "Garland")
     add(x + "garland_on.png", one(garland_on, 400, 60), "garland bulbs lit", "garland_on")
     add(x + "tipper.png", one(tipper, 300, 90), "red truck facing left with a flat bed", "Tipper/TipperBody")

@@ -7,75 +7,105 @@ import make_art as art
 from make_art import (BLUE, BLUE_DARK, BROWN, GLASS, GREEN, GREEN_DARK, GREY, GREY_DARK, GREY_LIGHT, INK, ORANGE,
                       RED, RED_DARK, SKY_LIGHT, WHITE, YELLOW, YELLOW_DARK, blob, draw_apple, one, rgba, shade)
 
-WALL = (255, 236, 200, 255)
-TILE = (246, 214, 170, 255)
+WALL = (204, 234, 255, 255)
+TILE = (255, 214, 120, 255)
 WATER = (90, 180, 240, 255)
 JAM = (200, 30, 60, 255)
 FUR = (150, 150, 160, 255)
 FUR_DARK = (80, 80, 92, 255)
 METAL = (188, 200, 214, 255)
+# Decoration beyond 853 points is drawn softer, part way to the wall, so it reads as the room
+# and not as a thing to take.
+SOFTEN = 0.45
+TILE_ROW = [(255, 120, 120, 255), (255, 200, 70, 255), (120, 210, 140, 255), (110, 180, 250, 255)]
+
+
+def soft(colour, into=WALL):
+    """A colour part way to the wall's (alpha kept)."""
+    return tuple(int(round(colour[i] + (into[i] - colour[i]) * SOFTEN)) for i in range(3)) + (colour[3] if len(colour) > 3 else 255,)
 
 
 def factory_bg(c, w, h):
     """The wall the machines stand against, drawn 1480 points wide and not stretched: the
-    machinery fills a 4:3 screen, and a wider one shows a store of jars, a plant and a clock."""
+    machinery fills a 4:3 screen; a 16:9 one shows a window and crates of jam between 960 and
+    1136, and a wider one a picture of the raccoon at work, a clock and a plant between 1136
+    and 1422. What lies beyond 853 is drawn softer: it is the room, not something to take."""
     c.rect(0, 0, w, h, fill=WALL)
-    for y in range(0, h, 40):
-        c.line([(0, y), (w, y)], shade(WALL, 0.94), 2, round_caps=False)
-    for x, y in ((60, 120), (880, 130)):
+    for x in range(0, w, 48):
+        c.rect(x, 0, x + 24, h - 260, fill=shade(WALL, 1.04))
+    for x, y in ((60, 120), (990, 130)):
         c.rect(x, y, x + 120, y + 90, fill=art.SKY, outline=INK, width=4, radius=8)
         c.line([(x + 60, y), (x + 60, y + 90)], INK, 3)
         c.line([(x, y + 45), (x + 120, y + 45)], INK, 3)
+        c.rect(x - 8, y + 86, x + 128, y + 98, fill=WHITE, outline=INK, width=3, radius=4)
     c.rect(0, h - 260, w, h, fill=TILE)
     for x in range(0, w, 60):
-        c.line([(x, h - 260), (x, h)], shade(TILE, 0.9), 2, round_caps=False)
-    c.rect(0, h - 262, w, h - 254, fill=shade(TILE, 0.8))
+        c.line([(x, h - 260), (x, h)], shade(TILE, 0.92), 2, round_caps=False)
+    # A row of bright tiles along the top of the lower wall.
+    for i, x in enumerate(range(0, w, 40)):
+        c.rect(x, h - 272, x + 40, h - 252, fill=TILE_ROW[i % len(TILE_ROW)])
+    c.rect(0, h - 274, w, h - 270, fill=shade(TILE, 0.8))
+    c.rect(0, h - 254, w, h - 250, fill=shade(TILE, 0.8))
     floor = h - 40
-    jar_store(c, 900, floor)
-    wall_clock(c, 1260, 200)
-    apple_basket(c, 1240, floor)
-    potted_plant(c, 1360, floor)
+    jar_store(c, 972, floor)
+    raccoon_picture(c, 1160, 120)
+    wall_clock(c, 1360, 170)
+    potted_plant(c, 1370, floor)
 
 
 def jar_store(c, x, floor):
-    """Crates of full jars stacked on the floor, three then two."""
-    for row, count in enumerate((3, 2)):
+    """Crates of full jars on the floor, two then one, drawn soft: 160 points wide from x."""
+    line = soft(INK)
+    for row, count in enumerate((2, 1)):
         for i in range(count):
-            cx = x + i * 96 + row * 48
-            top = floor - 80 * (row + 1)
-            c.rect(cx, top, cx + 92, top + 80, fill=(196, 140, 86), outline=INK, width=3, radius=4)
+            cx = x + i * 80 + row * 40
+            top = floor - 70 * (row + 1)
+            c.rect(cx, top, cx + 76, top + 70, fill=soft((196, 140, 86, 255)), outline=line, width=2, radius=4)
             for j in range(3):
-                with c.at(cx + 6 + j * 28, top + 8, 0.5):
-                    draw_jar_small(c, JAM)
-            c.rect(cx, top + 44, cx + 92, top + 80, fill=(176, 122, 72), outline=INK, width=3, radius=4)
+                with c.at(cx + 5 + j * 23, top + 8, 0.42):
+                    draw_jar_small(c, soft(JAM), line)
+            c.rect(cx, top + 38, cx + 76, top + 70, fill=soft((176, 122, 72, 255)), outline=line, width=2, radius=4)
 
 
 def wall_clock(c, cx, cy):
-    c.circle(cx, cy, 44, fill=WHITE, outline=INK, width=5)
+    line = soft(INK)
+    c.circle(cx, cy, 40, fill=soft(WHITE), outline=line, width=3)
     for i in range(12):
         a = math.radians(i * 30)
-        c.circle(cx + 34 * math.cos(a), cy + 34 * math.sin(a), 3, fill=INK)
-    c.line([(cx, cy), (cx, cy - 28)], INK, 5)
-    c.line([(cx, cy), (cx + 20, cy + 6)], INK, 5)
-    c.circle(cx, cy, 5, fill=RED)
+        c.circle(cx + 31 * math.cos(a), cy + 31 * math.sin(a), 3, fill=line)
+    c.line([(cx, cy), (cx, cy - 25)], line, 4)
+    c.line([(cx, cy), (cx + 18, cy + 6)], line, 4)
+    c.circle(cx, cy, 4, fill=soft(RED))
 
 
-def apple_basket(c, x, floor):
-    c.rect(x - 10, floor - 20, x + 10, floor, fill=(150, 96, 52), outline=INK, width=2)
-    for ax, ay in ((-28, -76), (-2, -84), (24, -76), (-14, -62), (12, -62)):
-        draw_apple(c, x + ax, floor + ay, 14)
-    c.poly([(x - 52, floor - 66), (x + 52, floor - 66), (x + 40, floor - 20), (x - 40, floor - 20)],
-           fill=(214, 160, 90), outline=INK, width=3)
-    for i in range(4):
-        c.line([(x - 46 + i * 2, floor - 56 + i * 10), (x + 46 - i * 2, floor - 56 + i * 10)], (176, 122, 72), 2)
+def raccoon_picture(c, x, y):
+    """A framed picture on the wall: the raccoon in a cook's hat stirring a pot of jam."""
+    line = soft(INK)
+    c.rect(x, y, x + 150, y + 130, fill=soft((255, 200, 90, 255)), outline=line, width=4, radius=6)
+    c.rect(x + 10, y + 10, x + 140, y + 120, fill=soft((255, 248, 230, 255)), radius=4)
+    # The pot, with jam.
+    c.rect(x + 72, y + 80, x + 128, y + 114, fill=soft(GREY), outline=line, width=2, radius=6)
+    c.ellipse(x + 100, y + 82, 28, 7, fill=soft(JAM), outline=line, width=2)
+    # The raccoon, its spoon in the pot.
+    c.circle(x + 52, y + 72, 26, fill=soft(FUR), outline=line, width=2)
+    c.ellipse(x + 52, y + 70, 22, 9, fill=soft(FUR_DARK))
+    for ex in (43, 61):
+        c.circle(x + ex, y + 70, 5, fill=soft(WHITE))
+        c.circle(x + ex, y + 70, 2, fill=line)
+    c.arc(x + 52, y + 82, 8, 20, 160, line, 2)
+    c.ellipse(x + 52, y + 112, 24, 12, fill=soft(FUR), outline=line, width=2)
+    c.rect(x + 34, y + 30, x + 70, y + 50, fill=soft(WHITE), outline=line, width=2, radius=4)
+    c.circle(x + 52, y + 28, 16, fill=soft(WHITE), outline=line, width=2)
+    c.line([(x + 70, y + 96), (x + 98, y + 70)], soft(BROWN), 4)
 
 
 def potted_plant(c, x, floor):
+    line = soft(GREEN_DARK)
     for dx, dy, r in ((-22, -130, 26), (18, -140, 28), (0, -170, 26), (-6, -110, 22), (24, -110, 20)):
-        c.circle(x + dx, floor + dy, r, fill=GREEN, outline=GREEN_DARK, width=3)
-    c.line([(x, floor - 60), (x, floor - 150)], BROWN, 6)
-    c.poly([(x - 36, floor - 64), (x + 36, floor - 64), (x + 26, floor), (x - 26, floor)], fill=ORANGE, outline=INK,
-           width=3)
+        c.circle(x + dx, floor + dy, r, fill=soft(GREEN), outline=line, width=2)
+    c.line([(x, floor - 60), (x, floor - 150)], soft(BROWN), 6)
+    c.poly([(x - 36, floor - 64), (x + 36, floor - 64), (x + 26, floor), (x - 26, floor)], fill=soft(ORANGE),
+           outline=soft(INK), width=2)
 
 
 def cupboard(c):
@@ -94,13 +124,13 @@ def cupboard_label(c):
             draw_jar_small(c, JAM if i % 2 else (255, 255, 255, 0))
 
 
-def draw_jar_small(c, jam):
+def draw_jar_small(c, jam, line=INK):
     """A jar in a 46 x 60 box."""
-    c.rect(8, 2, 38, 12, fill=RED, outline=INK, width=2, radius=3)
-    c.rect(3, 10, 43, 58, fill=rgba(GLASS, 170), outline=INK, width=3, radius=9)
+    c.rect(8, 2, 38, 12, fill=RED if line == INK else soft(RED), outline=line, width=2, radius=3)
+    c.rect(3, 10, 43, 58, fill=rgba(GLASS, 170), outline=line, width=3, radius=9)
     if rgba(jam)[3]:
         c.rect(7, 20, 39, 54, fill=jam, radius=6)
-        c.rect(11, 28, 35, 44, fill=(255, 250, 230), outline=INK, width=1, radius=3)
+        c.rect(11, 28, 35, 44, fill=(255, 250, 230), outline=line, width=1, radius=3)
         draw_apple(c, 23, 37, 5)
     c.rect(8, 16, 12, 50, fill=rgba(WHITE, 140), radius=2)
 
@@ -188,8 +218,13 @@ def autoclave(c):
     c.rect(88, 0, 142, 60, fill=GREY, outline=INK, width=4, radius=4)
     for x in (45, 185):
         c.poly([(x - 40, 8), (x + 40, 8), (x + 18, top + 10), (x - 18, top + 10)], fill=METAL, outline=INK, width=4)
-    c.rect(2, top, 228, 340, fill=(120, 180, 120), outline=INK, width=4, radius=18)
+    c.rect(2, top, 228, 340, fill=(104, 206, 128), outline=INK, width=4, radius=18)
     c.rect(14, top + 14, 216, top + 78, fill=shade(GREEN, 0.8), outline=INK, width=3, radius=10)
+    # Its face: the two lamps of the panel are its eyes, a smile under them, rosy cheeks
+    # beside the round window.
+    c.arc(115, top + 40, 22, 30, 150, INK, 5)
+    for x in (28, 202):
+        c.circle(x, 340 - 150, 15, fill=(255, 150, 160, 200))
     c.circle(115, 340 - 165, 62, fill=GREY_LIGHT, outline=INK, width=4)
     c.rect(30, 340 - 112 + 10, 200, 340 - 10, fill=shade(GREEN, 0.7), radius=10)
 
@@ -301,7 +336,7 @@ def bubble(c):
 def pictures(add):
     j = "JamScene/"
     add(j + "bg.png", one(factory_bg, 1480, 640, 1480, 640),
-        "factory wall with windows and a tiled floor; jars, apples, a plant and a clock beyond 853", "BG")
+        "sky-blue factory wall, bright tiles; beyond 853, drawn soft: crates of jam, the raccoon's picture, a clock, a plant", "BG")
     add(j + "cupboard.png", one(cupboard, 260, 200), "wooden cupboard with two shelves", "Cupboard")
     add(j + "cupboard_label.png", one(cupboard_label, 160, 36), "yellow sign with three jars", "Cupboard/Label")
     add(j + "jar_empty.png", one(draw_jar_small, 46, 60, (0, 0, 0, 0)), "empty glass jar with a red lid",
@@ -318,7 +353,7 @@ def pictures(add):
     add(j + "belt_right.png", one(belt, 70, 44, 70), "short conveyor belt", "Conveyor/BeltRight")
     add(j + "belt_rollers.png", one(belt_rollers, 300, 14, 300), "conveyor rollers", "ConveyorTop")
     add(j + "cord.png", one(cord, 80, 110), "power cord and plug", "Cord")
-    add(j + "autoclave.png", one(autoclave, 230, 340), "green jam machine with two funnels and a chimney",
+    add(j + "autoclave.png", one(autoclave, 230, 340), "green jam machine with two funnels and a chimney, a smiling face round its lamps",
         "Autoclave/Machine")
     add(j + "autoclave_drum.png", one(autoclave_drum, 110, 110), "round window with jam inside", "Autoclave/Drum")
     add(j + "panel_apple.png", panel_icon(False, "apple"), "grey apple lamp", "AppleBtn")

@@ -29,6 +29,11 @@ void View::setFrameSize(const Size& size) {
     applyPolicy();
 }
 
+float View::getMillimetresPerPoint() const {
+    const float height = getVisibleSize().height;
+    return _physicalHeight > 0 && height > 0 ? _physicalHeight / height : 0;
+}
+
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     _requestedDesign = Size(width, height);
     _policy = policy;

@@ -40,6 +40,12 @@ public:
     float getScaleY() const { return _scaleY; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // The frame's physical height as the host measured it (display DPI, a page's CSS size);
+    // 0 when unknown. It only ever grows what a finger must hit.
+    void setPhysicalHeight(float millimetres) { _physicalHeight = millimetres; }
+    float getPhysicalHeight() const { return _physicalHeight; }
+    // Millimetres per point across the visible height; 0 when the physical height is unknown.
+    float getMillimetresPerPoint() const;
 
 private:
     View() = default;
@@ -52,6 +58,7 @@ private:
     ResolutionPolicy _policy = ResolutionPolicy::ExactFit;
     bool _hasDesign = false;
     float _scaleX = 1, _scaleY = 1;
+    float _physicalHeight = 0;
 };
 
 class Engine {

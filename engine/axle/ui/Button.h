@@ -15,6 +15,7 @@ public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "");
     bool init() override;
+    bool isTarget() const override { return true; }
 
     // Empty paths leave that picture unset; a missing pressed or disabled picture falls back to the normal one.
     void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled);

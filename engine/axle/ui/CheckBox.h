@@ -19,6 +19,7 @@ public:
     static CheckBox* create();
     static CheckBox* create(const std::string& box, const std::string& mark);
     bool init() override;
+    bool isTarget() const override { return true; }
 
     // The box picture (sets the content size) and the check mark shown while selected.
     void loadTextures(const std::string& box, const std::string& mark);

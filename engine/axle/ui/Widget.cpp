@@ -1,12 +1,33 @@
 #include "axle/ui/Widget.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "axle/core/Engine.h"
 #include "axle/input/EventDispatcher.h"
 #include "axle/input/EventListener.h"
 #include "axle/input/Touch.h"
+#include "axle/input/TouchArea.h"
 #include "axle/ui/ClippingNode.h"
 
 namespace axle {
+
+namespace {
+
+// Every live target that takes touches, to settle overlapping touch areas.
+std::vector<Widget*>& targets() {
+    static std::vector<Widget*> live;
+    return live;
+}
+
+bool isAncestor(const Node* ancestor, const Node* node) {
+    for (const Node* p = node->getParent(); p; p = p->getParent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+}  // namespace
 
 Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
@@ -14,11 +35,15 @@ bool Widget::init() { return Node::init(); }
 
 Widget::~Widget() {
     if (_listener) _listener->release();
+    auto& live = targets();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void Widget::setTouchEnabled(bool enabled) {
     _touchEnabled = enabled;
     if (enabled && !_listener) registerListener();
+    auto& live = targets();
+    if (enabled && isTarget() && std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
 }
 
 void Widget::setSwallowTouches(bool swallow) {
@@ -42,6 +67,33 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
 }
 
+Rect Widget::getWorldRect() const {
+    const Size& size = getContentSize();
+    const Vec2 a = convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+Rect Widget::getTouchArea() const { return isTarget() ? touchArea(getWorldRect()) : getWorldRect(); }
+
+bool Widget::takesTouchesAt(const Vec2& worldPoint) const {
+    return _enabled && _touchEnabled && isRunning() && isVisibleInTree() && isShownByClippingAncestors(worldPoint);
+}
+
+bool Widget::touchAreaContains(const Vec2& worldPoint) const {
+    if (hitTest(worldPoint)) return true;
+    if (!isTarget() || !getTouchArea().containsPoint(worldPoint)) return false;
+    const float mine = distanceToRect(getWorldRect(), worldPoint);
+    for (const Widget* other : targets()) {
+        if (other == this || isAncestor(other, this) || isAncestor(this, other)) continue;
+        if (!other->takesTouchesAt(worldPoint) || !other->getTouchArea().containsPoint(worldPoint)) continue;
+        const float theirs = distanceToRect(other->getWorldRect(), worldPoint);
+        // On a tie the one drawn on top, which is asked first, keeps it.
+        if (theirs < mine) return false;
+    }
+    return true;
+}
+
 bool Widget::isShownByClippingAncestors(const Vec2& worldPoint) const {
     for (const Node* p = getParent(); p; p = p->getParent()) {
         if (auto* widget = dynamic_cast<const Widget*>(p);
@@ -54,7 +106,7 @@ bool Widget::isShownByClippingAncestors(const Vec2& worldPoint) const {
 }
 
 bool Widget::acceptsTouchAt(const Vec2& worldPoint) const {
-    return _enabled && _touchEnabled && isVisibleInTree() && hitTest(worldPoint) &&
+    return _enabled && _touchEnabled && isVisibleInTree() && touchAreaContains(worldPoint) &&
            isShownByClippingAncestors(worldPoint);
 }
 
@@ -112,7 +164,7 @@ void Widget::onTouchMoved(Touch* touch) {
         dispatchTouchEvent(TouchEventType::Cancelled);
         return;
     }
-    setHighlighted(hitTest(touch->getLocation()) && isShownByClippingAncestors(touch->getLocation()));
+    setHighlighted(touchAreaContains(touch->getLocation()) && isShownByClippingAncestors(touch->getLocation()));
     dispatchTouchEvent(TouchEventType::Moved);
 }
 
@@ -121,7 +173,7 @@ void Widget::onTouchEnded(Touch* touch) {
     if (endTakenDrag(touch->getLocation()) || !_pressed) return;
     _pressed = false;
     setHighlighted(false);
-    bool inside = _enabled && isVisibleInTree() && hitTest(touch->getLocation()) &&
+    bool inside = _enabled && isVisibleInTree() && touchAreaContains(touch->getLocation()) &&
                   isShownByClippingAncestors(touch->getLocation());
     if (inside) {
         dispatchTouchEvent(TouchEventType::Ended);

@@ -6,9 +6,11 @@
 // content rectangle while it is enabled, it and its ancestors are visible, and
 // every clipping ancestor shows that point. It then reports began (0), moved
 // (1), and on release ended (2) when the finger is still inside, else
-// cancelled (3). A widget inside a page view or scroll view hands a drag on to
-// it once the finger has moved past kDragHandOverDistance along the view's
-// direction: it reports cancelled at that moment and nothing more.
+// cancelled (3). A target (a button, a check box) answers within its touch
+// area (axle/input/TouchArea.h), larger than its picture when the picture is
+// small; where the areas of two targets overlap, the nearer picture wins. A widget inside a page view or scroll view
+// hands a drag on to it once the finger has moved past kDragHandOverDistance along the view's direction: it reports
+// cancelled at that moment and nothing more.
 
 #include <functional>
 
@@ -50,6 +52,15 @@ public:
 
     // Whether the world point lies in this widget's content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
+    // The content rectangle in world space (unrotated).
+    Rect getWorldRect() const;
+    // Where a finger answers: the content rectangle, grown for a target.
+    Rect getTouchArea() const;
+    // Whether a finger at the point is this widget's: inside its content, or inside its
+    // touch area and no other target taking touches there has a nearer picture.
+    bool touchAreaContains(const Vec2& worldPoint) const;
+    // Buttons and check boxes are targets; containers (panels, page views) are not.
+    virtual bool isTarget() const { return false; }
     // Whether every ancestor that clips (panels with clipping, page and scroll views, clipping nodes) shows the point.
     bool isShownByClippingAncestors(const Vec2& worldPoint) const;
     // The whole claim rule for a touch beginning at the point.
@@ -84,6 +95,7 @@ protected:
 
 private:
     void registerListener();
+    bool takesTouchesAt(const Vec2& worldPoint) const;
     // The container that took the current drag, while it is still an ancestor.
     Widget* dragContainer() const;
     // Ends a drag a container took from this widget; false when none was taken.

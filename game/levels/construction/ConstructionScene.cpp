@@ -45,9 +45,10 @@ const axle::PhysicsMaterial kPieceMaterial(0.4f, 0.1f, 0.5f);
 constexpr float kJeepDamping = 0.1f;
 constexpr float kDamping = 1;
 
-// Five back-to-back shakes of 0.2 s; the foundation rocks meanwhile.
-constexpr int kShakes = 5;
-constexpr float kShakeSeconds = 0.2f;
+// Three back-to-back shakes of 1/3 s (3 Hz, slow enough that the striped fence and kerb do
+// not strobe); the foundation rocks meanwhile.
+constexpr int kShakes = 3;
+constexpr float kShakeSeconds = 1.0f / 3.0f;
 constexpr float kShakeDistance = 10;
 constexpr float kLiftDistance = 20, kLiftSeconds = 0.2f;
 constexpr float kRockDegrees = 20, kRockSeconds = 0.25f;
@@ -219,12 +220,15 @@ void ConstructionScene::registerTouchesForSprite(axle::Node* sprite) {
 }
 
 bool ConstructionScene::onPanelTouchBegan(axle::Node* sprite, axle::Touch* touch) {
-    const axle::Vec2 inPicture = sprite->convertToNodeSpace(touch->getLocation());
     const std::string path = piecePath(sprite->getName());
     axle::Node* piece = axle::SceneReader::createNodeWithFile(path);
     if (!piece) return false;
-    const axle::Node* area = piece->getChildByName("body");
-    if (!area || !area->getBoundingBox().containsPoint(inPicture)) {
+    // A small finger takes the picture nearest it, within a finger's size of a small piece.
+    auto* scroll = _sceneNode->getChildByName<axle::ScrollView*>("Scroll");
+    const bool shown = scroll && AUtils::convertNodeToWorldSpaceRect(scroll).containsPoint(touch->getLocation());
+    if (!piece->getChildByName("body") || !shown ||
+        AUtils::nearestTouched({scroll->getContentChildren().begin(), scroll->getContentChildren().end()},
+                               touch->getLocation()) != sprite) {
         // Never shown: its nested timelines must not keep it alive.
         piece->cleanup();
         // Between the pictures, the panel answers as the empty site does.
@@ -282,6 +286,18 @@ void ConstructionScene::registerTouchForDrag() {
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+axle::PhysicsBody* ConstructionScene::pieceBeside(const axle::Vec2& location) const {
+    // A small piece on the site answers a finger beside it, within a finger's area; the nearest does.
+    axle::Node* site = _sceneNode->getChildByName("ConstructionSceneBg");
+    if (!site) return nullptr;
+    std::vector<axle::Node*> areas;
+    for (axle::Node* piece : site->getChildren())
+        if (axle::Node* area = piece->getName() == "Node" ? piece->getChildByName("body") : nullptr)
+            if (axle::PhysicsBody::of(piece)) areas.push_back(area);
+    axle::Node* nearest = AUtils::nearestTouched(areas, location);
+    return nearest ? axle::PhysicsBody::of(nearest->getParent()) : nullptr;
+}
+
 bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
     axle::PhysicsWorld* world = axle::PhysicsWorld::of(this);
     if (!world) return false;
@@ -294,6 +310,7 @@ bool ConstructionScene::onGrabBegan(axle::Touch* touch) {
             break;
         }
     }
+    if (!piece) piece = pieceBeside(location);
     if (!piece) {
         // Nothing here to take: the help shows where the pieces are.
         help().refused(location);

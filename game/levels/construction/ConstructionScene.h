@@ -18,6 +18,7 @@
 #include "core/AScene.h"
 
 namespace axle {
+class PhysicsBody;
 class PhysicsContact;
 class PhysicsWorld;
 class Touch;
@@ -79,6 +80,8 @@ private:
     void onPanelTouchMoved(axle::Touch* touch);
     // Lifted and cancelled fingers drop the piece alike.
     void onPanelTouchEnded();
+    // The body of the placed piece nearest a finger beside one (none under it); null when none is that near.
+    axle::PhysicsBody* pieceBeside(const axle::Vec2& location) const;
     bool onGrabBegan(axle::Touch* touch);
     void onGrabMoved(axle::Touch* touch);
     // Lifted and cancelled fingers let go alike, so no pin and grab node are left behind.

@@ -43,6 +43,8 @@ constexpr float kBoundaryExtraHeight = 400;
 constexpr float kBoundaryShiftX = -50;
 constexpr float kBoundaryShiftY = 290;
 constexpr float kBoundaryBorder = 3;
+// Screen kept between the house being knocked and the right edge, and between the hull and the left.
+constexpr float kHouseMargin = 20;
 constexpr float kWeldForcePerBoundaryMass = 5000;
 
 const axle::PhysicsMaterial kBrickMaterial(10, 0.5f, 1.0f);
@@ -296,15 +298,57 @@ void DemolitionScene::update(float) {
             }
         }
     }
-    if (_world && _digger) moveWorld(_world, _digger->getHull(), _world->getChildByName("Background"));
+    if (_world && _digger) moveWorld(_world, _digger->getHull(), _world->getChildByName("Background"), houseAhead());
 }
 
-void DemolitionScene::moveWorld(axle::Node* world, axle::Node* target, axle::Node* bounds) {
+namespace {
+
+// The unbroken bricks of a house (a broken one has lost its picture), in world space; false
+// when none is left.
+bool unbrokenBox(const axle::Node* house, axle::Rect& box) {
+    bool any = false;
+    for (axle::Node* brick : house->getChildren()) {
+        if (brick->getChildrenCount() == 0) continue;
+        const axle::Rect r = AUtils::convertNodeToWorldSpaceRect(brick);
+        box = any ? box.unionWith(r) : r;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+axle::Node* DemolitionScene::houseAhead() const {
+    if (!_digger || !_digger->getHull()) return nullptr;
+    const float back = AUtils::convertNodeToWorldSpaceRect(_digger->getHull()).getMinX();
+    axle::Node* nearest = nullptr;
+    float nearestLeft = 0;
+    for (axle::Node* house : _houses) {
+        axle::Rect box;
+        if (!unbrokenBox(house, box) || box.getMaxX() <= back) continue;
+        if (!nearest || box.getMinX() < nearestLeft) {
+            nearest = house;
+            nearestLeft = box.getMinX();
+        }
+    }
+    return nearest;
+}
+
+void DemolitionScene::moveWorld(axle::Node* world, axle::Node* target, axle::Node* bounds, const axle::Node* house) {
     if (!world || !target || !bounds || !target->getParent() || !world->getParent()) return;
     const axle::Vec2 onScreen = target->getParent()->convertToWorldSpace(target->getPosition());
     const axle::Vec2 p = world->getParent()->convertToNodeSpace(onScreen);
     const axle::Size visible = axle::Engine::getInstance()->getVisibleSize();
-    const axle::Vec2 centre(visible.width / 2 - p.x, visible.height / 2 - p.y);
+    axle::Vec2 centre(visible.width / 2 - p.x, visible.height / 2 - p.y);
+    // On a narrow screen the house being knocked would stand half off the right edge with the
+    // digger in the middle: the view leads on to show it whole, the digger's back still in view.
+    axle::Rect box;
+    if (house && unbrokenBox(house, box)) {
+        const float targetBack = AUtils::convertNodeToWorldSpaceRect(target).getMinX() + centre.x;
+        const float overRight = box.getMaxX() + centre.x + kHouseMargin - visible.width;
+        const float room = std::max(0.0f, targetBack - kHouseMargin);
+        if (overRight > 0) centre.x -= std::min(overRight, room);
+    }
 
     // The bounds as they would be with the target centred; the world is placed once, so that a
     // frame in which nothing moved leaves it (and the bodies in it) untouched.

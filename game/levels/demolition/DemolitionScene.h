@@ -58,9 +58,13 @@ public:
     void initPhysics();
     // The tap handler and the brick-hit handler.
     void initEvents();
-    // Moves `world` so that `target` is in the middle of the screen, then back as little
-    // as keeps `bounds` covering the whole screen.
-    void moveWorld(axle::Node* world, axle::Node* target, axle::Node* bounds);
+    // Moves `world` so that `target` is in the middle of the screen; then, when `house` is
+    // given, on as far as brings its unbroken bricks wholly in view while `target` stays on
+    // screen; then back as little as keeps `bounds` covering the whole screen.
+    void moveWorld(axle::Node* world, axle::Node* target, axle::Node* bounds, const axle::Node* house = nullptr);
+    // The first house with an unbroken brick ahead of the hull's back: the one being knocked
+    // or the next to be; null when none is left.
+    axle::Node* houseAhead() const;
     void update(float dt) override;
 
     axle::PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }

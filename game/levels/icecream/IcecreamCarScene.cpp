@@ -6,6 +6,8 @@
 #include "audio/NamedSound.h"
 #include "axle/actions/CallFunc.h"
 #include "axle/actions/DelayTime.h"
+#include "axle/actions/FadeOut.h"
+#include "axle/actions/MoveBy.h"
 #include "axle/actions/MoveTo.h"
 #include "axle/actions/RemoveSelf.h"
 #include "axle/actions/RotateTo.h"
@@ -32,6 +34,23 @@
 namespace {
 
 constexpr float kStencilAlphaThreshold = 0.05f;
+// The bitten inside round each bite: a darker copy of the ice, showing in a band as wide as
+// the bite is larger than its own cut there.
+constexpr const char* kBittenName = "bitten";
+constexpr axle::Color3B kBittenColour{200, 165, 150};
+constexpr float kBittenInsideScale = 0.8f;
+// Where bites go: the rim a little inside the picture's box, no lower than this slope, each
+// bite after the first a step further in.
+constexpr float kRimInset = 6;
+constexpr float kLowestBiteSlope = 0.35f;
+constexpr float kFirstBiteDepth = 0.85f;
+constexpr float kBiteStep = 0.3f;
+// Crumbs falling from a bite.
+constexpr int kCrumbs = 5;
+constexpr float kCrumbScale = 0.2f;
+constexpr float kCrumbSeconds = 0.7f;
+constexpr float kCrumbFall = 100;
+constexpr int kCrumbZ = 3;
 
 // Our sprites are anchored at their bottom-left corner; toppings and bites are placed by their centre.
 axle::Sprite* centredSprite(axle::Texture* texture) {
@@ -197,13 +216,34 @@ void IcecreamCarScene::onScoopFilled(axle::Node* scoop) {
         });
 }
 
+namespace {
+
+axle::ClippingNode* invertedClipper(const char* name) {
+    axle::ClippingNode* clipper = axle::ClippingNode::create(axle::Node::create());
+    clipper->setName(name);
+    clipper->setAlphaThreshold(kStencilAlphaThreshold);
+    clipper->setInverted(true);
+    return clipper;
+}
+
+}  // namespace
+
 void IcecreamCarScene::initClipper(axle::Node* scoop) {
     axle::RefPtr<axle::Sprite> ice(scoop->getChildByName<axle::Sprite*>("Ice"));
     if (!ice) return;
-    axle::ClippingNode* clipper = axle::ClippingNode::create(axle::Node::create());
-    clipper->setName("clipper");
-    clipper->setAlphaThreshold(kStencilAlphaThreshold);
-    clipper->setInverted(true);
+    // Behind the ice, a darker copy of it cut by smaller bites: round each bite the ice shows
+    // its bitten inside, within the scoop's own outline, rather than what lies behind it.
+    axle::ClippingNode* bitten = invertedClipper(kBittenName);
+    axle::Sprite* inside = axle::Sprite::createWithTexture(ice->getTexture());
+    inside->setAnchorPoint(ice->getAnchorPoint());
+    inside->setPosition(ice->getPosition());
+    inside->setScaleX(ice->getScaleX());
+    inside->setScaleY(ice->getScaleY());
+    inside->setRotation(ice->getRotation());
+    inside->setColor(kBittenColour);
+    bitten->addChild(inside);
+    scoop->addChild(bitten);
+    axle::ClippingNode* clipper = invertedClipper("clipper");
     scoop->addChild(clipper);
     ice->removeFromParentAndCleanup(false);
     clipper->addChild(ice.get());
@@ -218,6 +258,53 @@ void IcecreamCarScene::addStencil(const axle::Vec2& position, axle::Node* stenci
     stencil->addChild(bite);
 }
 
+void IcecreamCarScene::biteTheInside(axle::Node* scoop, const axle::Vec2& position) {
+    // The same bite, a little smaller, in the bitten inside behind the ice.
+    auto* mask = dynamic_cast<axle::Sprite*>(child("mask"));
+    auto* inside = scoop->getChildByName<axle::ClippingNode*>(kBittenName);
+    if (!mask || !inside) return;
+    axle::Sprite* smaller = centredSprite(mask->getTexture());
+    smaller->setPosition(position);
+    smaller->setScale(kBittenInsideScale);
+    inside->getStencil()->addChild(smaller);
+}
+
+axle::Vec2 IcecreamCarScene::biteOnTheRim(const axle::Sprite* ice, const axle::Vec2& dropped, std::size_t before) {
+    // A spoon takes its bite out of the scoop's edge, from the side the finger came, never
+    // from below where the cone is; each bite after goes a little further in.
+    const axle::Size size = ice->getContentSize();
+    const axle::Vec2 centre(size.width / 2, size.height / 2);
+    axle::Vec2 towards = dropped - centre;
+    if (towards.length() < 1) towards = axle::Vec2(0, 1);
+    towards = towards / towards.length();
+    if (towards.y < kLowestBiteSlope) {
+        towards.y = kLowestBiteSlope;
+        towards = towards / towards.length();
+    }
+    const float rx = size.width / 2 - kRimInset, ry = size.height / 2 - kRimInset;
+    const float toRim = 1.0f / std::sqrt((towards.x / rx) * (towards.x / rx) + (towards.y / ry) * (towards.y / ry));
+    const float depth = std::max(0.0f, kFirstBiteDepth - kBiteStep * static_cast<float>(before));
+    return centre + towards * (toRim * depth);
+}
+
+void IcecreamCarScene::dropCrumbs(axle::Node* scoop, const axle::Sprite* ice, const axle::Vec2& inIce) {
+    const axle::Vec2 at = scoop->convertToNodeSpace(ice->convertToWorldSpace(inIce));
+    for (int i = 0; i < kCrumbs; ++i) {
+        // Tiny copies of the scoop itself: crumbs of its own colour.
+        axle::Sprite* crumb = centredSprite(ice->getTexture());
+        const float spread = static_cast<float>(i) - (kCrumbs - 1) / 2.0f;
+        crumb->setScale(kCrumbScale * (1.0f - 0.12f * std::abs(spread)));
+        crumb->setPosition(at + axle::Vec2(spread * 9, 0));
+        scoop->addChild(crumb, kCrumbZ);
+        crumb->runAction(axle::Sequence::create(
+            axle::Spawn::create(
+                axle::MoveBy::create(kCrumbSeconds, axle::Vec2(spread * 26, -kCrumbFall - 12 * std::abs(spread))),
+                axle::Sequence::create(axle::DelayTime::create(kCrumbSeconds / 2),
+                                       axle::FadeOut::create(kCrumbSeconds / 2))),
+            axle::RemoveSelf::create()));
+    }
+}
+
 void IcecreamCarScene::registerTouchesForSprite(axle::Sprite* sprite) {
     auto* listener = axle::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -226,6 +313,14 @@ void IcecreamCarScene::registerTouchesForSprite(axle::Sprite* sprite) {
     listener->onTouchEnded = [this, sprite](axle::Touch* touch) { onSpriteTouchEnded(sprite, touch); };
     listener->onTouchCancelled = [this, sprite](axle::Touch* touch) { onSpriteTouchCancelled(sprite, touch); };
     axle::Engine::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
+}
+
+bool IcecreamCarScene::fingerOnTopping(axle::Sprite* topping, const axle::Vec2& location) {
+    const axle::Size& size = topping->getContentSize();
+    if (axle::Rect(0, 0, size.width, size.height).containsPoint(topping->convertToNodeSpace(location))) return true;
+    // Beside a small one, within a finger's area, unless something next to it is nearer.
+    const axle::RefVector<axle::Node>& around = topping->getParent()->getChildren();
+    return AUtils::nearestTouched({around.begin(), around.end()}, location) == topping;
 }
 
 bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch) {
@@ -245,13 +340,7 @@ bool IcecreamCarScene::onSpriteTouchBegan(axle::Sprite* target, axle::Touch* tou
     }
     if (_phase != kToppings || _dragged.count(touch->getId())) return false;
 
-    // However small its picture, a topping takes a finger that lands within a target this large.
-    const axle::Size& size = target->getContentSize();
-    const axle::Vec2 inTopping = target->convertToNodeSpace(location);
-    const float halfWidth = std::max(size.width, kToppingTarget) / 2,
-                halfHeight = std::max(size.height, kToppingTarget) / 2;
-    if (std::abs(inTopping.x - size.width / 2) > halfWidth || std::abs(inTopping.y - size.height / 2) > halfHeight)
-        return false;
+    if (!fingerOnTopping(target, location)) return false;
     if (_lying.count(target)) {
         // Taken again where it lies.
         target->stopAllActions();
@@ -668,7 +757,10 @@ void IcecreamCarScene::bite(axle::Sprite* spoon, const axle::Vec2& where) {
         answered();
         auto* clipper = scoop->getChildByName<axle::ClippingNode*>("clipper");
         if (!clipper) continue;
-        addStencil(point, clipper->getStencil());
+        const axle::Vec2 rim = biteOnTheRim(ice, point, clipper->getStencil()->getChildrenCount());
+        addStencil(rim, clipper->getStencil());
+        biteTheInside(scoop, rim);
+        dropCrumbs(scoop, ice, rim);
         _phase = kBiting;
         returnSpoon(spoon);
         return;

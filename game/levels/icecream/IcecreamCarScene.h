@@ -54,8 +54,6 @@ public:
     // columns, this much either side), on the nearest bare one.
     static constexpr float kNearScoop = 150;
     static constexpr float kConesMargin = 60;
-    // A topping takes a finger within a box of at least this many points a side.
-    static constexpr float kToppingTarget = 100;
     // A topping left lying this long finds its own way, taking this long: onto the next bare
     // scoop, or back into the panel when every scoop has one.
     static constexpr float kFindWaySeconds = 3;
@@ -81,6 +79,12 @@ public:
     void initClipper(axle::Node* scoop);
     // One more bite-shaped hole: a sprite of "mask"'s picture at `position` in the stencil.
     void addStencil(const axle::Vec2& position, axle::Node* stencil);
+    // Cuts the same bite, smaller, out of the darker inside behind the scoop's ice.
+    void biteTheInside(axle::Node* scoop, const axle::Vec2& position);
+    // Where a bite dropped at `dropped` (in the ice's space) takes its piece, after `before` bites.
+    static axle::Vec2 biteOnTheRim(const axle::Sprite* ice, const axle::Vec2& dropped, std::size_t before);
+    // Crumbs of the scoop's colour falling from a bite at `inIce`.
+    static void dropCrumbs(axle::Node* scoop, const axle::Sprite* ice, const axle::Vec2& inIce);
     // A swallowing touch listener on the sprite: toppings are dragged, the spoon bites.
     void registerTouchesForSprite(axle::Sprite* sprite);
     // The spoon is taken: held tilted, at `location`.
@@ -104,6 +108,8 @@ private:
     void onPanelTouch(axle::Widget::TouchEventType type);
     void onSpoonArrived(axle::Sprite* spoon);
 
+    // Whether a finger at the point takes the topping: on its picture, or beside a small one.
+    static bool fingerOnTopping(axle::Sprite* topping, const axle::Vec2& location);
     bool onSpriteTouchBegan(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchMoved(axle::Sprite* target, axle::Touch* touch);
     void onSpriteTouchEnded(axle::Sprite* target, axle::Touch* touch);

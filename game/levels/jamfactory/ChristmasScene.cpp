@@ -31,6 +31,9 @@
 namespace {
 
 constexpr float kGiftDelay = 4.0f;
+// Where the gift is shown, as a part of the screen's height from the bottom.
+constexpr float kGiftShownHeight = 0.3f;
+constexpr int kRaccoonBackZOrder = 9;
 // Where the arrow stands to point down at a toy lying loose.
 const axle::Vec2 kArrowOverToy(0, 70);
 
@@ -254,7 +257,7 @@ bool ChristmasScene::takeToy(const axle::Vec2& at) {
         _nextState = GrabJar;
     }
     axle::Node* tipper = child("Tipper");
-    if (!tipper || !tipper->getBoundingBox().containsPoint(tipper->getParent()->convertToNodeSpace(at))) return false;
+    if (!tipper || !AUtils::touchArea(tipper).containsPoint(at)) return false;
 
     if (_currentBox->getChildrenCount() == 0) {
         _currentBox->removeFromParent();
@@ -398,14 +401,15 @@ void ChristmasScene::runPrizeMoveAnimation(axle::Node* gift) {
     if (axle::PhysicsBody* body = axle::PhysicsBody::of(gift)) body->setEnabled(false);
     _audioManager->StopAllEffect();
     _giftHome = gift->getPosition();
-    // Shown over the machinery: on a wide screen the middle is in front of the autoclave.
+    // Shown over the machinery: on a wide screen the middle is in front of the autoclave. It
+    // stops below the belt, where it hides neither Santa nor the tree.
     gift->setLocalZOrder(kCarriedZOrder);
     const axle::Size window = axle::Engine::getInstance()->getVisibleSize();
-    gift->runAction(axle::Sequence::create(
-        axle::CallFunc::create([gift] { gift->runAction(axle::ScaleTo::create(0.5f, 1.0f)); }),
-        axle::MoveTo::create(0.5f,
-                             gift->getParent()->convertToNodeSpace(axle::Vec2(window.width / 2, window.height / 2))),
-        axle::CallFunc::create([this] { _state = GiftShown; })));
+    gift->runAction(
+        axle::Sequence::create(axle::CallFunc::create([gift] { gift->runAction(axle::ScaleTo::create(0.5f, 1.0f)); }),
+                               axle::MoveTo::create(0.5f, gift->getParent()->convertToNodeSpace(axle::Vec2(
+                                                              window.width / 2, window.height * kGiftShownHeight))),
+                               axle::CallFunc::create([this] { _state = GiftShown; })));
 }
 
 void ChristmasScene::runPrizeDisappearAnimation() {
@@ -437,7 +441,8 @@ void ChristmasScene::onRaccoonAppeared() {
 void ChristmasScene::onRaccoonGone() {
     axle::Node* raccoon = child("Raccoon");
     if (!raccoon) return;
-    raccoon->setLocalZOrder(10);
+    // Behind the machine (10), in front of the belt: coming back, its tail must not cross the machine's face.
+    raccoon->setLocalZOrder(kRaccoonBackZOrder);
     raccoon->stopAllActions();
     playSharedAnimation(raccoon, "RacoonIncome", [this] {
         playUnlessSilent(_layerNode, "ugu");

@@ -78,8 +78,6 @@ public:
     static constexpr float kCatchHalfWidth = 75;
     static constexpr float kCatchHeight = 260;
     static constexpr const char* kRefusedSound = "Boop";
-    // An item (an apple, a jar, a toy) takes a finger within a box of at least this many points a side.
-    static constexpr float kItemTarget = 100;
 
     void onEnter() override;
 

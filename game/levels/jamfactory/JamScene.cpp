@@ -247,21 +247,9 @@ void JamScene::lowerPlatform() {
 
 bool JamScene::grabApple(const axle::Vec2& at) {
     _nextState = GrabJar;
-    // The nearest apple within a finger's reach: a small finger lands beside a small apple.
-    axle::Node* nearest = nullptr;
-    float best = 0;
+    axle::Node* nearest = AUtils::nearestTouched({_apples.begin(), _apples.end()}, at);
     for (axle::Node* apple : _apples) {
-        const axle::Rect box = AUtils::convertNodeToWorldSpaceRect(apple);
-        const axle::Vec2 centre(box.getMidX(), box.getMidY());
-        const float reachX = std::max(box.size.width, kItemTarget) / 2;
-        const float reachY = std::max(box.size.height, kItemTarget) / 2;
-        if (std::abs(at.x - centre.x) > reachX || std::abs(at.y - centre.y) > reachY) continue;
-        if (!nearest || at.distance(centre) < best) {
-            nearest = apple;
-            best = at.distance(centre);
-        }
-    }
-    if (axle::Node* apple = nearest) {
+        if (apple != nearest) continue;
         if (axle::PhysicsBody* body = axle::PhysicsBody::of(apple)) setMasks(body, 2);
         pickUp(apple, at);
         _appleTakenFromLoad = true;
@@ -316,12 +304,10 @@ bool JamScene::grabJar(const axle::Vec2& at) {
         return true;
     }
     _nextState = PressStart;
+    // A jar of the cupboard answers a finger within a finger's area, the nearest one.
+    axle::Node* nearestJar = AUtils::nearestTouched({_cupboardJars.begin(), _cupboardJars.end()}, at);
     for (axle::Node* model : _cupboardJars) {
-        const axle::Rect picture(model->getParent()->convertToWorldSpace(model->getPosition()),
-                                 model->getContentSize());
-        const float reachX = std::max(picture.size.width, kItemTarget) / 2;
-        const float reachY = std::max(picture.size.height, kItemTarget) / 2;
-        if (std::abs(at.x - picture.getMidX()) > reachX || std::abs(at.y - picture.getMidY()) > reachY) continue;
+        if (model != nearestJar) continue;
         axle::Sprite* jar = centredCopy(model);
         axle::PhysicsBody* body =
             axle::PhysicsBody::createBox(jar->getContentSize(), axle::PhysicsMaterial(1, 0.5f, 0.1f));

@@ -309,6 +309,18 @@ void TaxiScene::setAllTapEnabled() {
     if (auto* sky = _sceneNode->getChildByName<SunCloudLayer*>("SunCloudLayer")) sky->setTapEnabled();
 }
 
+axle::PhysicsBody* TaxiScene::suitcaseBeside(const axle::Vec2& location) const {
+    // A small suitcase answers a finger beside it, within a finger's area; the nearest does.
+    axle::Node* pin = _sceneNode ? _sceneNode->getChildByName("RightPinNode") : nullptr;
+    if (!pin) return nullptr;
+    std::vector<axle::Node*> lying;
+    for (axle::Node* child : pin->getChildren())
+        if (child->getName() == "Suitcase" && child->isVisible() && axle::PhysicsBody::of(child))
+            lying.push_back(child);
+    axle::Node* nearest = AUtils::nearestTouched(lying, location);
+    return nearest ? axle::PhysicsBody::of(nearest) : nullptr;
+}
+
 bool TaxiScene::onTouchBegan(axle::Touch* touch) {
     if (_state != kInteractive) {
         // Before the trunk opens, while a finger carries a suitcase and while the taxi leaves,
@@ -333,6 +345,7 @@ bool TaxiScene::onTouchBegan(axle::Touch* touch) {
             break;
         }
     }
+    if (!suitcase) suitcase = suitcaseBeside(location);
     if (!suitcase) {
         if (!answered) help().refused(location);
         return false;

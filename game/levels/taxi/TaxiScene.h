@@ -76,6 +76,8 @@ public:
     axle::Node* nextThing() const override;
 
 private:
+    // The body of the visible suitcase nearest a finger beside one (none under it); null when none is that near.
+    axle::PhysicsBody* suitcaseBeside(const axle::Vec2& location) const;
     bool onTouchBegan(axle::Touch* touch);
     void onTouchMoved(axle::Touch* touch);
     // Lifted and cancelled fingers end a drag alike.
