@@ -76,6 +76,8 @@ describe("a screen that turns", () => {
     await page.evaluate(() => window.vroomly.advance(1, true));
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
     const black = await page.evaluate(async () => {
+      // Drawn and read in one task: a WebGL canvas keeps its pixels only until the page shows them.
+      window.vroomly.advance(0, 2);
       const shot = document.getElementById("canvas").toDataURL("image/png");
       const img = new Image();
       await new Promise((ok) => { img.onload = ok; img.src = shot; });

@@ -56,7 +56,7 @@
     startedAt: null,
     ready: new Promise(function (resolve) { resolveReady = resolve; }),
     // Test pages step only when told.
-    advance: function (frames, show) { Module._vroomly_advance(frames | 0, show === false ? 0 : 1); },
+    advance: function (frames, show) { Module._vroomly_advance(frames | 0, show === false ? 0 : show === 2 ? 2 : 1); },
     // Steps until the running scene is `name`, at most `limit` steps; false when it never came.
     waitScene: function (name, limit) {
       for (var waited = 0; ; ++waited) {
