@@ -5,39 +5,17 @@
 #include <string>
 
 #include "ShippedContentTest.h"
+#include "ShippedScenes.h"
 #include "axle/core/Engine.h"
 #include "axle/core/Scene.h"
 #include "axle/scene/LayoutRule.h"
-#include "levels/construction/ConstructionScene.h"
-#include "levels/demolition/DemolitionScene.h"
-#include "levels/fire/FireScene.h"
-#include "levels/icecream/IcecreamScene.h"
-#include "levels/jamfactory/ChristmasScene.h"
-#include "levels/jamfactory/JamScene.h"
-#include "levels/taxi/TaxiScene.h"
-#include "menu/MenuScene.h"
 
 namespace {
 
 using vroomly::testing::ScreenSize;
 
-struct Level {
-    const char* name;
-    axle::Scene* (*create)();
-};
-
-const Level kLevels[] = {
-    {"Menu", MenuScene::createScene},
-    {"Taxi", TaxiScene::createScene},
-    {"Fire", FireScene::createScene},
-    {"Demolition", DemolitionScene::createScene},
-    {"Construction", ConstructionScene::createScene},
-    {"Icecream", IcecreamScene::createScene},
-    {"Jam", JamScene::createScene},
-    {"Christmas", ChristmasScene::createScene},
-};
-
-void PrintTo(const Level& level, std::ostream* out) { *out << level.name; }
+using Level = vroomly::testing::ShippedScene;
+constexpr auto& kLevels = vroomly::testing::kShippedScenes;
 
 struct Turn {
     const char* name;
