@@ -23,8 +23,8 @@
 #include <string>
 
 #include "ChildLock.h"
-#include "LockKeeper.h"
 #include "FrameLoop.h"
+#include "LockKeeper.h"
 #include "Renderer.h"
 #include "axle/platform/Application.h"
 
