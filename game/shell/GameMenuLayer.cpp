@@ -1,6 +1,7 @@
 #include "shell/GameMenuLayer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/AdPacing.h"
 #include "audio/ComAudioEffectWrapper.h"
@@ -31,10 +32,38 @@ void GameMenuLayer::onEnter() {
     if (_homeButton) _homeButton->addTouchEventListener(&GameMenuLayer::onHome);
     if (_reloadButton) _reloadButton->addTouchEventListener(&GameMenuLayer::onReload);
     if (_nextButton) _nextButton->addTouchEventListener(&GameMenuLayer::onNext);
+    rememberAsMade();
     fitToFinger();
 }
 
+void GameMenuLayer::onLayout() {
+    Layer::onLayout();
+    if (!_asMade.empty()) fitToFinger();
+}
+
+void GameMenuLayer::rememberAsMade() {
+    if (!_asMade.empty()) return;
+    for (axle::Widget* control :
+         std::initializer_list<axle::Widget*>{_homeButton, _reloadButton, _nextButton, _musicSwitch}) {
+        const axle::LayoutRule* rule = control ? axle::LayoutRule::find(control) : nullptr;
+        if (rule)
+            _asMade.push_back(
+                {control, rule->left, rule->right, rule->top, control->getScaleX(), control->getScaleY()});
+    }
+}
+
 void GameMenuLayer::fitToFinger() {
+    // Each time from the controls as made: the growth follows the screen it is on now.
+    for (const AsMade& made : _asMade) {
+        axle::LayoutRule* rule = axle::LayoutRule::find(made.control);
+        if (!rule) continue;
+        rule->left = made.left;
+        rule->right = made.right;
+        rule->top = made.top;
+        made.control->setScaleX(made.scaleX);
+        made.control->setScaleY(made.scaleY);
+        rule->apply(made.control, getContentSize());
+    }
     // Where the screen is small, each button grows to a finger's size. The growth comes out of
     // the margins, as far as they allow, so the row takes little more room from the level: the
     // top margin down to kLeastEdge, the gap between the inner and the outer button down to

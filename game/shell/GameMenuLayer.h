@@ -6,6 +6,9 @@
 // Buttons act on the lifted finger only, with the menu's click (sound "btn"); so does the
 // switch when it turns sound on.
 
+#include <optional>
+#include <vector>
+
 #include "axle/core/Scene.h"
 #include "axle/ui/CheckBox.h"
 #include "axle/ui/Widget.h"
@@ -20,6 +23,8 @@ public:
     bool init() override;
     // Finds the four controls, shows the sound switch and wires the handlers.
     void onEnter() override;
+    // The screen changed: the buttons fit a finger on the new one.
+    void onLayout() override;
 
     // Between the touch areas of two buttons that do different things, and the least margin
     // to the screen's top edge a grown button keeps.
@@ -27,6 +32,13 @@ public:
     static constexpr float kLeastEdge = 6;
 
 private:
+    // Each control's margins and scale as its file gave them, before any growth.
+    struct AsMade {
+        axle::Widget* control;
+        std::optional<float> left, right, top;
+        float scaleX, scaleY;
+    };
+    void rememberAsMade();
     void fitToFinger();
     static void onHome(axle::Ref* sender, axle::Widget::TouchEventType type);
     static void onReload(axle::Ref* sender, axle::Widget::TouchEventType type);
@@ -39,4 +51,5 @@ private:
     axle::Button* _reloadButton = nullptr;
     axle::Button* _nextButton = nullptr;
     axle::CheckBox* _musicSwitch = nullptr;
+    std::vector<AsMade> _asMade;
 };

@@ -196,6 +196,49 @@ TEST_F(IcecreamCarSceneTest, OnlyTheEatButtonsFirstEventStartsTheEating) {
     EXPECT_NEAR(spoon()->getRotation(), IcecreamCarScene::kSpoonRestRotation, 0.01f);
 }
 
+// A palm laid on a tap or the eat button presses nothing and leaves it to be pressed; a finger
+// alone presses at touch-down.
+TEST_F(IcecreamCarSceneTest, APalmOnATapOrTheEatButtonPressesNothing) {
+    const struct {
+        bool eat;
+        int fingers;
+    } rows[] = {{false, 1}, {false, 3}, {false, 5}, {true, 1}, {true, 3}, {true, 5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << (row.eat ? "eat button, " : "tap, ") << row.fingers << " fingers");
+        IcecreamCarScene* level = startEating();
+        axle::Node* target = nullptr;
+        if (row.eat) {
+            fillAllScoops();
+            decorateAllScoops();
+            target = find("ButtonEatv");
+        } else {
+            waitForCreamButtons();
+            target = creamButtons()[1];
+        }
+        const int clicks = plays("IcecreamCarScene/Click.wav");
+        auto pressed = [&] {
+            return row.eat ? level->getPhase() == IcecreamCarScene::kSpoonReady
+                           : !static_cast<axle::Button*>(target)->isEnabled();
+        };
+        const Vec2 at = centreOf(target);
+        for (int id = 0; id < row.fingers; ++id) touchDown(at + Vec2(12.0f * id - 24, 6.0f * (id % 2)), id);
+        stepFrames(1);
+        EXPECT_EQ(pressed(), row.fingers == 1);
+        stepFrames(20);
+        for (int id = 0; id < row.fingers; ++id) touchUp(at + Vec2(12.0f * id - 24, 6.0f * (id % 2)), id);
+        stepFrames(1);
+        EXPECT_EQ(pressed(), row.fingers == 1);
+        if (!row.eat) {
+            EXPECT_EQ(plays("IcecreamCarScene/Click.wav") - clicks, row.fingers == 1 ? 1 : 0);
+            stepSeconds(1.2f);
+            EXPECT_EQ(level->getFilledCount(), row.fingers == 1 ? 1 : 0);
+        }
+        // Nothing is left frozen: one finger then presses it.
+        tap(at);
+        EXPECT_TRUE(pressed());
+    }
+}
+
 TEST_F(IcecreamCarSceneTest, EachBiteOnADecoratedScoopCutsAHoleAndLightsAStar) {
     IcecreamCarScene* level = startWithTheSpoonReady();
     biteAt(iceCentre(0));

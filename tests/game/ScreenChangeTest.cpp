@@ -20,12 +20,17 @@ constexpr auto& kLevels = vroomly::testing::kShippedScenes;
 struct Turn {
     const char* name;
     ScreenSize from, to;
+    // The screen's height in millimetres before and after (0: unknown).
+    float fromMillimetres = 0, toMillimetres = 0;
 };
 
+// The 6.5-inch phone is small enough sideways that the corner buttons grow to a finger's size.
 const Turn kTurns[] = {
     {"PhoneTurnedToItsSide", {"Upright", 1080, 2400}, {"Sideways", 2400, 1080}},
     {"TabletToWidePhone", {"Tablet4x3", 1024, 768}, {"Phone22x10", 2400, 1080}},
     {"WideToTablet", {"Phone22x10", 2400, 1080}, {"Tablet4x3", 1024, 768}},
+    {"SmallPhoneTurnedToItsSide", {"Upright", 1080, 2400}, {"Sideways", 2400, 1080}, 150.7f, 67.8f},
+    {"SmallPhoneTurnedUpright", {"Sideways", 2400, 1080}, {"Upright", 1080, 2400}, 67.8f, 150.7f},
 };
 
 void PrintTo(const Turn& turn, std::ostream* out) { *out << turn.name; }
@@ -51,13 +56,16 @@ class ScreenChangeTest : public vroomly::testing::ShippedContentTest,
                          public ::testing::WithParamInterface<std::tuple<Level, Turn>> {
 protected:
     // The level made on `from`, played `frames` frames, the screen changed to `to`, one frame more.
-    std::map<std::string, Placed> play(const Level& level, const ScreenSize& from, const ScreenSize& to, int frames) {
+    std::map<std::string, Placed> play(const Level& level, const ScreenSize& from, float fromMillimetres,
+                                       const ScreenSize& to, float toMillimetres, int frames) {
         relaunch();
         useScreen(from);
+        engine()->getView()->setPhysicalHeight(fromMillimetres);
         registerShellReaders();
         run(level.create());
         stepFrames(frames);
         engine()->getView()->setFrameSize(axle::Size(to.width, to.height));
+        engine()->getView()->setPhysicalHeight(toMillimetres);
         stepFrames(1);
         std::map<std::string, Placed> placed;
         collect(engine()->getRunningScene(), "", placed);
@@ -69,8 +77,8 @@ protected:
 TEST_P(ScreenChangeTest, TheSceneStandsAsOneMadeAtTheNewSize) {
     const auto& [level, turn] = GetParam();
     constexpr int kFrames = 90;  // timelines and the level's own moves under way
-    const auto turned = play(level, turn.from, turn.to, kFrames);
-    const auto made = play(level, turn.to, turn.to, kFrames);
+    const auto turned = play(level, turn.from, turn.fromMillimetres, turn.to, turn.toMillimetres, kFrames);
+    const auto made = play(level, turn.to, turn.toMillimetres, turn.to, turn.toMillimetres, kFrames);
     ASSERT_GT(made.size(), 1u);
     EXPECT_EQ(turned.size(), made.size());
     for (const auto& [path, want] : made) {

@@ -92,6 +92,7 @@ const Size kDefaultWinSize(1136, 640);
 Engine::Engine() : _scheduler(new Scheduler()), _actions(new ActionManager()), _dispatcher(new EventDispatcher()) {}
 
 Engine::~Engine() {
+    _afterInput.clear();
     if (_running) {
         _running->onExit();
         _running->cleanup();
@@ -164,6 +165,11 @@ void Engine::swapScenes() {
 void Engine::step(float dt) {
     fitScreen();
     if (_inputPump) _inputPump();
+    for (std::vector<std::function<void()>> due; !_afterInput.empty();) {
+        due.swap(_afterInput);
+        for (auto& then : due) then();
+        due.clear();
+    }
     if (_pending) swapScenes();
     _actions->update(dt);
     _scheduler->update(dt);

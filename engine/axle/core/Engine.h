@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "axle/base/Geometry.h"
 #include "axle/base/Ref.h"
@@ -113,6 +114,9 @@ public:
 
     // Host hooks: input pumped at the start of a frame; rendering after physics.
     void setInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
+    // Runs `then` once this frame's touches are all in, before anything moves or the clock
+    // advances: a touch handler that must see every finger landing with its own decides there.
+    void afterInput(std::function<void()> then) { _afterInput.push_back(std::move(then)); }
     void setRenderer(std::function<void(Scene*)> render) { _render = std::move(render); }
     // Called with each scene just before it enters the stage (event logs).
     void setSceneEnterHook(std::function<void(Scene*)> hook) { _sceneEnterHook = std::move(hook); }
@@ -129,6 +133,7 @@ private:
     ActionManager* _actions;
     EventDispatcher* _dispatcher;
     std::function<void()> _inputPump;
+    std::vector<std::function<void()>> _afterInput;
     std::function<void(Scene*)> _render;
     std::function<void(Scene*)> _sceneEnterHook;
     double _interval = 1.0 / 60.0;

@@ -142,7 +142,12 @@ void IcecreamCarScene::initSpoonEnabledBtn() {
     auto* eat = dynamic_cast<axle::Button*>(child("ButtonEatv"));
     if (!eat) return;
     eat->setVisible(false);
-    eat->addTouchEventListener([this](axle::Ref* sender, axle::Widget::TouchEventType) { onEatButton(sender); });
+    eat->addTouchEventListener([this, eat](axle::Ref* sender, axle::Widget::TouchEventType type) {
+        if (type == axle::Widget::TouchEventType::Began)
+            pressUnlessPalm(eat, help().lastTouchAt(), [this, eat] { onEatButton(eat); });
+        else if (!help().isPalm() && !_pressing.count(eat))
+            onEatButton(sender);
+    });
 }
 
 void IcecreamCarScene::runWaferconeAnimation() {
@@ -188,10 +193,34 @@ void IcecreamCarScene::initButtons() {
 void IcecreamCarScene::onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type) {
     auto* button = dynamic_cast<axle::Button*>(sender);
     if (!button || type != axle::Widget::TouchEventType::Began) return;
+    pressUnlessPalm(button, help().lastTouchAt(), [this, button] { pressTap(button); });
+}
+
+void IcecreamCarScene::pressTap(axle::Button* button) {
+    if (!button->isEnabled()) return;
     startNamedSound(_sceneNode, "Click");
-    answered();
     runIcecreamAnimation(AUtils::readUserData(button));
     button->setEnabled(false);
+}
+
+void IcecreamCarScene::pressUnlessPalm(axle::Node* what, const axle::Vec2& at, std::function<void()> press) {
+    answered();
+    if (help().isPalm()) {
+        help().refused(at);
+        return;
+    }
+    if (!_pressing.insert(what).second) return;
+    // A palm's fingers land together: the press waits for the rest of this frame's touches,
+    // but not for the clock, so a finger alone presses at touch-down.
+    axle::RefPtr<axle::Node> keep(this);
+    axle::Engine::getInstance()->afterInput([this, keep, what, at, press = std::move(press)] {
+        _pressing.erase(what);
+        if (!isRunning()) return;
+        if (help().isPalm())
+            help().refused(at);
+        else
+            press();
+    });
 }
 
 void IcecreamCarScene::runIcecreamAnimation(const std::string& name) {
@@ -657,7 +686,7 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
                 break;
             }
             const float distance = std::abs(column.getMidX() - location.x);
-            if (button->isEnabled() && (!nearest || distance < best)) {
+            if (button->isEnabled() && !_pressing.count(button) && (!nearest || distance < best)) {
                 nearest = button;
                 best = distance;
             }
@@ -671,7 +700,7 @@ bool IcecreamCarScene::onLevelTouchBegan(axle::Touch* touch) {
     axle::Node* eat = child("ButtonEatv");
     if (_phase == kToppings && eat && eat->isVisible() && overTheCones(location)) {
         // Every scoop decorated: a touch on them, or their cones, starts the eating.
-        onEatButton(eat);
+        pressUnlessPalm(eat, location, [this, eat] { onEatButton(eat); });
         return false;
     }
     nudge(location);

@@ -17,6 +17,7 @@
 // other touch goes to the help: a soft "nudge" and a jump of the arrow.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "core/AScene.h"
 
 namespace axle {
+class Button;
 class ScrollView;
 class Sprite;
 class Touch;
@@ -100,6 +102,10 @@ public:
 private:
     void onConeReady();
     void onCreamButton(axle::Ref* sender, axle::Widget::TouchEventType type);
+    void pressTap(axle::Button* button);
+    // A press on a tap or the eat button (`what`) by the finger that landed at `at` happens once
+    // the frame's touches are all in, unless they make a palm: a palm presses nothing.
+    void pressUnlessPalm(axle::Node* what, const axle::Vec2& at, std::function<void()> press);
     void onScoopFilled(axle::Node* scoop);
     void onEatButton(axle::Ref* sender);
     axle::ScrollView* panel() const;
@@ -162,5 +168,7 @@ private:
     bool _endScheduled = false;
     bool _tapsReady = false;
     std::uint64_t _answeredFrame = 0;
+    // Taps and the eat button with a press waiting for the frame's touches.
+    std::unordered_set<axle::Node*> _pressing;
     axle::Vec2 _panelAtTouch;
 };
