@@ -41,7 +41,6 @@ bool PlayTimeLayer::show(Mode mode, std::function<void()> chosen, std::function<
         ACustomObjectReader<PlayTimeLayer>::registerReader("PlayTimeLayer");
         layer = dynamic_cast<PlayTimeLayer*>(axle::SceneReader::createNodeWithFile(kFile));
         if (!layer) return false;
-        axle::LayoutPass::fillScreen(layer);
         axle::LayoutPass::apply(layer);
         scene->addChild(layer, kZOrder);
     }
